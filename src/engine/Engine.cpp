@@ -1,0 +1,107 @@
+#include "engine/Engine.h"
+
+#include <allegro5/allegro_acodec.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_primitives.h>
+#include <allegro5/allegro_ttf.h>
+
+#include <cstdio>
+
+#include "engine/Screen.h"
+#include "engine/Window.h"
+
+namespace Game {
+
+namespace {
+constexpr int kReservedSamples = 16;
+constexpr double kRestSeconds = 0.01;
+const char* const kMusicPath = "resources/music/Deep Buried Treasure.ogg";
+
+// Reports a failed start-up step on its own line; start-up carries on.
+bool check(bool ok, const char* message) {
+    if (!ok) std::fprintf(stderr, "%s\n", message);
+    return ok;
+}
+}  // namespace
+
+Engine::Engine() {
+    // Each step needs the system; without it the later calls would assert, so they
+    // are skipped and only their lines are printed.
+    const bool system = check(al_init(), "failed to initialize allegro!");
+    const bool audio = check(system && al_install_audio(), "failed to initialize the audio!");
+    check(system && al_init_acodec_addon(), "failed to initialize the audio codec addon!");
+    // Reserving voices without an audio system aborts inside Allegro: skip it then.
+    check(audio && al_reserve_samples(kReservedSamples), "failed to reserve samples for audio!");
+    const bool mouse = check(system && al_install_mouse(), "failed to initialize the mouse!");
+    const bool keyboard = check(system && al_install_keyboard(), "failed to initialize the keyboard!");
+    check(system && al_init_image_addon(), "Failed to initialize al_init_image_addon!");
+    check(system && al_init_primitives_addon(), "Failed to initialize al_init_primitives_addon!");
+    if (system) al_init_font_addon();
+    check(system && al_init_ttf_addon(), "failed to initialize the TTF font addon!");
+    if (audio) music = al_load_sample(kMusicPath);
+    if (!music) std::printf("Audio clip sample not loaded!\n");
+    eventQueue = system ? al_create_event_queue() : nullptr;
+    check(eventQueue != nullptr, "failed to create event_queue!");
+    if (eventQueue && mouse) al_register_event_source(eventQueue, al_get_mouse_event_source());
+    if (eventQueue && keyboard) al_register_event_source(eventQueue, al_get_keyboard_event_source());
+    currentScreen = 0;
+    quit = false;
+    finalScore = 0;
+    if (system) {
+        al_set_new_bitmap_flags(ALLEGRO_NO_PREMULTIPLIED_ALPHA);
+        al_set_blender(ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA);
+    }
+}
+
+void Engine::addScreen(int id, Screen* screen) { screens[id] = screen; }
+
+bool Engine::run() {
+    Window::getInstance()->setSize(kWidth, kHeight);
+    if (!eventQueue) return false;
+    display = al_create_display(Window::getInstance()->getWidth(), Window::getInstance()->getHeight());
+    if (!check(display != nullptr, "failed to create display!")) return false;
+    al_register_event_source(eventQueue, al_get_display_event_source(display));
+    screens[currentScreen]->start(this);
+    loop();
+    return true;
+}
+
+void Engine::loop() {
+    accumulator = 0.0;
+    lastTime = clock();
+    while (!quit) pass();
+}
+
+void Engine::pass() {
+    accumulator += clock() - lastTime;
+    lastTime = clock();
+
+    ALLEGRO_EVENT event;
+    while (eventQueue && al_get_next_event(eventQueue, &event)) {
+        if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
+            quit = true;
+            continue;
+        }
+        screens[currentScreen]->handleEvents(this, &event);
+    }
+
+    while (accumulator >= kStep) {
+        accumulator -= kStep;
+        screens[currentScreen]->update(this, kStep);
+        // Time spent inside update is deliberately not simulated.
+        lastTime = clock();
+    }
+
+    screens[currentScreen]->render(this, accumulator);
+    if (display) al_flip_display();
+    rest(kRestSeconds);
+}
+
+void Engine::jumpScreen(int id) {
+    screens[currentScreen]->stop(this);
+    currentScreen = id;
+    screens[currentScreen]->start(this);
+}
+
+}  // namespace Game

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <allegro5/allegro.h>
+
+namespace Game {
+
+class Engine;
+
+// One screen of the program; exactly one is current at a time.
+class Screen {
+public:
+    virtual ~Screen() {}
+    virtual void start(Engine* engine) = 0;
+    virtual void stop(Engine* engine) = 0;
+    virtual void handleEvents(Engine* engine, ALLEGRO_EVENT* event) = 0;
+    // Always advanced by exactly one fixed step.
+    virtual void update(Engine* engine, double dt) = 0;
+    // remainder: unsimulated time, at least 0 and less than one step.
+    virtual void render(Engine* engine, double remainder) = 0;
+};
+
+}  // namespace Game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Game {
+
+// Where main registers each screen.
+enum ScreenId { kTitleScreen = 0, kInfoScreen = 1, kGameScreen = 2, kGameOverScreen = 3 };
+
+}  // namespace Game

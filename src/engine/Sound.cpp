@@ -1,0 +1,30 @@
+#include "engine/Sound.h"
+
+#include "engine/Assets.h"
+
+std::function<void(const std::string& path)> Sound::onPlay;
+
+namespace {
+constexpr float kGain = 1.0f;
+constexpr float kPan = 0.0f;
+constexpr float kSpeed = 1.0f;
+
+void start(ALLEGRO_SAMPLE* sample, ALLEGRO_PLAYMODE mode) {
+    // Allegro asserts when asked to play without an audio system.
+    if (!sample || !al_is_audio_installed()) return;
+    al_play_sample(sample, kGain, kPan, kSpeed, mode, nullptr);
+}
+}  // namespace
+
+void Sound::play(ALLEGRO_SAMPLE*& slot, const char* path) {
+    if (onPlay) onPlay(path);
+    start(Assets::load(slot, path), ALLEGRO_PLAYMODE_ONCE);
+}
+
+void Sound::play(ALLEGRO_SAMPLE* sample) { start(sample, ALLEGRO_PLAYMODE_ONCE); }
+
+void Sound::playLooping(ALLEGRO_SAMPLE* sample) { start(sample, ALLEGRO_PLAYMODE_LOOP); }
+
+void Sound::stopAll() {
+    if (al_is_audio_installed()) al_stop_samples();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <allegro5/allegro_audio.h>
+
+#include <functional>
+#include <string>
+
+// Plays the game's samples. Effects play once at gain 1, centred, normal speed;
+// only the music loops. Without an audio system or a loaded sample nothing plays.
+class Sound {
+public:
+    // Loads the sample into its slot if needed and plays it once.
+    static void play(ALLEGRO_SAMPLE*& slot, const char* path);
+    // Plays an already loaded sample once (null: nothing).
+    static void play(ALLEGRO_SAMPLE* sample);
+    static void playLooping(ALLEGRO_SAMPLE* sample);
+    static void stopAll();
+
+    // Told about every effect the game asks for by path, loaded or not; tests listen here.
+    static std::function<void(const std::string& path)> onPlay;
+};

@@ -1,0 +1,33 @@
+#include "engine/Engine.h"
+#include "engine/ScreenId.h"
+#include "frontend/GameOverScreen.h"
+#include "frontend/InfoScreen.h"
+#include "frontend/InitialsLayout.h"
+#include "frontend/TitleScreen.h"
+#include "play/GameScreen.h"
+#include "play/KeyLayout.h"
+
+// The two programs are this file built twice: the cabinet panel sends letter
+// keys only, an ordinary keyboard has W/A/S/D and the arrows.
+#if DUNGEON_CABINET
+static const KeyLayout& gameKeys() { return KeyLayout::cabinet(); }
+static const InitialsLayout& initialsKeys() { return InitialsLayout::cabinet(); }
+#else
+static const KeyLayout& gameKeys() { return KeyLayout::keyboard(); }
+static const InitialsLayout& initialsKeys() { return InitialsLayout::keyboard(); }
+#endif
+
+int main() {
+    // The engine comes first: Allegro must be up before any screen exists.
+    // The engine and the screens live until the process exits.
+    Game::Engine* engine = new Game::Engine();
+    Game::Screen* title = new Game::TitleScreen();
+    Game::Screen* info = new Game::InfoScreen();
+    Game::Screen* game = new Game::GameScreen(gameKeys());
+    Game::Screen* gameOver = new Game::GameOverScreen(initialsKeys());
+    engine->addScreen(Game::kTitleScreen, title);
+    engine->addScreen(Game::kInfoScreen, info);
+    engine->addScreen(Game::kGameScreen, game);
+    engine->addScreen(Game::kGameOverScreen, gameOver);
+    return engine->run() ? 0 : 1;
+}

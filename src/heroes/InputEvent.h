@@ -1,0 +1,16 @@
+#pragma once
+
+// The abstract inputs a player gives a hero. 9 and 11 are unassigned.
+enum InputEvent {
+    UP_PRESSED = 0,
+    UP_RELEASED = 1,
+    DOWN_PRESSED = 2,
+    DOWN_RELEASED = 3,
+    LEFT_PRESSED = 4,
+    LEFT_RELEASED = 5,
+    RIGHT_PRESSED = 6,
+    RIGHT_RELEASED = 7,
+    ATTACK_PRESSED = 8,
+    ITEM1_PRESSED = 10,
+    ITEM2_PRESSED = 12
+};
