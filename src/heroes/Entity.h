@@ -1,0 +1,61 @@
+#pragma once
+
+#include <vector>
+
+#include "heroes/Orientation.h"
+#include "world/BoundingBox.h"
+#include "world/Vector2D.h"
+
+class Entity;
+class Map;
+class ParticleSystem;
+
+// The game screen's list of everything in the maze, in order: heroes first,
+// then monsters, items and attacks. Updates read it and never change it.
+using EntityList = std::vector<Entity*>;
+
+// Base of every object in the maze: heroes, monsters, items and attacks.
+class Entity {
+public:
+    // Category codes held in `type`.
+    static constexpr int kHero = 0;
+    static constexpr int kMonster = 1;
+    static constexpr int kItem = 2;
+    static constexpr int kAttack = 3;
+    static constexpr int kSize = 48;
+
+    int type = kHero;
+    Orientation orientation = UP;
+    // Allegro draw flags: 0 as stored, ALLEGRO_FLIP_HORIZONTAL mirrored.
+    int flip = 0;
+    // Centre, world pixels.
+    Vector2D position;
+    Vector2D direction;
+    int width = kSize;
+    int height = kSize;
+
+    virtual ~Entity() {}
+    // The first wall cell the entity's map box overlaps, or the all-zero box.
+    virtual BoundingBox hasMapCollision(Map* map);
+    virtual void collisionWith(Entity* other) = 0;
+    virtual void update(double dt, Map* map, const EntityList& entities) = 0;
+    virtual void render(double alpha) = 0;
+    virtual bool isDead() { return false; }
+    // A new particle effect where the entity died, owned by the caller; or null.
+    virtual ParticleSystem* getDeathParticles() { return nullptr; }
+
+    // The first entity of the list whose box overlaps this one's (itself included), or null.
+    Entity* hasEntityCollision(const EntityList& entities) const;
+    // width x height around the centre, corner truncated toward zero.
+    BoundingBox entityBox() const;
+
+protected:
+    // (trunc(x - offsetX), trunc(y - offsetY), w, h): the shape of every collision box.
+    BoundingBox boxAround(int offsetX, int offsetY, int w, int h) const;
+    // Visits the nine cells around the centre, row by row, and returns the first
+    // wall cell that `box` overlaps, or the all-zero box.
+    BoundingBox firstWallHit(const Map* map, const BoundingBox& box) const;
+    // Where one coordinate of the centre goes to clear a wall [wallMin, wallMax) on
+    // that axis: up to a pixel short of it, on the side the entity came from.
+    static double pushedOut(double centre, int halfExtent, double wallMin, double wallMax, bool cameForward);
+};

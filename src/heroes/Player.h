@@ -1,0 +1,70 @@
+#pragma once
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_audio.h>
+
+#include <string>
+
+#include "heroes/Entity.h"
+#include "heroes/InputEvent.h"
+
+class Item;
+
+// What every hero has: health with a trailing bar, speed, gold, the inventory,
+// the hurt state, the attack cooldown and the held directions.
+class Player : public Entity {
+public:
+    static constexpr int kMaxSlots = 6;
+    static constexpr int kEmptySlot = -1;
+    // Class codes, also the monsters' weaknesses.
+    static constexpr int kWarrior = 0;
+    static constexpr int kMage = 1;
+    static constexpr int kRogue = 2;
+
+    int health = 0;
+    double shownHealth = 0.0;
+    int attackDamage = 0;
+    int speed = 0;
+    int slotCount = 1;
+    int slotKind[kMaxSlots];
+    // Owned: a picked-up item belongs to its slot until it is used.
+    Item* slotItem[kMaxSlots];
+    int classId = kWarrior;
+    double hurtTimer = 0.0;
+    bool upHeld = false;
+    bool downHeld = false;
+    bool leftHeld = false;
+    bool rightHeld = false;
+    int maxHealth = 0;
+    int gold = 0;
+    // Owned until the game screen takes it at the end of the tick.
+    Entity* pendingAttack = nullptr;
+    // The instance of the last item use, until the game screen takes its particles.
+    Item* usedItem = nullptr;
+    double attackCooldown = 0.0;
+
+    static ALLEGRO_SAMPLE* hurtSound;
+    static ALLEGRO_SAMPLE* missSound;
+    static ALLEGRO_SAMPLE* swordSound;
+    static ALLEGRO_SAMPLE* fireballSound;
+    static ALLEGRO_SAMPLE* daggerSound;
+
+    Player();
+    ~Player() override;
+
+    BoundingBox hasMapCollision(Map* map) override;
+    void update(double dt, Map* map, const EntityList& entities) override;
+    bool isDead() override;
+
+    virtual std::string getName() = 0;
+    virtual void prepareAttack() = 0;
+    // The HUD portrait with its top-left corner at (x, y).
+    virtual void renderScreen(int x, int y) = 0;
+
+    // One input from this hero's player; players is the game screen's pair of heroes.
+    void inputEvent(InputEvent event, Map* map, const EntityList& entities, Player** players);
+    void playHurtSound();
+    void playMissSound();
+    // The icon of the current classId above the hero's head.
+    void renderWeakness();
+};

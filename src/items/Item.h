@@ -1,0 +1,49 @@
+#pragma once
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_audio.h>
+
+#include "heroes/Entity.h"
+
+class Player;
+
+// Base of the pick-ups. A lying item is taken into the first free slot of a hero
+// who touches it; using the slot makes a fresh instance of the kind act.
+class Item : public Entity {
+public:
+    // Kind numbers, also the item's icon cell in items.png.
+    static constexpr int kGold = 1;
+    static constexpr int kAmulet = 2;
+    static constexpr int kBoots = 3;
+    static constexpr int kSword = 4;
+    static constexpr int kPotionLife = 5;
+    static constexpr int kPotionPoison = 6;
+    static constexpr int kPotionHaste = 7;
+    static constexpr int kPotionSlow = 8;
+    static constexpr int kPotionChange = 9;
+
+    int kind;
+    bool pickedUp = false;
+    // Not owned: the hero the last action acted on; use particles follow it.
+    Player* target = nullptr;
+
+    static ALLEGRO_BITMAP* items;
+    static ALLEGRO_SAMPLE* sound;
+
+    explicit Item(int kind);
+
+    void collisionWith(Entity* other) override;
+    void update(double dt, Map* map, const EntityList& entities) override;
+    bool isDead() override;
+
+    // The effect of a use; players is the game screen's pair of heroes.
+    virtual void action(Map* map, const EntityList& entities, Player** players, Player* user) = 0;
+    // A new effect that follows the target, owned by the caller; or null.
+    virtual ParticleSystem* getUseParticles();
+    virtual void playUseSound();
+    // The HUD icon with its top-left corner at (x, y).
+    void renderScreen(int x, int y);
+
+    // A new item of a kind from 1 (Gold) to 9 (PotionChange); null for any other number.
+    static Item* create(int kind);
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <allegro5/allegro.h>
+
+#include "world/Vector2D.h"
+
+// One sprite speck of an effect, drawn from a cell of particles.png.
+class Particle {
+public:
+    int cell;
+    int width;
+    int height;
+    Vector2D origin;
+    double emitInterval;
+    Vector2D position;
+    Vector2D velocity;
+    Vector2D acceleration;
+    double angularVelocity;
+    double angle;
+    double startAlpha;
+    double endAlpha;
+    double lifetime;
+    double age;
+
+    static ALLEGRO_BITMAP* particles;
+
+    Particle(int cell, int width, int height, double emitInterval, double startAlpha, double endAlpha,
+             double lifetime);
+
+    // A new particle from the same seven values: fresh angle, zero vectors, age 0.
+    Particle* clone() const;
+    void update(double dt);
+    void render(double alpha);
+    bool isDead() const;
+};

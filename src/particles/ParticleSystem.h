@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "particles/GeneratorType.h"
+#include "world/Vector2D.h"
+
+class Entity;
+class Particle;
+
+// Clones its prototype at a fixed rate for a while, launches each clone by its
+// generator type, and lives until the last clone has faded.
+class ParticleSystem {
+public:
+    GeneratorType type;
+    double elapsed;
+    double duration;
+    double emitTimer;
+    // Not owned; must outlive the system. When set, new particles start at its position.
+    Entity* followed;
+    Vector2D origin;
+    double speed;
+    double acceleration;
+    // Owned.
+    Particle* prototype;
+    // Owned, in emission order.
+    std::vector<Particle*> liveParticles;
+
+    ParticleSystem(Particle* prototype, GeneratorType type, Vector2D origin, double speed, double acceleration,
+                   double duration);
+    ParticleSystem(Particle* prototype, GeneratorType type, Entity* followed, double speed, double acceleration,
+                   double duration);
+    ~ParticleSystem();
+    ParticleSystem(const ParticleSystem&) = delete;
+    ParticleSystem& operator=(const ParticleSystem&) = delete;
+
+    void update(double dt);
+    void render(double alpha);
+    bool isDead() const;
+};
