@@ -1,0 +1,11 @@
+#pragma once
+
+#include "items/Item.h"
+
+// Stub until the items land.
+class PotionPoison : public Item {
+public:
+    PotionPoison();
+    void render(double alpha) override;
+    void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
+};
