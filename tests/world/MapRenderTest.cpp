@@ -54,9 +54,9 @@ protected:
         Window::getInstance()->setSize(1280, 720);
         saved = Window::getInstance()->position;
         map = std::make_unique<Map>();
-        // Uneven in rows and columns, so a swapped index shows.
+        // Floor on every fourth row and every third column: a swapped index shows.
         for (int r = 0; r < N; ++r)
-            for (int c = 0; c < N; ++c) map->grid[r][c] = (r + 2 * c) % 3 == 0 ? Map::kFloor : Map::kWall;
+            for (int c = 0; c < N; ++c) map->grid[r][c] = r % 4 == 1 || c % 3 == 0 ? Map::kFloor : Map::kWall;
         map->tint = al_map_rgb(kTint.r, kTint.g, kTint.b);
     }
 
@@ -128,9 +128,11 @@ TEST_F(MapRender, CellEdgesMeetExactly) {
     EXPECT_TRUE(near(canvas.at(64, 0), tinted(kWallTile)));
     EXPECT_TRUE(near(canvas.at(191, 63), tinted(kWallTile)));
     EXPECT_TRUE(near(canvas.at(192, 63), tinted(kFloorTile)));
-    // Column 0: row 2 wall, row 3 floor.
-    EXPECT_TRUE(near(canvas.at(0, 191), tinted(kWallTile)));
-    EXPECT_TRUE(near(canvas.at(0, 192), tinted(kFloorTile)));
+    // Column 1: row 1 floor, rows 2 to 4 wall, row 5 floor.
+    EXPECT_TRUE(near(canvas.at(64, 127), tinted(kFloorTile)));
+    EXPECT_TRUE(near(canvas.at(64, 128), tinted(kWallTile)));
+    EXPECT_TRUE(near(canvas.at(127, 319), tinted(kWallTile)));
+    EXPECT_TRUE(near(canvas.at(127, 320), tinted(kFloorTile)));
 }
 
 // Runs a test inside an empty scratch folder and goes back afterwards.
