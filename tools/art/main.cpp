@@ -98,6 +98,19 @@ void writeContactSheet(const std::map<std::string, ALLEGRO_BITMAP*>& made, const
         al_draw_tinted_scaled_bitmap(specks, al_map_rgba_f(1, 1, 1, 0.5), 0, 32 * i, 32, 32, 70 + 66 * i, 880, 64,
                                      64, 0);
     if (!al_save_bitmap(path.c_str(), contact)) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+
+    // A close-up of the characters at four times size, where single pixels can be judged.
+    al_set_target_bitmap(contact);
+    for (int row = 0; row * 64 < H; ++row)
+        for (int col = 0; col * 64 < W; ++col)
+            al_draw_tinted_bitmap_region(tiles, tints[row / 8 % 2 ? 1 : 0], 0, 64, 64, 64, col * 64, row * 64, 0);
+    const char* close[] = {"warrior.png", "mage.png", "rogue.png"};
+    for (int i = 0; i < 3; ++i) put(close[i], 10 + 400 * i, 10, 4);
+    for (int i = 0; i < 9; ++i)
+        al_draw_scaled_bitmap(made.at(std::string(monsters[i]) + ".png"), 0, 0, 48, 48, 10 + 200 * (i % 6),
+                              400 + 200 * (i / 6), 192, 192, 0);
+    const std::string zoom = path.substr(0, path.rfind('.')) + "-zoom.png";
+    if (!al_save_bitmap(zoom.c_str(), contact)) std::fprintf(stderr, "cannot write %s\n", zoom.c_str());
     al_destroy_bitmap(contact);
 }
 
