@@ -109,6 +109,13 @@ void writeContactSheet(const std::map<std::string, ALLEGRO_BITMAP*>& made, const
     for (int i = 0; i < 9; ++i)
         al_draw_scaled_bitmap(made.at(std::string(monsters[i]) + ".png"), 0, 0, 48, 48, 10 + 200 * (i % 6),
                               400 + 200 * (i / 6), 192, 192, 0);
+    put("items.png", 10, 800, 2);
+    // Specks as the game shows them: doubled, turned and fading.
+    for (int i = 0; i < 17; ++i)
+        for (int k = 0; k < 3; ++k)
+            al_draw_tinted_scaled_rotated_bitmap_region(specks, 0, 32 * i, 32, 32, al_map_rgba_f(1, 1, 1, 1.0 - k * 0.3),
+                                                        16, 16, 1000 + 40 * (i % 6) + k * 12, 420 + 70 * (i / 6) + k * 10,
+                                                        2, 2, 0.7 * (i + k), 0);
     const std::string zoom = path.substr(0, path.rfind('.')) + "-zoom.png";
     if (!al_save_bitmap(zoom.c_str(), contact)) std::fprintf(stderr, "cannot write %s\n", zoom.c_str());
     al_destroy_bitmap(contact);
