@@ -28,7 +28,7 @@ bool Grid::load(const std::string& path, Grid& out, std::string& error) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
-        if (line == "outline") {
+        if (line == "@outline") {
             out.outline = true;
             continue;
         }
@@ -52,6 +52,14 @@ bool Grid::load(const std::string& path, Grid& out, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool Grid::touchesEdge() const {
+    for (int x = 0; x < width; ++x)
+        if (opaque(x, 0) || opaque(x, height - 1)) return true;
+    for (int y = 0; y < height; ++y)
+        if (opaque(0, y) || opaque(width - 1, y)) return true;
+    return false;
 }
 
 Grid Grid::outlined() const {

@@ -147,6 +147,11 @@ int main(int argc, char** argv) {
                     ++failures;
                     continue;
                 }
+                if (grids[p.sprite].outline && grids[p.sprite].touchesEdge()) {
+                    std::fprintf(stderr, "%s: drawn to the edge, leaving no room for its outline\n",
+                                 p.sprite.c_str());
+                    ++failures;
+                }
             }
             if (!paint(bitmap, lookOf(grids[p.sprite], p.look), p)) {
                 std::fprintf(stderr, "%s does not fit a %d-pixel cell of %s\n", p.sprite.c_str(), p.cell,
