@@ -116,12 +116,13 @@ TEST(ItemUse, ChangeTradesHeroesAndHeldKeysAndTwiceRestores) {
     for (int userIndex = 0; userIndex < 2; ++userIndex) {
         SCOPED_TRACE(userIndex == 0 ? "first hero uses" : "second hero uses");
         Pair pair;
-        // The warrior's player holds right and down, the mage's player up.
+        // The warrior's player holds right and down, the mage's player up and left.
         pair.warrior.direction = Vector2D(1, 1);
         pair.warrior.rightHeld = true;
         pair.warrior.downHeld = true;
-        pair.mage.direction = Vector2D(0, -1);
+        pair.mage.direction = Vector2D(-1, -1);
         pair.mage.upHeld = true;
+        pair.mage.leftHeld = true;
         Player* user = pair.players[userIndex];
         std::unique_ptr<Item> item;
 
@@ -129,10 +130,10 @@ TEST(ItemUse, ChangeTradesHeroesAndHeldKeysAndTwiceRestores) {
 
         EXPECT_EQ(pair.players[0], &pair.mage);
         EXPECT_EQ(pair.players[1], &pair.warrior);
-        EXPECT_EQ(pair.warrior.direction.x, 0);
+        EXPECT_EQ(pair.warrior.direction.x, -1);
         EXPECT_EQ(pair.warrior.direction.y, -1);
-        EXPECT_TRUE(pair.warrior.upHeld);
-        EXPECT_FALSE(pair.warrior.downHeld || pair.warrior.leftHeld || pair.warrior.rightHeld);
+        EXPECT_TRUE(pair.warrior.upHeld && pair.warrior.leftHeld);
+        EXPECT_FALSE(pair.warrior.downHeld || pair.warrior.rightHeld);
         EXPECT_EQ(pair.mage.direction.x, 1);
         EXPECT_EQ(pair.mage.direction.y, 1);
         EXPECT_TRUE(pair.mage.rightHeld && pair.mage.downHeld);
@@ -149,9 +150,12 @@ TEST(ItemUse, ChangeTradesHeroesAndHeldKeysAndTwiceRestores) {
         EXPECT_EQ(pair.players[0], &pair.warrior);
         EXPECT_EQ(pair.players[1], &pair.mage);
         EXPECT_EQ(pair.warrior.direction.x, 1);
-        EXPECT_TRUE(pair.warrior.rightHeld && pair.warrior.downHeld && !pair.warrior.upHeld);
+        EXPECT_TRUE(pair.warrior.rightHeld && pair.warrior.downHeld);
+        EXPECT_FALSE(pair.warrior.upHeld || pair.warrior.leftHeld);
+        EXPECT_EQ(pair.mage.direction.x, -1);
         EXPECT_EQ(pair.mage.direction.y, -1);
-        EXPECT_TRUE(pair.mage.upHeld && !pair.mage.rightHeld);
+        EXPECT_TRUE(pair.mage.upHeld && pair.mage.leftHeld);
+        EXPECT_FALSE(pair.mage.downHeld || pair.mage.rightHeld);
         EXPECT_EQ(user->gold, 2);
         EXPECT_EQ(pair.players[1 - userIndex]->gold, 0);
     }
@@ -162,14 +166,10 @@ TEST(ItemUse, EachKindPlaysItsOwnSound) {
         int kind;
         const char* path;
     } cases[] = {
-        {Item::kAmulet, "resources/sound/classchange.wav"},
-        {Item::kBoots, "resources/sound/classchange.wav"},
-        {Item::kSword, "resources/sound/classchange.wav"},
-        {Item::kPotionLife, "resources/sound/heal.wav"},
-        {Item::kPotionPoison, "resources/sound/poison.wav"},
-        {Item::kPotionHaste, "resources/sound/haste.wav"},
-        {Item::kPotionSlow, "resources/sound/slow.wav"},
-        {Item::kPotionChange, "resources/sound/swap.wav"},
+        {Item::kAmulet, "resources/sound/classchange.wav"},  {Item::kBoots, "resources/sound/classchange.wav"},
+        {Item::kSword, "resources/sound/classchange.wav"},   {Item::kPotionLife, "resources/sound/heal.wav"},
+        {Item::kPotionPoison, "resources/sound/poison.wav"}, {Item::kPotionHaste, "resources/sound/haste.wav"},
+        {Item::kPotionSlow, "resources/sound/slow.wav"},     {Item::kPotionChange, "resources/sound/swap.wav"},
     };
     for (const Case& c : cases) {
         SoundLog sounds;
@@ -271,10 +271,9 @@ TEST(ItemUse, CreateMakesTheKindOfEachNumber) {
         int kind;
         bool (*matches)(Item*);
     } cases[] = {
-        {1, isA<Gold>},         {2, isA<Amulet>},       {3, isA<Boots>},
-        {4, isA<Sword>},        {5, isA<PotionLife>},   {6, isA<PotionPoison>},
-        {7, isA<PotionHaste>},  {8, isA<PotionSlow>},   {9, isA<PotionChange>},
-        {0, nullptr},           {10, nullptr},          {-1, nullptr},
+        {1, isA<Gold>},         {2, isA<Amulet>},       {3, isA<Boots>},       {4, isA<Sword>},
+        {5, isA<PotionLife>},   {6, isA<PotionPoison>}, {7, isA<PotionHaste>}, {8, isA<PotionSlow>},
+        {9, isA<PotionChange>}, {0, nullptr},           {10, nullptr},         {-1, nullptr},
     };
     for (const Case& c : cases) {
         std::unique_ptr<Item> item(Item::create(c.kind));
