@@ -90,7 +90,10 @@ def main():
     font.version = VERSION
     font.copyright = COPYRIGHT
 
-    ascent, descent = CAP_ROWS * PIXEL, DESCENT_ROWS * PIXEL
+    # A hair under the capital height: FreeType rounds the line's ascent up to
+    # whole pixels and at size 50 snaps the capitals to 43 pixels, so this puts
+    # their top on the draw y at every size the game uses.
+    ascent, descent = CAP_ROWS * PIXEL - 16, DESCENT_ROWS * PIXEL
     font.hhea_ascent_add = font.hhea_descent_add = False
     font.os2_winascent_add = font.os2_windescent_add = False
     font.os2_typoascent_add = font.os2_typodescent_add = False

@@ -19,7 +19,7 @@ constexpr int kFrameW = 184, kFrameH = 120;
 constexpr int kPortrait = 48;
 constexpr int kBarX0 = 58, kBarX1 = 174, kBarY0 = 26, kBarY1 = 42;
 constexpr int kSlotY0 = 56, kSlotSize = 48;
-constexpr int kGoldX0 = 2, kGoldX1 = 52, kGoldY0 = 94, kGoldY1 = 114;
+constexpr int kGoldX0 = 0, kGoldX1 = 52, kGoldY0 = 94, kGoldY1 = 114;
 constexpr int kPlateTop = 20;  // the name line above it stays open
 
 struct Slot {

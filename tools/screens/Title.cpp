@@ -143,6 +143,16 @@ void floorLedge(Image& img, const Kit& kit, int top) {
         }
 }
 
+Image shaded(const Image& src) {
+    Image out(src.width(), src.height());
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x) {
+            const Rgba c = src.get(x, y);
+            out.set(x, y, rgba(c.r * 6 / 10, c.g * 6 / 10, c.b * 7 / 10, c.a));
+        }
+    return out;
+}
+
 }  // namespace
 
 Image makeTitle(const Kit& kit) {
@@ -160,14 +170,14 @@ Image makeTitle(const Kit& kit) {
     img.paste(warrior, 0, 0, 48, 48, 300, 356, kScale, true);
     img.paste(rogue, 0, 0, 48, 48, 788, 356, kScale);
 
-    // Monsters lurking at the edges of the light.
-    const Image ghost = kit.sprite("ghost.png", 0, 0);
-    const Image bat = kit.sprite("bat.png", 0, 0);
-    const Image goblin = kit.sprite("goblin.png", 0, 0);
+    // Monsters lurking at the edges of the light, half in shadow.
+    const Image ghost = shaded(kit.sprite("ghost.png", 0, 0));
+    const Image bat = shaded(kit.sprite("bat.png", 0, 0));
+    const Image goblin = shaded(kit.sprite("goblin.png", 0, 0));
     img.paste(goblin, 0, 0, 48, 48, 100, 404, 3, true);
     img.paste(ghost, 0, 0, 48, 48, 40, 260, 3, true);
     img.paste(bat, 0, 0, 48, 48, 1060, 250, 3);
-    const Image spider = kit.sprite("spider.png", 0, 0);
+    const Image spider = shaded(kit.sprite("spider.png", 0, 0));
     img.paste(spider, 0, 0, 48, 48, 1036, 404, 3);
 
     blockText(img, kit.lettering, "DEEP DUNGEON", 20, 9, Style{kSteel, '1', 'n', 10});
