@@ -225,28 +225,28 @@ std::vector<Layer> instrument(const NoteEvent& e, double stepSeconds) {
             };
         case Voice::Bass:
             return {
-                Layer::tone(Wave::Triangle, hz).hold(span * 0.85).adsr(0.003, 0.08, 0.85, 0.03).gain(0.55),
+                Layer::tone(Wave::Triangle, hz).hold(span * 0.85).adsr(0.003, 0.08, 0.85, 0.03).gain(0.20),
                 Layer::tone(Wave::Pulse, hz).pulse(0.5).hold(span * 0.85).adsr(0.003, 0.08, 0.7, 0.03)
-                    .lowpass(500).gain(0.12),
+                    .lowpass(500).gain(0.06),
             };
         case Voice::Chords:
             return {Layer::tone(Wave::Pulse, hz).pulse(0.125).hold(span * 0.8).adsr(0.002, 0.09, 0.15, 0.03)
-                        .lowpass(3500).gain(0.11)};
+                        .lowpass(3500).gain(0.22)};
         case Voice::Kick:
             return {Layer::tone(Wave::Sine, 160, 45).sweep(0.06, 0.6).hold(0.16).adsr(0.001, 0.16, 0.0, 0.02)
-                        .saturate(0.6).gain(0.65)};
+                        .saturate(0.6).gain(0.56)};
         case Voice::Snare:
         case Voice::Ghost: {
             const double g = e.voice == Voice::Ghost ? 0.35 : 1.0;
             return {
-                Layer::noise().hold(0.13).adsr(0.001, 0.13, 0.0, 0.02).bandpass(2000, 0, 0.6).gain(0.38 * g),
-                Layer::tone(Wave::Triangle, 200, 160).hold(0.06).adsr(0.001, 0.06, 0.0, 0.01).gain(0.25 * g),
+                Layer::noise().hold(0.13).adsr(0.001, 0.13, 0.0, 0.02).bandpass(2000, 0, 0.6).gain(0.33 * g),
+                Layer::tone(Wave::Triangle, 200, 160).hold(0.06).adsr(0.001, 0.06, 0.0, 0.01).gain(0.22 * g),
             };
         }
         case Voice::Hat:
-            return {Layer::noise().hold(0.03).adsr(0.001, 0.03, 0.0, 0.01).highpass(7000).gain(0.14)};
+            return {Layer::noise().hold(0.03).adsr(0.001, 0.03, 0.0, 0.01).highpass(7000).gain(0.12)};
         case Voice::OpenHat:
-            return {Layer::noise().hold(0.14).adsr(0.001, 0.14, 0.0, 0.02).highpass(6500).gain(0.11)};
+            return {Layer::noise().hold(0.14).adsr(0.001, 0.14, 0.0, 0.02).highpass(6500).gain(0.095)};
     }
     return {};
 }
@@ -285,6 +285,7 @@ std::vector<double> renderMusic(const Score& score, double sampleRate, const Par
     master.peakDb = -3.0;     // headroom for the encoder
     master.loudnessDb = -14.0;  // under the effects, so they read clearly over it
     master.fadeIn = master.fadeOut = 0.0;
+    master.knee = 0.6;
     synth::finish(buffer, sampleRate, master);
     return std::vector<double>(buffer.begin() + loop, buffer.begin() + 2 * loop);
 }

@@ -225,13 +225,24 @@ void finish(std::vector<double>& buffer, double sampleRate, const Master& master
     for (size_t i = 0; i < out && i < buffer.size(); ++i)
         buffer[buffer.size() - 1 - i] *= 0.5 - 0.5 * std::cos(kPi * i / out);
 
+    const double ceiling = std::pow(10.0, master.peakDb / 20.0);
+    const double loud = shortTermLoudness(buffer, sampleRate);
+    const double byLoudness = std::pow(10.0, (master.loudnessDb - loud) / 20.0);
+    if (master.knee > 0.0) {
+        // Sample by sample, so a loop stays a loop: rare peaks bend smoothly under the ceiling.
+        const double t = master.knee * ceiling;
+        for (double& x : buffer) {
+            const double a = std::fabs(x * byLoudness);
+            const double y = a <= t ? a : t + (ceiling - t) * std::tanh((a - t) / (ceiling - t));
+            x = std::copysign(y, x);
+        }
+    } else {
+        for (double& x : buffer) x *= byLoudness;
+    }
     double peak = 1e-12;
     for (double x : buffer) peak = std::max(peak, std::fabs(x));
-    const double loud = shortTermLoudness(buffer, sampleRate);
-    const double byPeak = std::pow(10.0, master.peakDb / 20.0) / peak;
-    const double byLoudness = std::pow(10.0, (master.loudnessDb - loud) / 20.0);
-    const double gain = std::min(byPeak, byLoudness);
-    for (double& x : buffer) x *= gain;
+    if (peak > ceiling)
+        for (double& x : buffer) x *= ceiling / peak;
 }
 
 }  // namespace synth

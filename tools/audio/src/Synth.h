@@ -82,6 +82,7 @@ struct Master {
     double peakDb = -1.0;
     double loudnessDb = -9.0;   // ceiling on the loudest weighted 100 ms window
     double fadeIn = 0.002, fadeOut = 0.008;
+    double knee = 0.0;  // above this share of the peak, peaks are rounded off to reach the loudness; 0: off
 };
 void finish(std::vector<double>& buffer, double sampleRate, const Master& master);
 
