@@ -127,7 +127,7 @@ bool parseDrums(const std::string& body, std::vector<std::pair<int, Voice>>& hit
 }  // namespace
 
 bool parseScore(const std::string& text, Score& score, std::string& error) {
-    std::map<std::string, Pattern> lead, bass, chords;
+    std::map<std::string, Pattern> lead, harmony, bass, chords;
     std::map<std::string, std::vector<std::pair<int, Voice>>> drums;
     std::istringstream lines(text);
     std::string line;
@@ -167,10 +167,15 @@ bool parseScore(const std::string& text, Score& score, std::string& error) {
             nameIn >> name;
             const std::string body = rest.substr(colon + 1);
             std::string why;
-            if (word == "lead" || word == "bass" || word == "chords") {
+            std::map<std::string, Pattern>* table = word == "lead"     ? &lead
+                                                    : word == "harmony" ? &harmony
+                                                    : word == "bass"    ? &bass
+                                                    : word == "chords"  ? &chords
+                                                                        : nullptr;
+            if (table) {
                 Pattern p;
                 if (!parseMelodic(body, p, why)) return fail(why);
-                (word == "lead" ? lead : word == "bass" ? bass : chords)[name] = p;
+                (*table)[name] = p;
             } else if (word == "drums") {
                 if (!parseDrums(body, drums[name], why)) return fail(why);
             } else {
@@ -181,17 +186,21 @@ bool parseScore(const std::string& text, Score& score, std::string& error) {
         std::string names[4] = {word};
         if (!(in >> names[1] >> names[2] >> names[3])) return fail("a bar needs lead bass chords drums");
         int repeat = 1;
-        std::string extra;
-        if (in >> extra) {
-            if (extra.size() < 2 || extra[0] != 'x' || (repeat = std::atoi(extra.c_str() + 1)) < 1)
+        std::string harmonyName = "-", extra;
+        while (in >> extra) {
+            if (extra[0] != 'x') {
+                harmonyName = extra;
+            } else if ((repeat = std::atoi(extra.c_str() + 1)) < 1) {
                 return fail("bad repeat " + extra);
+            }
         }
         for (int r = 0; r < repeat; ++r) {
             const int barStep = score.bars * kStepsPerBar;
             std::string why;
             if (!addPattern("lead", lead, names[0], Voice::Lead, barStep, score.events, why) ||
                 !addPattern("bass", bass, names[1], Voice::Bass, barStep, score.events, why) ||
-                !addPattern("chords", chords, names[2], Voice::Chords, barStep, score.events, why))
+                !addPattern("chords", chords, names[2], Voice::Chords, barStep, score.events, why) ||
+                !addPattern("harmony", harmony, harmonyName, Voice::Harmony, barStep, score.events, why))
                 return fail(why);
             if (names[3] != "-") {
                 const auto found = drums.find(names[3]);
@@ -223,6 +232,9 @@ std::vector<Layer> instrument(const NoteEvent& e, double stepSeconds) {
                 Layer::tone(Wave::Pulse, hz).at(3 * stepSeconds).pulse(0.5).hold(span - 0.02)
                     .adsr(0.004, 0.15, 0.6, 0.07).lowpass(2200).gain(0.08),
             };
+        case Voice::Harmony:
+            return {Layer::tone(Wave::Pulse, hz).pulse(0.5).hold(span - 0.03).adsr(0.03, 0.2, 0.7, 0.12)
+                        .vibrato(5.0, 0.12, 0.25).lowpass(2400).gain(0.15)};
         case Voice::Bass:
             return {
                 Layer::tone(Wave::Triangle, hz).hold(span * 0.85).adsr(0.003, 0.08, 0.85, 0.03).gain(0.20),
@@ -255,7 +267,8 @@ std::vector<Layer> instrument(const NoteEvent& e, double stepSeconds) {
 
 Part partOf(NoteEvent::Voice voice) {
     switch (voice) {
-        case Voice::Lead: return Part::Lead;
+        case Voice::Lead:
+        case Voice::Harmony: return Part::Lead;
         case Voice::Bass: return Part::Bass;
         case Voice::Chords: return Part::Chords;
         default: return Part::Drums;

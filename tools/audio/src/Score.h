@@ -5,7 +5,7 @@
 #include <vector>
 
 struct NoteEvent {
-    enum class Voice { Lead, Bass, Chords, Kick, Snare, Ghost, Hat, OpenHat };
+    enum class Voice { Lead, Harmony, Bass, Chords, Kick, Snare, Ghost, Hat, OpenHat };
     Voice voice;
     int step;      // sixteenths from the start of the loop
     int length;    // sixteenths
