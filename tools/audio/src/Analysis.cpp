@@ -56,6 +56,10 @@ SoundStats analyse(const std::string& name, const std::vector<int16_t>& pcm, uns
     s.rmsDb = toDb(std::sqrt(sumSq / x.size()));
     s.loudnessDb = synth::shortTermLoudness(x, sampleRate);
     s.dcOffset = sum / x.size();
+    const size_t tail = std::min(x.size(), static_cast<size_t>(0.03 * sampleRate));
+    double tailSq = 0.0;
+    for (size_t i = x.size() - tail; i < x.size(); ++i) tailSq += x[i] * x[i];
+    s.tailDb = toDb(std::sqrt(tailSq / std::max<size_t>(tail, 1)));
     s.firstSample = pcm.front();
     s.lastSample = pcm.back();
 
@@ -111,12 +115,12 @@ void compareAll(std::vector<SoundStats>& all) {
 
 std::string formatTable(const std::vector<SoundStats>& all) {
     std::string out =
-        "name          secs   peak dB  rms dB  loud dB  dc        first  last  clip  centroid  <60Hz  >8kHz  nearest (distance)\n";
+        "name          secs   peak dB  rms dB  loud dB  tail dB  dc        first  last  clip  centroid  <60Hz  >8kHz  nearest (distance)\n";
     char line[256];
     for (const SoundStats& s : all) {
         std::snprintf(line, sizeof line,
-                      "%-12s %5.2f  %7.2f %7.2f  %7.2f  %+.5f  %5d %5d  %4d  %6.0f Hz  %4.1f%%  %4.1f%%  %s (%.1f)\n",
-                      s.name.c_str(), s.seconds, s.peakDb, s.rmsDb, s.loudnessDb, s.dcOffset, s.firstSample,
+                      "%-12s %5.2f  %7.2f %7.2f  %7.2f  %7.1f  %+.5f  %5d %5d  %4d  %6.0f Hz  %4.1f%%  %4.1f%%  %s (%.1f)\n",
+                      s.name.c_str(), s.seconds, s.peakDb, s.rmsDb, s.loudnessDb, s.tailDb, s.dcOffset, s.firstSample,
                       s.lastSample, s.clipped, s.centroidHz, 100.0 * s.lowShare, 100.0 * s.highShare,
                       s.nearest.c_str(), s.nearestDistance);
         out += line;

@@ -12,6 +12,7 @@ struct SoundStats {
     double dcOffset = 0.0;            // mean, in full-scale units
     int firstSample = 0, lastSample = 0;
     int clipped = 0;                  // samples at full scale
+    double tailDb = 0.0;              // level of the last 30 ms: high means the sound is cut off, not ended
     double centroidHz = 0.0;
     double lowShare = 0.0, highShare = 0.0;  // energy below 60 Hz and above 8 kHz
     std::vector<double> bandsDb;      // spectrum in third-octave-ish bands, level-free

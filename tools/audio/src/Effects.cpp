@@ -195,6 +195,10 @@ std::vector<double> renderEffect(const Effect& effect, double sampleRate) {
         layer.seed = layer.seed * 7919u + seed++;  // each noise layer its own stream, fixed
         synth::render(layer, buffer, sampleRate);
     }
-    synth::finish(buffer, sampleRate, synth::Master{});
+    // Sounds whose loudness a sharp attack holds back get their first peaks rounded off, a little.
+    synth::Master master;
+    master.knee = 0.7;
+    master.maxLiftDb = 2.5;
+    synth::finish(buffer, sampleRate, master);
     return buffer;
 }

@@ -227,8 +227,12 @@ void finish(std::vector<double>& buffer, double sampleRate, const Master& master
 
     const double ceiling = std::pow(10.0, master.peakDb / 20.0);
     const double loud = shortTermLoudness(buffer, sampleRate);
-    const double byLoudness = std::pow(10.0, (master.loudnessDb - loud) / 20.0);
-    if (master.knee > 0.0) {
+    double peakIn = 1e-12;
+    for (double x : buffer) peakIn = std::max(peakIn, std::fabs(x));
+    const double byPeak = ceiling / peakIn;
+    const double byLoudness = std::min(std::pow(10.0, (master.loudnessDb - loud) / 20.0),
+                                       byPeak * std::pow(10.0, (master.knee > 0.0 ? master.maxLiftDb : 0.0) / 20.0));
+    if (master.knee > 0.0 && byLoudness > byPeak) {
         // Sample by sample, so a loop stays a loop: rare peaks bend smoothly under the ceiling.
         const double t = master.knee * ceiling;
         for (double& x : buffer) {

@@ -83,6 +83,7 @@ struct Master {
     double loudnessDb = -9.0;   // ceiling on the loudest weighted 100 ms window
     double fadeIn = 0.002, fadeOut = 0.008;
     double knee = 0.0;  // above this share of the peak, peaks are rounded off to reach the loudness; 0: off
+    double maxLiftDb = 60.0;  // how far past plain peak scaling the rounding may lift the sound
 };
 void finish(std::vector<double>& buffer, double sampleRate, const Master& master);
 

@@ -89,6 +89,10 @@ int main(int argc, char** argv) {
     std::vector<SoundStats> stats;
     for (const Effect& effect : effects()) {
         const std::string path = std::string(kSoundDir) + "/" + effect.name + ".wav";
+        for (const synth::Layer& layer : effect.layers)
+            if (layer.end() > effect.seconds + 1e-9)
+                std::fprintf(stderr, "warning: a layer of %s runs %.3f s past its end\n", effect.name.c_str(),
+                             layer.end() - effect.seconds);
         if (!writeWav(path, toPcm16(renderEffect(effect, kEffectRate)), kEffectRate)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
@@ -145,6 +149,18 @@ int main(int argc, char** argv) {
         sigSq += std::pow(music[i], 2.0);
     }
 
+    // Level of each 8-bar section, so no pass of the tune drops away.
+    std::string sections = "rms by 8 bars:";
+    const size_t sectionLength = decoded.size() / std::max(1, score.bars / 8);
+    for (size_t from = 0; from + sectionLength <= decoded.size(); from += sectionLength) {
+        double sq = 0.0;
+        for (size_t i = from; i < from + sectionLength; ++i) sq += std::pow(decoded[i] / 32768.0, 2);
+        char item[32];
+        std::snprintf(item, sizeof item, " %.1f dB", 10.0 * std::log10(sq / sectionLength + 1e-30));
+        sections += item;
+    }
+    sections += "\n";
+
     std::string report = "Sound effects (" + std::to_string(kEffectRate) + " Hz, 16-bit mono WAV, read back by Allegro)\n";
     report += formatTable(stats);
     char text[512];
@@ -161,6 +177,7 @@ int main(int argc, char** argv) {
                   seam, meanStep, maxStep, 10.0 * std::log10(sigSq / std::max(errSq, 1e-9)));
     report += text;
     report += balance;
+    report += sections;
     std::ofstream(kReportPath) << report;
     std::fputs(report.c_str(), stdout);
 
