@@ -64,11 +64,11 @@ std::vector<Effect> makeEffects() {
             sine(2600, 3800).at(0.09).hold(0.06).sweep(0.07).adsr(0.004, 0.03, 0.7, 0.04),
             square(2600, 3800).at(0.09).pulse(0.25).hold(0.06).sweep(0.07).adsr(0.004, 0.03, 0.7, 0.04).lowpass(5000).gain(0.15),
         }},
-        {"minotaur", 0.75, {
-            saw(105, 75).hold(0.50).adsr(0.06, 0.20, 0.8, 0.20).lowpass(700, 0, 1.4).wah(1.2, 0.9)
+        {"minotaur", 0.62, {
+            saw(105, 75).hold(0.40).adsr(0.06, 0.20, 0.8, 0.20).lowpass(700, 0, 1.4).wah(1.2, 0.9)
                 .vibrato(5, 0.3).tremolo(30, 0.35).saturate(1.5),
-            saw(105, 75).detune(15).hold(0.50).adsr(0.06, 0.20, 0.8, 0.20).lowpass(700, 0, 1.4).wah(1.2, 0.9).gain(0.7),
-            noise().hold(0.50).adsr(0.05, 0.20, 0.7, 0.20).bandpass(500, 0, 0.9).tremolo(28, 0.6).gain(0.6),
+            saw(105, 75).detune(15).hold(0.40).adsr(0.06, 0.20, 0.8, 0.20).lowpass(700, 0, 1.4).wah(1.2, 0.9).gain(0.7),
+            noise().hold(0.40).adsr(0.05, 0.20, 0.7, 0.20).bandpass(500, 0, 0.9).tremolo(28, 0.6).gain(0.6),
         }},
         {"construct", 0.55, {
             ring(sine(310), 0.50),
@@ -86,11 +86,11 @@ std::vector<Effect> makeEffects() {
             sine(1640).arp({0, -1, -2, -3, -5}, 0.085).pluck(0.05, 2).hold(0.42)
                 .adsr(0.003, 0.05, 1.0, 0.08).vibrato(14, 1.0).gain(0.3),
         }},
-        {"zombie", 0.85, {
-            saw(98, 82).hold(0.60).adsr(0.12, 0.20, 0.8, 0.20).lowpass(350, 0, 2.5).wah(1.4, 1.0)
+        {"zombie", 0.70, {
+            saw(98, 82).hold(0.45).adsr(0.12, 0.20, 0.8, 0.20).lowpass(350, 0, 2.5).wah(1.4, 1.0)
                 .vibrato(4.5, 0.4).tremolo(22, 0.3),
-            saw(98, 82).detune(-12).hold(0.60).adsr(0.12, 0.20, 0.8, 0.20).lowpass(350, 0, 2.5).wah(1.4, 1.0).gain(0.6),
-            noise().hold(0.60).adsr(0.12, 0.20, 0.6, 0.20).bandpass(400, 0, 1.2).tremolo(18, 0.5).gain(0.3),
+            saw(98, 82).detune(-12).hold(0.45).adsr(0.12, 0.20, 0.8, 0.20).lowpass(350, 0, 2.5).wah(1.4, 1.0).gain(0.6),
+            noise().hold(0.45).adsr(0.12, 0.20, 0.6, 0.20).bandpass(400, 0, 1.2).tremolo(18, 0.5).gain(0.3),
         }},
         {"medusa", 0.60, {
             noise().hold(0.40).adsr(0.04, 0.10, 0.8, 0.15).bandpass(5000, 7000, 1.0),
@@ -104,11 +104,11 @@ std::vector<Effect> makeEffects() {
             square(1000, 700).pulse(0.15).at(0.05).hold(0.10).adsr(0.004, 0.05, 0.8, 0.06)
                 .bandpass(1400, 0, 2.5).saturate(1.5),
         }},
-        {"ghost", 0.95, {
-            sine(620, 440).hold(0.65).adsr(0.18, 0.20, 0.8, 0.25).vibrato(5.5, 1.2),
-            sine(620, 440).detune(-14).hold(0.65).adsr(0.18, 0.20, 0.8, 0.25).vibrato(5.5, 1.2).gain(0.5),
-            tri(1240, 880).detune(9).hold(0.65).adsr(0.18, 0.20, 0.8, 0.25).vibrato(5.5, 1.2).gain(0.3),
-            noise().hold(0.65).adsr(0.20, 0.20, 0.8, 0.25).bandpass(900, 0, 3.0).wah(0.8, 0.5).gain(0.15),
+        {"ghost", 0.70, {
+            sine(620, 440).hold(0.45).adsr(0.18, 0.20, 0.8, 0.20).vibrato(5.5, 1.2),
+            sine(620, 440).detune(-14).hold(0.45).adsr(0.18, 0.20, 0.8, 0.20).vibrato(5.5, 1.2).gain(0.5),
+            tri(1240, 880).detune(9).hold(0.45).adsr(0.18, 0.20, 0.8, 0.20).vibrato(5.5, 1.2).gain(0.3),
+            noise().hold(0.45).adsr(0.20, 0.20, 0.8, 0.20).bandpass(900, 0, 3.0).wah(0.8, 0.5).gain(0.15),
         }},
 
         // Items.
@@ -147,9 +147,9 @@ std::vector<Effect> makeEffects() {
                 .vibrato(30, 0.8).lowpass(6000),
             sine(600, 4800).hold(0.20).sweep(0.20, 1.6).adsr(0.003, 0.05, 0.8, 0.08).gain(0.3),
         }},
-        {"slow", 0.75, {
-            saw(330, 165).hold(0.50).adsr(0.02, 0.10, 0.9, 0.20).lowpass(1800, 350, 5.0).wah(2.2, 1.0).vibrato(3, 0.3),
-            square(165, 82).pulse(0.5).hold(0.50).adsr(0.02, 0.10, 0.9, 0.20).lowpass(900).gain(0.4),
+        {"slow", 0.62, {
+            saw(330, 165).hold(0.40).adsr(0.02, 0.10, 0.9, 0.20).lowpass(1800, 350, 5.0).wah(2.2, 1.0).vibrato(3, 0.3),
+            square(165, 82).pulse(0.5).hold(0.40).adsr(0.02, 0.10, 0.9, 0.20).lowpass(900).gain(0.4),
         }},
         {"swap", 0.50, {
             // Two whirling voices that cross: one rises as the other falls.
