@@ -19,12 +19,12 @@ static const InitialsLayout& initialsKeys() { return InitialsLayout::keyboard();
 
 int main() {
     // The engine comes first: Allegro must be up before any screen exists.
-    // The engine and the screens live until the process exits.
-    Game::Engine* engine = new Game::Engine();
-    Game::Screen* title = new Game::TitleScreen();
-    Game::Screen* info = new Game::InfoScreen();
-    Game::Screen* game = new Game::GameScreen(gameKeys());
-    Game::Screen* gameOver = new Game::GameOverScreen(initialsKeys());
+    // The engine and the screens live until the process exits and are never destroyed.
+    static Game::Engine* engine = new Game::Engine();
+    static Game::Screen* title = new Game::TitleScreen();
+    static Game::Screen* info = new Game::InfoScreen();
+    static Game::Screen* game = new Game::GameScreen(gameKeys());
+    static Game::Screen* gameOver = new Game::GameOverScreen(initialsKeys());
     engine->addScreen(Game::kTitleScreen, title);
     engine->addScreen(Game::kInfoScreen, info);
     engine->addScreen(Game::kGameScreen, game);

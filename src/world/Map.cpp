@@ -2,24 +2,77 @@
 
 #include <cstring>
 
+#include "engine/Assets.h"
+#include "engine/Random.h"
 #include "engine/Window.h"
 #include "heroes/Entity.h"
 #include "world/MazeGenerator.h"
 
 ALLEGRO_BITMAP* Map::tileset = nullptr;
 
-// Stub until the map lands.
+namespace {
+const char* const kTilesetPath = "resources/graphics/tileset.png";
+
+// Each tint channel is 96..223: never so dark the maze vanishes, never blinding.
+constexpr int kTintBase = 96;
+constexpr int kTintSpread = 128;
+
+// 1 / kCellSize, so a world coordinate times this is a cell index.
+constexpr double kPerCell = 0.015625;
+
+int tintChannel() { return kTintBase + Random::draw() % kTintSpread; }
+}  // namespace
+
 Map::Map() {
     MazeGenerator generator;
     generator.generateMaze();
+    static_assert(sizeof grid == sizeof generator.grid, "the map takes the generator's grid as it is");
     std::memcpy(grid, generator.grid, sizeof grid);
+
     Window* window = Window::getInstance();
     window->position = Vector2D(window->getWidth() / 2, window->getHeight() / 2);
-    tint = al_map_rgb(255, 255, 255);
+
+    // Separate statements: the channels are drawn red, green, blue, in that order.
+    const int red = tintChannel();
+    const int green = tintChannel();
+    const int blue = tintChannel();
+    tint = al_map_rgb(red, green, blue);
 }
 
 Map::~Map() {}
 
-void Map::render() {}
+void Map::render() {
+    if (!Assets::load(tileset, kTilesetPath)) return;
 
-void Map::positionInside(Entity* e) { e->position = Vector2D(50 * kCellSize + 32, 50 * kCellSize + 32); }
+    // The view plus one cell on every side; cells off the grid are skipped below.
+    const Window* window = Window::getInstance();
+    const BoundingBox view = window->getBounds();
+    const int firstCol = static_cast<int>(view.getMinX() * kPerCell) - 1;
+    const int lastCol = static_cast<int>(view.getMaxX() * kPerCell) + 1;
+    const int firstRow = static_cast<int>(view.getMinY() * kPerCell) - 1;
+    const int lastRow = static_cast<int>(view.getMaxY() * kPerCell) + 1;
+
+    al_hold_bitmap_drawing(true);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        if (row < 0 || row >= kCells) continue;
+        for (int col = firstCol; col <= lastCol; ++col) {
+            if (col < 0 || col >= kCells) continue;
+            const Vector2D screen = window->getWindowPos(Vector2D(kCellSize * col, kCellSize * row));
+            al_draw_tinted_scaled_bitmap(tileset, tint, 0, kCellSize * grid[row][col], kCellSize, kCellSize,
+                                         screen.x, screen.y, kCellSize, kCellSize, 0);
+        }
+    }
+    al_hold_bitmap_drawing(false);
+}
+
+void Map::positionInside(Entity* e) {
+    // Retries until it lands on floor; the starting room is always open, so it ends.
+    for (;;) {
+        const int col = Random::pick(kCells);
+        const int row = Random::pick(kCells);
+        if (grid[row][col] == kFloor) {
+            e->position = Vector2D(kCellSize * col + kCellSize / 2, kCellSize * row + kCellSize / 2);
+            return;
+        }
+    }
+}

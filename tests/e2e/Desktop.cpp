@@ -1,0 +1,268 @@
+#include "Desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <allegro5/allegro.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+void closeQuietly(int fd) {
+    if (fd >= 0) close(fd);
+}
+
+Window findWindow(Display* display, Window parent) {
+    Window root, parentOut;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.width == kWidth &&
+            a.height == kHeight)
+            found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+void sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+Desktop::Desktop() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    server = fork();
+    if (server == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execl(XVFB_PROGRAM, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+              "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    closeQuietly(fds[0]);
+    if (number.empty()) return;
+    displayName = ":" + number;
+    for (int tries = 0; tries < 100 && !display; ++tries) {
+        display = XOpenDisplay(displayName.c_str());
+        if (!display) sleepFor(0.05);
+    }
+}
+
+Desktop::~Desktop() {
+    if (display) XCloseDisplay(display);
+    if (server > 0) {
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+    }
+}
+
+Screenshot::Screenshot(int width, int height, std::vector<unsigned> pixels)
+    : width(width), height(height), pixels(std::move(pixels)) {}
+
+Screenshot::Rgb Screenshot::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Rgb{0, 0, 0};
+    const unsigned p = pixels[static_cast<size_t>(y) * width + x];
+    return Rgb{static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff)};
+}
+
+double Screenshot::litShare(int x0, int y0, int x1, int y1) const {
+    long lit = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++all) {
+            const Rgb c = at(x, y);
+            lit += (c.r + c.g + c.b) > 24;
+        }
+    return all ? static_cast<double>(lit) / all : 0.0;
+}
+
+double Screenshot::shareOf(Rgb colour, int x0, int y0, int x1, int y1, int tolerance) const {
+    long near = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++all) {
+            const Rgb c = at(x, y);
+            near += std::abs(c.r - colour.r) <= tolerance && std::abs(c.g - colour.g) <= tolerance &&
+                    std::abs(c.b - colour.b) <= tolerance;
+        }
+    return all ? static_cast<double>(near) / all : 0.0;
+}
+
+bool Screenshot::sameAs(const Screenshot& o, int x0, int y0, int x1, int y1) const {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb a = at(x, y), b = o.at(x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) return false;
+        }
+    return true;
+}
+
+void Screenshot::save(const std::string& name) const {
+    mkdir(SHOTS_DIR, 0755);
+    const int flags = al_get_new_bitmap_flags();
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    ALLEGRO_BITMAP* bitmap = al_create_bitmap(width, height);
+    al_set_new_bitmap_flags(flags);
+    if (!bitmap) return;
+    ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888, ALLEGRO_LOCK_WRITEONLY);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<unsigned char*>(region->data) + y * region->pitch;
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = at(x, y);
+            row[4 * x] = static_cast<unsigned char>(c.r);
+            row[4 * x + 1] = static_cast<unsigned char>(c.g);
+            row[4 * x + 2] = static_cast<unsigned char>(c.b);
+            row[4 * x + 3] = 255;
+        }
+    }
+    al_unlock_bitmap(bitmap);
+    al_save_bitmap((std::string(SHOTS_DIR) + "/" + name + ".png").c_str(), bitmap);
+    al_destroy_bitmap(bitmap);
+}
+
+GameProcess::GameProcess(Desktop& desktop, const Options& options) : desktop(desktop) {
+    char pattern[] = "/tmp/dungeon-e2e-XXXXXX";
+    if (!mkdtemp(pattern)) return;
+    dir = pattern;
+    if (options.resources) symlink(PROJECT_ROOT "/resources", (dir + "/resources").c_str());
+    if (options.highscores) std::ofstream(dir + "/highscores", std::ios::binary) << options.highscores;
+
+    child = fork();
+    if (child == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        if (options.display) setenv("DISPLAY", desktop.name().c_str(), 1);
+        else unsetenv("DISPLAY");
+        if (options.sound) setenv("ALSOFT_DRIVERS", "null", 1);
+        else {
+            // No sound device at all: no OpenAL backend, no PulseAudio server.
+            unsetenv("ALSOFT_DRIVERS");
+            setenv("PULSE_SERVER", "unix:/nonexistent", 1);
+        }
+        // Memory errors abort the program here; leaks are checked in process by the
+        // game tests, since the X, GL and sound drivers keep allocations until exit.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        execl(options.program.c_str(), options.program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+GameProcess::~GameProcess() {
+    if (running()) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    if (!dir.empty() && !getenv("KEEP_E2E_DIRS")) {
+        const std::string command = "rm -rf '" + dir + "'";
+        if (std::system(command.c_str()) != 0) {
+        }
+    }
+}
+
+bool GameProcess::running() {
+    if (child <= 0 || status != -1) return false;
+    int s = 0;
+    const pid_t r = waitpid(child, &s, WNOHANG);
+    if (r == 0) return true;
+    status = WIFEXITED(s) ? WEXITSTATUS(s) : 128 + WTERMSIG(s);
+    return false;
+}
+
+bool GameProcess::waitForWindow(double seconds) {
+    for (double waited = 0; waited < seconds; waited += 0.1) {
+        window = findWindow(desktop.x(), DefaultRootWindow(desktop.x()));
+        if (window) return true;
+        if (!running()) return false;
+        sleepFor(0.1);
+    }
+    return false;
+}
+
+Screenshot GameProcess::screenshot() const {
+    Display* d = desktop.x();
+    XImage* image = XGetImage(d, DefaultRootWindow(d), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+    std::vector<unsigned> pixels(static_cast<size_t>(kWidth) * kHeight, 0);
+    if (image) {
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) pixels[static_cast<size_t>(y) * kWidth + x] = XGetPixel(image, x, y);
+        XDestroyImage(image);
+    }
+    return Screenshot(kWidth, kHeight, std::move(pixels));
+}
+
+void GameProcess::xdotool(const std::vector<std::string>& args) const {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", desktop.name().c_str(), 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>("xdotool"));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(XDOTOOL_PROGRAM, argv.data());
+        _exit(127);
+    }
+    waitpid(pid, nullptr, 0);
+}
+
+void GameProcess::press(const std::string& key) const { xdotool({"key", "--delay", "60", key}); }
+
+void GameProcess::hold(const std::string& key) const { xdotool({"keydown", key}); }
+
+void GameProcess::release(const std::string& key) const { xdotool({"keyup", key}); }
+
+void GameProcess::closeWindow() const {
+    Display* d = desktop.x();
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window, False, NoEventMask, &event);
+    XFlush(d);
+}
+
+int GameProcess::waitForExit(double seconds) {
+    for (double waited = 0; waited < seconds; waited += 0.05) {
+        if (!running()) return status;
+        sleepFor(0.05);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    status = -1;
+    child = -1;
+    return -1;
+}
+
+std::string GameProcess::readFile(const std::string& name) const {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// A private X server (Xvfb) for one test, so that tests never share a screen or focus.
+class Desktop {
+public:
+    Desktop();
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    bool ok() const { return display != nullptr; }
+    const std::string& name() const { return displayName; }
+    Display* x() const { return display; }
+
+private:
+    pid_t server = -1;
+    std::string displayName;
+    Display* display = nullptr;
+};
+
+// What the screen showed at one moment.
+class Screenshot {
+public:
+    Screenshot(int width, int height, std::vector<unsigned> pixels);
+    struct Rgb {
+        int r, g, b;
+    };
+    Rgb at(int x, int y) const;
+    // Share of pixels in the rectangle that are not black, 0 to 1.
+    double litShare(int x0, int y0, int x1, int y1) const;
+    // Share of pixels in the rectangle close to the colour.
+    double shareOf(Rgb colour, int x0, int y0, int x1, int y1, int tolerance = 40) const;
+    bool sameAs(const Screenshot& o, int x0, int y0, int x1, int y1) const;
+    void save(const std::string& name) const;
+
+private:
+    int width;
+    int height;
+    std::vector<unsigned> pixels;
+};
+
+// One run of a game program in its own working directory on a Desktop.
+class GameProcess {
+public:
+    struct Options {
+        std::string program;
+        bool resources = true;
+        bool sound = true;
+        bool display = true;
+        // Contents of ./highscores; absent when null.
+        const char* highscores = nullptr;
+    };
+
+    GameProcess(Desktop& desktop, const Options& options);
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    // Waits for the program's 1280 x 720 window to be mapped.
+    bool waitForWindow(double seconds = 20.0);
+    Screenshot screenshot() const;
+    // xdotool key actions, e.g. keys({"keydown", "1", "keydown", "2"}).
+    void xdotool(const std::vector<std::string>& args) const;
+    void press(const std::string& key) const;
+    void hold(const std::string& key) const;
+    void release(const std::string& key) const;
+    // The close button: WM_DELETE_WINDOW, as a window manager sends it.
+    void closeWindow() const;
+    // Exit status, or -1 if it did not end within the time (it is then killed).
+    int waitForExit(double seconds = 20.0);
+    bool running();
+    std::string workDir() const { return dir; }
+    std::string readFile(const std::string& name) const;
+    std::string errors() const { return readFile("stderr.txt"); }
+
+private:
+    Desktop& desktop;
+    std::string dir;
+    pid_t child = -1;
+    Window window = 0;
+    int status = -1;
+};
+
+void sleepFor(double seconds);

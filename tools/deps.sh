@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that are missing for building and playing
+# ("play") or for building and running every test ("test").
+set -euo pipefail
+
+build=(cmake g++ make pkg-config liballegro5-dev liballegro-audio5-dev liballegro-acodec5-dev
+       liballegro-image5-dev liballegro-ttf5-dev)
+test=(libgtest-dev libgmock-dev xvfb xdotool libx11-dev libgl1-mesa-dri libglx-mesa0 libopenal1)
+
+wanted=("${build[@]}")
+if [ "${1:-play}" = test ]; then wanted+=("${test[@]}"); fi
+
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
