@@ -151,7 +151,7 @@ bool holds(const Player* hero, const Item* item) {
 
 GameScreen::~GameScreen() {
     releaseGame();
-    // The screen lives as long as the program; tests make and drop several.
+    // The fonts and the two pictures are this screen's own.
     if (clockFont) al_destroy_font(clockFont);
     if (hudFont) al_destroy_font(hudFont);
     if (playerHud) al_destroy_bitmap(playerHud);

@@ -149,6 +149,57 @@ TEST(GameDrawing, PortraitsSitOverTheFramesInTheTopCorners) {
     EXPECT_EQ(canvas.at(1258, 67), kMagenta);
 }
 
+// A strip of ten 48 x 48 icon cells, cell k coloured (20 k, 100, 200).
+ALLEGRO_BITMAP* iconStrip() {
+    ALLEGRO_BITMAP* strip = Canvas::solid(480, 48, al_map_rgb(0, 0, 0));
+    ALLEGRO_BITMAP* previous = al_get_target_bitmap();
+    al_set_target_bitmap(strip);
+    for (int k = 0; k < 10; ++k) al_draw_filled_rectangle(48 * k, 0, 48 * k + 48, 48, al_map_rgb(20 * k, 100, 200));
+    al_set_target_bitmap(previous);
+    return strip;
+}
+
+Rgba iconColour(int kind) { return Rgba{20 * kind, 100, 200, 255}; }
+
+TEST(GameDrawing, CarriedItemsShowInTheirSlotsOnly) {
+    HudScreen hud(2, 1);
+    TestItem* boots = new TestItem(Item::kBoots);
+    TestItem* life = new TestItem(Item::kPotionLife);
+    TestItem* beyond = new TestItem(Item::kPotionSlow);
+    TestItem* slow = new TestItem(Item::kPotionHaste);
+    hud.hero1->slotItem[0] = boots;
+    hud.hero1->slotItem[1] = life;
+    hud.hero2->slotItem[0] = slow;
+    // Past a one-slot hero's slot count: never shown.
+    hud.hero2->slotItem[1] = beyond;
+    ALLEGRO_BITMAP* loaded = Item::items;
+    Item::items = iconStrip();
+    Canvas canvas;
+    hud.screen.drawPlayerHud();
+    al_destroy_bitmap(Item::items);
+    Item::items = loaded;
+
+    EXPECT_EQ(canvas.at(80, 76), iconColour(Item::kBoots));
+    EXPECT_EQ(canvas.at(127, 123), iconColour(Item::kBoots));
+    EXPECT_EQ(canvas.at(144, 76), iconColour(Item::kPotionLife));
+    EXPECT_EQ(canvas.at(191, 123), iconColour(Item::kPotionLife));
+    EXPECT_EQ(canvas.at(79, 76), kBlack);
+    EXPECT_EQ(canvas.at(80, 75), kBlack);
+    EXPECT_EQ(canvas.at(1086, 76), iconColour(Item::kPotionHaste));
+    EXPECT_EQ(canvas.at(1133, 123), iconColour(Item::kPotionHaste));
+    EXPECT_EQ(canvas.at(1160, 100), kBlack);
+
+    // An empty slot shows nothing.
+    hud.hero1->slotItem[1] = nullptr;
+    delete life;
+    Item::items = iconStrip();
+    Canvas again;
+    hud.screen.drawPlayerHud();
+    al_destroy_bitmap(Item::items);
+    Item::items = loaded;
+    EXPECT_EQ(again.at(160, 100), kBlack);
+}
+
 // Text is compared with the same text drawn by itself in the same font.
 bool sameRegion(const Canvas& a, const Canvas& b, int x1, int y1, int x2, int y2) {
     for (int y = y1; y < y2; ++y)
