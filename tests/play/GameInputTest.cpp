@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "PlayDoubles.h"
@@ -26,7 +27,7 @@ TEST_F(GameInput, AnItemUseOfEitherHeroAddsItsEffect) {
         {&KeyLayout::cabinet(), ALLEGRO_KEY_X, 1},  {&KeyLayout::cabinet(), ALLEGRO_KEY_C, 1},
     };
     for (const ItemKey& k : keys) {
-        SCOPED_TRACE(al_keycode_to_name(k.keycode));
+        SCOPED_TRACE("key " + std::to_string(k.keycode));
         Game::GameScreen screen(*k.layout);
         screen.map = new Map();
         screen.players[0] = new TestHero("Rogue", 2);

@@ -57,7 +57,7 @@ const KeyCase kBoundKeys[] = {
 };
 
 std::string describe(const KeyCase& c) {
-    return std::string(c.layout == kKeyboard ? "keyboard " : "cabinet ") + al_keycode_to_name(c.keycode);
+    return std::string(c.layout == kKeyboard ? "keyboard " : "cabinet ") + "key " + std::to_string(c.keycode);
 }
 
 TEST(KeyLayouts, EveryKeyDrivesItsHeroAsTabled) {
@@ -107,7 +107,7 @@ TEST(KeyLayouts, KeysOfTheOtherLayoutDoNothing) {
     } cases[] = {{kKeyboard, keyboardDead}, {kCabinet, cabinetDead}};
     for (const auto& c : cases) {
         for (int key : c.keys) {
-            SCOPED_TRACE(al_keycode_to_name(key));
+            SCOPED_TRACE("key " + std::to_string(key));
             for (int type : {ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_EVENT_KEY_UP})
                 EXPECT_EQ(layoutOf(c.layout).lookup(type, key).target, KeyLayout::kNothing);
         }
