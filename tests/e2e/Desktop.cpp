@@ -145,7 +145,12 @@ GameProcess::GameProcess(Desktop& desktop, const Options& options) : desktop(des
     char pattern[] = "/tmp/dungeon-e2e-XXXXXX";
     if (!mkdtemp(pattern)) return;
     dir = pattern;
-    if (options.resources) symlink(PROJECT_ROOT "/resources", (dir + "/resources").c_str());
+    if (options.resources && options.damageResources) {
+        const std::string copy = "cp -rs '" PROJECT_ROOT "/resources' '" + dir + "/resources'";
+        if (std::system(copy.c_str()) == 0) options.damageResources(dir + "/resources");
+    } else if (options.resources) {
+        symlink(PROJECT_ROOT "/resources", (dir + "/resources").c_str());
+    }
     if (options.highscores) std::ofstream(dir + "/highscores", std::ios::binary) << options.highscores;
 
     child = fork();
@@ -165,7 +170,8 @@ GameProcess::GameProcess(Desktop& desktop, const Options& options) : desktop(des
         }
         // Memory errors abort the program here; leaks are checked in process by the
         // game tests, since the X, GL and sound drivers keep allocations until exit.
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0:exitcode=99", 1);
+        setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1:exitcode=99", 1);
         execl(options.program.c_str(), options.program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -258,6 +264,10 @@ int GameProcess::waitForExit(double seconds) {
     status = -1;
     child = -1;
     return -1;
+}
+
+void GameProcess::writeFile(const std::string& name, const std::string& contents) const {
+    std::ofstream(dir + "/" + name, std::ios::binary) << contents;
 }
 
 std::string GameProcess::readFile(const std::string& name) const {

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
         bool display = true;
         // Contents of ./highscores; absent when null.
         const char* highscores = nullptr;
+        // When set, resources/ is a tree of links to the real files, one per file, which
+        // this may remove or replace (it gets the path of that resources/ folder).
+        std::function<void(const std::string&)> damageResources;
     };
 
     GameProcess(Desktop& desktop, const Options& options);
@@ -77,6 +81,7 @@ public:
     bool running();
     std::string workDir() const { return dir; }
     std::string readFile(const std::string& name) const;
+    void writeFile(const std::string& name, const std::string& contents) const;
     std::string errors() const { return readFile("stderr.txt"); }
 
 private:

@@ -1,0 +1,151 @@
+// Whole games left to run out their 90 seconds, up to the game-over screen, the
+// initials entry and the high-score file.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "Desktop.h"
+#include "Journey.h"
+
+namespace {
+
+const Screenshot::Rgb kGreen{0, 255, 0};
+// The names of table row `row` end at x 480 and start at x 800; the text line is 12 below the row.
+constexpr int kNamesEnd = 480;
+constexpr int kNamesStart = 800;
+
+int rowTextY(int row) { return 212 + 64 * row + 12; }
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+// The file's class code for a hero class: the file puts the Rogue at 1 and the Mage at 2.
+int fileClass(int heroClass) { return heroClass == 1 ? 2 : heroClass == 2 ? 1 : heroClass; }
+
+class CompleteGame : public testing::TestWithParam<Program> {
+protected:
+    std::string shot(const std::string& what) const { return std::string(GetParam().name) + "-" + what; }
+
+    // From the title into a game, then until the game-over screen stands still.
+    // The classes of the two heroes are read off their portraits on the way.
+    void playUntilGameOver(GameProcess& game, int classes[2]) {
+        ASSERT_TRUE(reachTitle(game, shot("complete"))) << game.errors();
+        ASSERT_TRUE(reachInstructions(game, shot("complete"))) << game.errors();
+        ASSERT_TRUE(reachGame(game, shot("complete"))) << game.errors();
+        const Screenshot start = game.screenshot();
+        classes[0] = Seen::heroClass(start, 0);
+        classes[1] = Seen::heroClass(start, 1);
+        // The clock runs down to the end; a look at it near the end on the way.
+        Screenshot late = start;
+        EXPECT_TRUE(waitUntil(
+            game, [](const Screenshot& s) { const int c = Seen::clock(s); return c >= 0 && c <= 10; }, 120.0, &late,
+            1.0));
+        late.save(shot("last-seconds"));
+        Screenshot over = late;
+        ASSERT_TRUE(waitUntil(game, Seen::gameOver, 40.0, &over, 0.5)) << game.errors();
+        // Keys count once the fade-in is over.
+        ASSERT_TRUE(waitUntilStill(game, 0, 0, 1280, 720, 10.0));
+        game.screenshot().save(shot("game-over"));
+    }
+};
+
+TEST_P(CompleteGame, NewHighScoreTakesBothPlayersInitialsAndIsSaved) {
+    const Program& program = GetParam();
+    const char* table =
+        "ROB MIA 0 2 99999\n"
+        "KIT JON 1 0 99998\n"
+        "ELI SAM 2 1 99997\n"
+        "ZOE TED 0 1 99996\n"
+        "AAA BBB 0 2 -5\n";
+    Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    GameProcess game(desktop, {program.path, true, true, true, table});
+    int classes[2];
+    playUntilGameOver(game, classes);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(Seen::congratulations(game.screenshot()));
+
+    // Both players at once, each with their own keys: the first spells CBZ, the second
+    // goes forward and back and spells ZDA.
+    const Program::Initials& p1 = program.players[0];
+    const Program::Initials& p2 = program.players[1];
+    for (const char* key : {p1.next, p2.forward, p1.next, p2.back, p1.forward, p2.previous, p1.next, p2.forward,
+                            p1.forward, p2.next, p1.previous, p2.next, p2.next, p1.forward, p2.forward})
+        game.press(key);
+    sleepFor(0.5);
+    // The first player has confirmed, the second has not: nobody can leave yet.
+    game.press(p1.forward);
+    game.press(p1.back);
+    sleepFor(1.5);
+    Screenshot entering = game.screenshot();
+    entering.save(shot("initials-half"));
+    EXPECT_TRUE(Seen::gameOver(entering));
+    EXPECT_GT(Picture::text("CBZ", 32, kGreen).textAt(entering, kNamesEnd - Picture::text("CBZ", 32, kGreen).width(),
+                                                      rowTextY(4)),
+              0.9);
+
+    game.press(p2.forward);
+    sleepFor(0.5);
+    const Screenshot confirmed = game.screenshot();
+    confirmed.save(shot("initials-confirmed"));
+    EXPECT_GT(Picture::text("ZDA", 32, kGreen).textAt(confirmed, kNamesStart, rowTextY(4)), 0.9);
+
+    // Confirmed by both: a forward key fades to the title and the table is saved.
+    game.press(p2.forward);
+    ASSERT_TRUE(waitUntil(game, Seen::titleLanded, 15.0)) << game.errors();
+    const std::vector<std::string> saved = lines(game.readFile("highscores"));
+    ASSERT_EQ(saved.size(), 5u) << game.readFile("highscores");
+    EXPECT_EQ(saved[0], "ROB MIA 0 2 99999");
+    EXPECT_EQ(saved[1], "KIT JON 1 0 99998");
+    EXPECT_EQ(saved[2], "ELI SAM 2 1 99997");
+    EXPECT_EQ(saved[3], "ZOE TED 0 1 99996");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(saved[4], m, std::regex("CBZ ZDA ([0-2]) ([0-2]) (\\d+)"))) << saved[4];
+    EXPECT_EQ(std::stoi(m[1]), fileClass(classes[0]));
+    EXPECT_EQ(std::stoi(m[2]), fileClass(classes[1]));
+
+    game.closeWindow();
+    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
+    EXPECT_EQ(sanitizerReport(game), "");
+}
+
+// Without a sound device, silently: a result below the whole table asks for more gold,
+// one forward key leaves, and the file is left exactly as it was.
+TEST_P(CompleteGame, ResultBelowTheTableLeavesTheFileAsItWasEvenWithoutSound) {
+    const Program& program = GetParam();
+    const char* table =
+        "ROB MIA 0 2 99999\n"
+        "KIT JON 1 0 99999\n"
+        "ELI SAM 2 1 99999\n"
+        "ZOE TED 0 1 99999\n"
+        "ANN BEN 1 2 99999\n";
+    Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    GameProcess game(desktop, {program.path, true, false, true, table});
+    int classes[2];
+    playUntilGameOver(game, classes);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(Seen::moreGoldWanted(game.screenshot()));
+    EXPECT_FALSE(Seen::congratulations(game.screenshot()));
+
+    // Either player's forward key leaves: the second player's on the keyboard, the
+    // first player's on the cabinet.
+    const bool keyboard = std::string(program.name) == "keyboard";
+    game.press(keyboard ? program.players[1].forward : program.players[0].forward);
+    ASSERT_TRUE(waitUntil(game, Seen::titleLanded, 15.0)) << game.errors();
+    EXPECT_EQ(game.readFile("highscores"), table);
+
+    game.closeWindow();
+    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
+    EXPECT_EQ(sanitizerReport(game), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CompleteGame, testing::Values(keyboardProgram(), cabinetProgram()),
+                         [](const testing::TestParamInfo<Program>& info) { return programName(info.param); });
+
+}  // namespace
