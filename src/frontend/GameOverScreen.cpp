@@ -49,6 +49,11 @@ char stepLetter(char letter, int step) {
 GameOverScreen::GameOverScreen(const InitialsLayout& keys)
     : warriorPortrait(new Warrior()), roguePortrait(new Rogue()), magePortrait(new Mage()), keys(keys) {}
 
+GameOverScreen::~GameOverScreen() {
+    if (titleFont) al_destroy_font(titleFont);
+    if (textFont) al_destroy_font(textFont);
+}
+
 void GameOverScreen::start(Engine* engine) {
     table.open();
     leaving = false;
@@ -77,9 +82,9 @@ void GameOverScreen::placeResult(const Engine* engine) {
     // The stable sort leaves the new entry below every kept entry with as many
     // points or more. In a sorted file that is the first lower row; counting
     // keeps the players on their own entry even when the file was not sorted.
-    newRow = static_cast<int>(std::count_if(scores.begin(), scores.end() - 1, [engine](const Score& s) {
-        return s.points >= engine->finalScore;
-    }));
+    const auto atLeast = std::count_if(scores.begin(), scores.end(),
+                                       [engine](const Score& s) { return s.points >= engine->finalScore; });
+    newRow = static_cast<int>(atLeast) - 1;
     entering = true;
 }
 

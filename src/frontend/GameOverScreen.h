@@ -30,7 +30,7 @@ public:
 
     static ALLEGRO_SAMPLE* confirm;
 
-    // Loaded by the first draw and kept for the life of the program.
+    // Loaded by the first draw and kept as long as the screen (the whole program).
     ALLEGRO_FONT* titleFont = nullptr;
     ALLEGRO_FONT* textFont = nullptr;
     // Fading out towards the title.
@@ -52,6 +52,7 @@ public:
     HighScoreTable table;
 
     explicit GameOverScreen(const InitialsLayout& keys);
+    ~GameOverScreen() override;
     void start(Engine* engine) override;
     void stop(Engine* engine) override;
     void handleEvents(Engine* engine, ALLEGRO_EVENT* event) override;

@@ -10,6 +10,10 @@ namespace {
 const char* const kInstructionsPath = "resources/graphics/instructions.png";
 }  // namespace
 
+InfoScreen::~InfoScreen() {
+    if (instructionsImage) al_destroy_bitmap(instructionsImage);
+}
+
 void InfoScreen::start(Engine*) {
     leaving = false;
     fadeIn.reset(new Fadein(al_map_rgb(0, 0, 0), kFadeSeconds));

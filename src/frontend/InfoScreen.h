@@ -16,7 +16,7 @@ class InfoScreen : public Screen {
 public:
     static constexpr double kFadeSeconds = 1.0;
 
-    // Loaded by the first draw and kept for the life of the program.
+    // Loaded by the first draw and kept as long as the screen (the whole program).
     ALLEGRO_BITMAP* instructionsImage = nullptr;
     // A key was released: fading out towards a game.
     bool leaving = false;
@@ -24,6 +24,11 @@ public:
     std::unique_ptr<Fadeout> fadeOut;
     // fadeIn or fadeOut while one runs; input is ignored meanwhile.
     Transition* transition = nullptr;
+
+    InfoScreen() = default;
+    InfoScreen(const InfoScreen&) = delete;
+    InfoScreen& operator=(const InfoScreen&) = delete;
+    ~InfoScreen() override;
 
     void start(Engine* engine) override;
     void stop(Engine* engine) override;

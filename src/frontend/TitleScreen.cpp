@@ -24,6 +24,12 @@ constexpr float kPromptY = 644;
 constexpr float kPromptLine2Y = 676;
 }  // namespace
 
+TitleScreen::~TitleScreen() {
+    if (titleImage) al_destroy_bitmap(titleImage);
+    if (creditsImage) al_destroy_bitmap(creditsImage);
+    if (font) al_destroy_font(font);
+}
+
 void TitleScreen::start(Engine*) {
     starting = false;
     fadeIn.reset(new Fadein(al_map_rgb(0, 0, 0), kFadeSeconds));

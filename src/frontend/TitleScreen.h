@@ -27,7 +27,7 @@ public:
     static ALLEGRO_SAMPLE* titleStopSnd;
     static ALLEGRO_SAMPLE* startSnd;
 
-    // Loaded by the first draw and kept for the life of the program.
+    // Loaded by the first draw and kept as long as the screen (the whole program).
     ALLEGRO_BITMAP* titleImage = nullptr;
     ALLEGRO_BITMAP* creditsImage = nullptr;
     ALLEGRO_FONT* font = nullptr;
@@ -45,6 +45,11 @@ public:
     bool textVisible = false;
     double blinkTimer = kBlinkSeconds;
     double blinkInterval = kBlinkSeconds;
+
+    TitleScreen() = default;
+    TitleScreen(const TitleScreen&) = delete;
+    TitleScreen& operator=(const TitleScreen&) = delete;
+    ~TitleScreen() override;
 
     void start(Engine* engine) override;
     void stop(Engine* engine) override;
