@@ -93,4 +93,13 @@ std::string TemporaryDirectory::listing() {
     return all;
 }
 
-bool gameFontPresent() { return access("resources/fonts/acttfpc/ATARCC__.ttf", R_OK) == 0; }
+namespace {
+std::string currentDirectory() {
+    char cwd[PATH_MAX];
+    return getcwd(cwd, sizeof cwd) ? cwd : ".";
+}
+// Tests start in the project root; a test may be inside a temporary directory when it asks.
+const std::string kProjectRoot = currentDirectory();
+}  // namespace
+
+bool gameFontPresent() { return access((kProjectRoot + "/resources/fonts/acttfpc/ATARCC__.ttf").c_str(), R_OK) == 0; }
