@@ -415,7 +415,9 @@ TEST_F(GameOverDrawing, NewRowIsYellowWithTheLetterUnderEachCursorInGreen) {
         const Span right = spanOf(canvas, 780, 1280, top, bottom, isLit);
         ASSERT_FALSE(left.empty()) << "row " << i;
         ASSERT_FALSE(right.empty()) << "row " << i;
-        EXPECT_NEAR(left.last, 479, 4) << "row " << i << ": names end at 480";
+        // Names end at 480; a narrow last letter leaves a few pixels of its cell empty.
+        EXPECT_LE(left.last, 479) << "row " << i << ": names end at 480";
+        EXPECT_GE(left.last, 467) << "row " << i << ": names end at 480";
         EXPECT_NEAR(right.first, 800, 4) << "row " << i << ": names start at 800";
         EXPECT_FALSE(spanOf(canvas, 560, 720, top, bottom, isLit).empty()) << "row " << i << ": points";
         if (i != 1) {
