@@ -2,6 +2,7 @@
 """Process-level figures of a game program under a private Xvfb.
 
   process.py startup PROGRAM SHIM RUNS   time from process start to the first flipped frame
+                                         (PROGRAM may be the start-up floor, which only flips)
   process.py game PROGRAM SHIM RUNS      peak memory and processor time over a real-time game
 
 Run from the project root. Prints one JSON object on standard output.
@@ -91,11 +92,9 @@ def startup(program, shim, runs):
                 env = game_env(xvfb, shim, times, leave=True)
                 begin = time.monotonic_ns()
                 proc = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                try:
-                    proc.wait(timeout=30)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+                # wait4 gives the processor time of all the program's threads.
+                _, _, usage = os.wait4(proc.pid, 0)
+                proc.returncode = 0
                 t = read_times(times)
                 if i == 0 or "first_flip" not in t:
                     continue
@@ -104,6 +103,7 @@ def startup(program, shim, runs):
                     "before_display_ms": (t["create_begin"] - begin) / 1e6,
                     "display_ms": (t["create_end"] - t["create_begin"]) / 1e6,
                     "first_frame_ms": (t["first_flip"] - t["create_end"]) / 1e6,
+                    "cpu_ms": (usage.ru_utime + usage.ru_stime) * 1e3,
                 })
     finally:
         xvfb.close()
