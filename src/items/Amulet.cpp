@@ -1,8 +1,20 @@
 #include "items/Amulet.h"
 
-// Stub until the items land.
+#include "engine/Sound.h"
+#include "heroes/Player.h"
+
+ALLEGRO_SAMPLE* Amulet::sound = nullptr;
+
 Amulet::Amulet() : Item(kAmulet) {}
 
-void Amulet::render(double) {}
+void Amulet::render(double) { renderInWorld(kUnidentifiedCell); }
 
-void Amulet::action(Map*, const EntityList&, Player**, Player*) {}
+void Amulet::action(Map*, const EntityList&, Player** players, Player* user) {
+    Player* partner = beginUse(players, user);
+    partner->classId = Player::kMage;
+    partner->attackDamage += kGearDamage;
+}
+
+ParticleSystem* Amulet::getUseParticles() { return followTarget(11, 0.03, 1.0, 0.0, 0.4, CONVERGE, 120, 0, 0.3); }
+
+void Amulet::playUseSound() { Sound::play(sound, "resources/sound/classchange.wav"); }

@@ -1,8 +1,20 @@
 #include "items/Boots.h"
 
-// Stub until the items land.
+#include "engine/Sound.h"
+#include "heroes/Player.h"
+
+ALLEGRO_SAMPLE* Boots::sound = nullptr;
+
 Boots::Boots() : Item(kBoots) {}
 
-void Boots::render(double) {}
+void Boots::render(double) { renderInWorld(kUnidentifiedCell); }
 
-void Boots::action(Map*, const EntityList&, Player**, Player*) {}
+void Boots::action(Map*, const EntityList&, Player** players, Player* user) {
+    Player* partner = beginUse(players, user);
+    partner->classId = Player::kRogue;
+    partner->attackDamage += kGearDamage;
+}
+
+ParticleSystem* Boots::getUseParticles() { return followTarget(12, 0.03, 1.0, 0.0, 0.4, CONVERGE, 120, 0, 0.3); }
+
+void Boots::playUseSound() { Sound::play(sound, "resources/sound/classchange.wav"); }

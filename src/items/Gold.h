@@ -1,11 +1,17 @@
 #pragma once
 
+#include <allegro5/allegro_audio.h>
+
 #include "items/Item.h"
 
-// Stub until the items land.
+// Counts the moment a hero touches it and never takes a slot.
 class Gold : public Item {
 public:
+    static ALLEGRO_SAMPLE* goldSound;
+
     Gold();
+    void collisionWith(Entity* other) override;
     void render(double alpha) override;
+    ParticleSystem* getDeathParticles() override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
 };

@@ -4,6 +4,7 @@
 #include <allegro5/allegro_audio.h>
 
 #include "heroes/Entity.h"
+#include "particles/GeneratorType.h"
 
 class Player;
 
@@ -46,4 +47,23 @@ public:
 
     // A new item of a kind from 1 (Gold) to 9 (PotionChange); null for any other number.
     static Item* create(int kind);
+
+protected:
+    // items.png cells: the look of every item lying in the maze but gold, and gold's.
+    static constexpr int kUnidentifiedCell = 0;
+    static constexpr int kGoldCell = 1;
+    static constexpr int kCellSize = 48;
+    // What each piece of gear adds to the partner's attack damage.
+    static constexpr int kGearDamage = 5;
+
+    // The opening of every carried use: the user's partner gets the effect, the
+    // user 1 gold, and the partner becomes the target. Returns the partner.
+    Player* beginUse(Player** players, Player* user);
+    // The other hero of the pair.
+    static Player* partnerOf(Player** players, Player* user);
+    // A use effect that follows the target; null when no action has set one.
+    ParticleSystem* followTarget(int cell, double emitInterval, double startAlpha, double endAlpha, double lifetime,
+                                 GeneratorType type, double speed, double acceleration, double duration) const;
+    // The world draw with the given items.png cell.
+    void renderInWorld(int worldCell);
 };

@@ -1,8 +1,27 @@
 #include "items/PotionChange.h"
 
-// Stub until the items land.
+#include <utility>
+
+#include "engine/Sound.h"
+#include "heroes/Player.h"
+
+ALLEGRO_SAMPLE* PotionChange::swap = nullptr;
+
 PotionChange::PotionChange() : Item(kPotionChange) {}
 
-void PotionChange::render(double) {}
+void PotionChange::render(double) { renderInWorld(kUnidentifiedCell); }
 
-void PotionChange::action(Map*, const EntityList&, Player**, Player*) {}
+void PotionChange::action(Map*, const EntityList&, Player** players, Player* user) {
+    user->gold += 1;
+    Player* first = players[0];
+    Player* second = players[1];
+    // The keys each player holds keep acting on the hero that player now steers.
+    std::swap(first->direction, second->direction);
+    std::swap(first->upHeld, second->upHeld);
+    std::swap(first->downHeld, second->downHeld);
+    std::swap(first->leftHeld, second->leftHeld);
+    std::swap(first->rightHeld, second->rightHeld);
+    std::swap(players[0], players[1]);
+}
+
+void PotionChange::playUseSound() { Sound::play(swap, "resources/sound/swap.wav"); }

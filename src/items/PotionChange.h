@@ -1,11 +1,16 @@
 #pragma once
 
+#include <allegro5/allegro_audio.h>
+
 #include "items/Item.h"
 
-// Stub until the items land.
+// The two players trade heroes, held keys and all.
 class PotionChange : public Item {
 public:
+    static ALLEGRO_SAMPLE* swap;
+
     PotionChange();
     void render(double alpha) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
+    void playUseSound() override;
 };

@@ -1,8 +1,23 @@
 #include "items/PotionHaste.h"
 
-// Stub until the items land.
+#include "engine/Sound.h"
+#include "heroes/Player.h"
+
+ALLEGRO_SAMPLE* PotionHaste::sound = nullptr;
+
+namespace {
+constexpr int kHaste = 20;
+}  // namespace
+
 PotionHaste::PotionHaste() : Item(kPotionHaste) {}
 
-void PotionHaste::render(double) {}
+void PotionHaste::render(double) { renderInWorld(kUnidentifiedCell); }
 
-void PotionHaste::action(Map*, const EntityList&, Player**, Player*) {}
+void PotionHaste::action(Map*, const EntityList&, Player** players, Player* user) {
+    Player* partner = beginUse(players, user);
+    partner->speed += kHaste;
+}
+
+ParticleSystem* PotionHaste::getUseParticles() { return followTarget(15, 0.03, 1.0, 0.0, 0.4, RISE, 160, 100, 0.3); }
+
+void PotionHaste::playUseSound() { Sound::play(sound, "resources/sound/haste.wav"); }

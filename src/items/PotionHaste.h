@@ -1,11 +1,17 @@
 #pragma once
 
+#include <allegro5/allegro_audio.h>
+
 #include "items/Item.h"
 
-// Stub until the items land.
+// The partner walks faster for the rest of the game.
 class PotionHaste : public Item {
 public:
+    static ALLEGRO_SAMPLE* sound;
+
     PotionHaste();
     void render(double alpha) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
+    ParticleSystem* getUseParticles() override;
+    void playUseSound() override;
 };

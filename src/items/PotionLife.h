@@ -1,11 +1,17 @@
 #pragma once
 
+#include <allegro5/allegro_audio.h>
+
 #include "items/Item.h"
 
-// Stub until the items land.
+// Heals the partner, never past its maximum.
 class PotionLife : public Item {
 public:
+    static ALLEGRO_SAMPLE* sound;
+
     PotionLife();
     void render(double alpha) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
+    ParticleSystem* getUseParticles() override;
+    void playUseSound() override;
 };

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <allegro5/allegro_audio.h>
+
 #include "items/Item.h"
 
-// Stub until the items land.
+// Hurts the partner, down to 0 at worst: a bad thing to hand a friend.
 class PotionPoison : public Item {
 public:
+    static ALLEGRO_SAMPLE* sound;
+
     PotionPoison();
     void render(double alpha) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
+    ParticleSystem* getUseParticles() override;
+    void playUseSound() override;
 };

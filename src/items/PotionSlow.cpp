@@ -1,8 +1,24 @@
 #include "items/PotionSlow.h"
 
-// Stub until the items land.
+#include "engine/Sound.h"
+#include "heroes/Player.h"
+
+ALLEGRO_SAMPLE* PotionSlow::sound = nullptr;
+
+namespace {
+// No floor: speed may go below zero.
+constexpr int kSlow = 15;
+}  // namespace
+
 PotionSlow::PotionSlow() : Item(kPotionSlow) {}
 
-void PotionSlow::render(double) {}
+void PotionSlow::render(double) { renderInWorld(kUnidentifiedCell); }
 
-void PotionSlow::action(Map*, const EntityList&, Player**, Player*) {}
+void PotionSlow::action(Map*, const EntityList&, Player** players, Player* user) {
+    Player* partner = beginUse(players, user);
+    partner->speed -= kSlow;
+}
+
+ParticleSystem* PotionSlow::getUseParticles() { return followTarget(16, 0.03, 1.0, 0.0, 0.4, FALL, 160, 100, 0.3); }
+
+void PotionSlow::playUseSound() { Sound::play(sound, "resources/sound/slow.wav"); }

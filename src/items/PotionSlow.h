@@ -1,11 +1,17 @@
 #pragma once
 
+#include <allegro5/allegro_audio.h>
+
 #include "items/Item.h"
 
-// Stub until the items land.
+// The partner walks slower; enough of these turn its walk around.
 class PotionSlow : public Item {
 public:
+    static ALLEGRO_SAMPLE* sound;
+
     PotionSlow();
     void render(double alpha) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
+    ParticleSystem* getUseParticles() override;
+    void playUseSound() override;
 };

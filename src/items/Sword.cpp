@@ -1,8 +1,20 @@
 #include "items/Sword.h"
 
-// Stub until the items land.
+#include "engine/Sound.h"
+#include "heroes/Player.h"
+
+ALLEGRO_SAMPLE* Sword::sound = nullptr;
+
 Sword::Sword() : Item(kSword) {}
 
-void Sword::render(double) {}
+void Sword::render(double) { renderInWorld(kUnidentifiedCell); }
 
-void Sword::action(Map*, const EntityList&, Player**, Player*) {}
+void Sword::action(Map*, const EntityList&, Player** players, Player* user) {
+    Player* partner = beginUse(players, user);
+    partner->classId = Player::kWarrior;
+    partner->attackDamage += kGearDamage;
+}
+
+ParticleSystem* Sword::getUseParticles() { return followTarget(10, 0.03, 1.0, 0.0, 0.4, CONVERGE, 120, 0, 0.3); }
+
+void Sword::playUseSound() { Sound::play(sound, "resources/sound/classchange.wav"); }

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <allegro5/allegro_audio.h>
+
 #include "items/Item.h"
 
-// Stub until the items land.
+// Gear: the partner strikes as a Warrior, a little harder.
 class Sword : public Item {
 public:
+    static ALLEGRO_SAMPLE* sound;
+
     Sword();
     void render(double alpha) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
+    ParticleSystem* getUseParticles() override;
+    void playUseSound() override;
 };

@@ -24,12 +24,13 @@ public:
 
     static ALLEGRO_BITMAP* particles;
 
-    Particle(int cell, int width, int height, double emitInterval, double startAlpha, double endAlpha,
-             double lifetime);
+    Particle(int cell, int width, int height, double emitInterval, double startAlpha, double endAlpha, double lifetime);
 
     // A new particle from the same seven values: fresh angle, zero vectors, age 0.
     Particle* clone() const;
     void update(double dt);
     void render(double alpha);
     bool isDead() const;
+    // The draw alpha for the current age: the faded opacity truncated, its low 8 bits.
+    int alphaByte() const;
 };

@@ -1,13 +1,41 @@
 #include "particles/ParticleSystem.h"
 
+#include "engine/Random.h"
 #include "heroes/Entity.h"
 #include "particles/Particle.h"
 
-// Stub until the particles land.
+namespace {
+// Converging specks start this far out from the spawn point.
+constexpr double kConvergeRadius = 64.0;
+// Falling specks start this far above the spawn point.
+constexpr double kFallHeight = 32.0;
+constexpr double kSpin = 2.5;
+// Random components: r % span - span / 2.
+constexpr int kDirectionSpan = 100;
+constexpr int kJitterSpan = 40;
+
+// (r % span - span / 2), the second coordinate drawn first.
+Vector2D randomPair(int span) {
+    const double b = Random::draw() % span - span / 2;
+    const double a = Random::draw() % span - span / 2;
+    return Vector2D(a, b);
+}
+
+const Vector2D kUp(0.0, -1.0);
+const Vector2D kDown(0.0, 1.0);
+}  // namespace
+
 ParticleSystem::ParticleSystem(Particle* prototype, GeneratorType type, Vector2D origin, double speed,
                                double acceleration, double duration)
-    : type(type), elapsed(0.0), duration(duration), emitTimer(0.0), followed(nullptr), origin(origin),
-      speed(speed), acceleration(acceleration), prototype(prototype) {}
+    : type(type),
+      elapsed(0.0),
+      duration(duration),
+      emitTimer(0.0),
+      followed(nullptr),
+      origin(origin),
+      speed(speed),
+      acceleration(acceleration),
+      prototype(prototype) {}
 
 ParticleSystem::ParticleSystem(Particle* prototype, GeneratorType type, Entity* followed, double speed,
                                double acceleration, double duration)
@@ -20,8 +48,72 @@ ParticleSystem::~ParticleSystem() {
     delete prototype;
 }
 
-void ParticleSystem::update(double dt) { elapsed += dt; }
+void ParticleSystem::launch(Particle* p, const Vector2D& spawn) const {
+    Vector2D d;
+    switch (type) {
+        case BURST:
+            d = randomPair(kDirectionSpan).normalize();
+            p->position = spawn;
+            p->angularVelocity = kSpin;
+            break;
+        case CONVERGE: {
+            const Vector2D r = randomPair(kDirectionSpan).normalize();
+            p->position = spawn.add(r.mult(kConvergeRadius));
+            d = r.mult(-1.0);
+            p->angularVelocity = kSpin;
+            break;
+        }
+        case RISE_SPINNING:
+            p->position = spawn.add(randomPair(kJitterSpan));
+            d = kUp;
+            p->angularVelocity = kSpin;
+            break;
+        case RISE:
+            p->position = spawn.add(randomPair(kJitterSpan));
+            d = kUp;
+            p->angularVelocity = 0.0;
+            p->angle = 0.0;
+            break;
+        case FALL:
+            p->position = spawn.add(randomPair(kJitterSpan)).add(Vector2D(0.0, -kFallHeight));
+            d = kDown;
+            p->angularVelocity = 0.0;
+            p->angle = 0.0;
+            break;
+    }
+    p->velocity = d.mult(speed);
+    p->acceleration = d.mult(acceleration);
+}
 
-void ParticleSystem::render(double) {}
+void ParticleSystem::update(double dt) {
+    elapsed += dt;
+    emitTimer += dt;
+    // At most one particle a call: a short interval does not catch up.
+    if (emitTimer > prototype->emitInterval && elapsed < duration) {
+        emitTimer -= prototype->emitInterval;
+        Particle* p = prototype->clone();
+        const Vector2D spawn = followed ? followed->position : origin;
+        p->origin = spawn;
+        launch(p, spawn);
+        liveParticles.push_back(p);
+    }
+    if (elapsed > duration) elapsed = duration;
+
+    // A particle that reached its lifetime was drawn once more; it goes now.
+    auto it = liveParticles.begin();
+    while (it != liveParticles.end()) {
+        if ((*it)->isDead()) {
+            delete *it;
+            it = liveParticles.erase(it);
+        } else {
+            (*it)->update(dt);
+            ++it;
+        }
+    }
+}
+
+void ParticleSystem::render(double alpha) {
+    for (Particle* p : liveParticles) p->render(alpha);
+}
 
 bool ParticleSystem::isDead() const { return elapsed >= duration && liveParticles.empty(); }

@@ -37,4 +37,8 @@ public:
     void update(double dt);
     void render(double alpha);
     bool isDead() const;
+
+protected:
+    // Places and launches a fresh clone from the spawn point by the generator type.
+    void launch(Particle* p, const Vector2D& spawn) const;
 };
