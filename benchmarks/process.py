@@ -4,6 +4,7 @@
   process.py startup PROGRAM SHIM RUNS   time from process start to the first flipped frame
                                          (PROGRAM may be the start-up floor, which only flips)
   process.py game PROGRAM SHIM RUNS      peak memory and processor time over a real-time game
+  process.py xrun COMMAND...             run a command on a private Xvfb (DISPLAY set)
 
 Run from the project root. Prints one JSON object on standard output.
 """
@@ -156,10 +157,20 @@ def game(program, shim, runs):
     with tempfile.TemporaryDirectory() as tmp:
         for i in range(runs):
             rows.append(one_game(program, shim, tmp, i))
-    return {key: spread([r[key] for r in rows]) for key in rows[0]}
+    return {key: spread([r[key] for r in rows]) for key in rows[0]} if rows else {}
+
+
+def xrun(command):
+    xvfb = Xvfb()
+    try:
+        return subprocess.run(command, env=dict(os.environ, DISPLAY=xvfb.name)).returncode
+    finally:
+        xvfb.close()
 
 
 def main():
+    if sys.argv[1] == "xrun":
+        sys.exit(xrun(sys.argv[2:]))
     what, program, shim, runs = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]), int(sys.argv[4])
     result = startup(program, shim, runs) if what == "startup" else game(program, shim, runs)
     json.dump(result, sys.stdout, indent=1)
