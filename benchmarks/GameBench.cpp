@@ -166,6 +166,39 @@ void DisplayFrameMap(benchmark::State& state) {
     }
 }
 
+// What one full-screen picture costs on this display: the darkness overlay's draw
+// (a 640 x 360 picture with alpha stretched over the screen), on an empty frame.
+void DisplayFrameOverlay(benchmark::State& state) {
+    al_set_target_backbuffer(world->engine.display);
+    ALLEGRO_BITMAP* overlay = al_create_bitmap(Game::Engine::kWidth / 2, Game::Engine::kHeight / 2);
+    al_set_target_bitmap(overlay);
+    al_clear_to_color(al_map_rgba(0, 0, 0, 128));
+    al_set_target_backbuffer(world->engine.display);
+    const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
+    for (auto _ : state) {
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_draw_tinted_scaled_bitmap(overlay, white, 0, 0, Game::Engine::kWidth / 2, Game::Engine::kHeight / 2, 0, 0,
+                                     Game::Engine::kWidth, Game::Engine::kHeight, 0);
+        al_flip_display();
+    }
+    al_destroy_bitmap(overlay);
+}
+
+// The map-only frame with blending off: what blending the opaque floor costs.
+void DisplayFrameMapUnblended(benchmark::State& state) {
+    al_set_target_backbuffer(world->engine.display);
+    setFakeClock(nextSeed);
+    Map map;
+    setFakeClock(0);
+    for (auto _ : state) {
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
+        map.render();
+        al_set_blender(ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA);
+        al_flip_display();
+    }
+}
+
 void DisplayFrameGame(benchmark::State& state) {
     al_set_target_backbuffer(world->engine.display);
     warmGame();
@@ -221,6 +254,8 @@ int main(int argc, char** argv) {
         }
         benchmark::RegisterBenchmark("DisplayFrameEmpty", DisplayFrameEmpty)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("DisplayFrameMap", DisplayFrameMap)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("DisplayFrameOverlay", DisplayFrameOverlay)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("DisplayFrameMapUnblended", DisplayFrameMapUnblended)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("DisplayFrameGame", DisplayFrameGame)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
     } else {
         benchmark::RegisterBenchmark("MazeGeneration", MazeGeneration)->Unit(benchmark::kMicrosecond);
