@@ -2,7 +2,8 @@
 //
 //   dungeon-bench [benchmark flags]            maze, start, ticks, memory-bitmap frames
 //   dungeon-bench --display [benchmark flags]  frames on a real 1280 x 720 display (needs X)
-//   dungeon-bench --games N                    N whole games back to back; memory after each
+//   dungeon-bench --games N                    N whole games back to back; memory after each,
+//                                              and what each game came to (to compare builds)
 //
 // Run from the project root (resources/ by relative path), with ALSOFT_DRIVERS=null.
 #include <benchmark/benchmark.h>
@@ -213,7 +214,9 @@ void DisplayFrameGame(benchmark::State& state) {
 int playGames(int games) {
     constexpr int kFrameEvery = 300;
     MemoryTarget target;
-    std::printf("game rss_kib heap_bytes ticks\n");
+    // The last columns tell two builds' games apart: the score, the classes, and the next
+    // draw of the random sequence, which every random choice of the game has moved on.
+    std::printf("game rss_kib heap_bytes ticks score classes next_draw\n");
     for (int g = 1; g <= games; ++g) {
         world->startGame(++nextSeed);
         int ticks = 0;
@@ -222,7 +225,9 @@ int playGames(int games) {
             world->game.update(&world->engine, Game::Engine::kStep);
             if (++ticks % kFrameEvery == 0) world->game.render(&world->engine, 0.0);
         }
-        std::printf("%d %ld %ld %d\n", g, residentKib(), heapInUseBytes(), ticks);
+        const Game::Engine& e = world->engine;
+        std::printf("%d %ld %ld %d %d %d%d %d\n", g, residentKib(), heapInUseBytes(), ticks, e.finalScore,
+                    e.player1Class, e.player2Class, rand());
         std::fflush(stdout);
     }
     std::printf("peak_rss_kib %ld\n", peakResidentKib());
