@@ -169,17 +169,20 @@ void DisplayFrameMap(benchmark::State& state) {
 
 // What one full-screen picture costs on this display: the darkness overlay's draw
 // (a 640 x 360 picture with alpha stretched over the screen), on an empty frame.
+// With the argument 1 the picture is screen-sized and drawn unscaled instead.
 void DisplayFrameOverlay(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const int w = Game::Engine::kWidth / scale;
+    const int h = Game::Engine::kHeight / scale;
     al_set_target_backbuffer(world->engine.display);
-    ALLEGRO_BITMAP* overlay = al_create_bitmap(Game::Engine::kWidth / 2, Game::Engine::kHeight / 2);
+    ALLEGRO_BITMAP* overlay = al_create_bitmap(w, h);
     al_set_target_bitmap(overlay);
     al_clear_to_color(al_map_rgba(0, 0, 0, 128));
     al_set_target_backbuffer(world->engine.display);
     const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
     for (auto _ : state) {
         al_clear_to_color(al_map_rgb(0, 0, 0));
-        al_draw_tinted_scaled_bitmap(overlay, white, 0, 0, Game::Engine::kWidth / 2, Game::Engine::kHeight / 2, 0, 0,
-                                     Game::Engine::kWidth, Game::Engine::kHeight, 0);
+        al_draw_tinted_scaled_bitmap(overlay, white, 0, 0, w, h, 0, 0, Game::Engine::kWidth, Game::Engine::kHeight, 0);
         al_flip_display();
     }
     al_destroy_bitmap(overlay);
@@ -259,7 +262,7 @@ int main(int argc, char** argv) {
         }
         benchmark::RegisterBenchmark("DisplayFrameEmpty", DisplayFrameEmpty)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("DisplayFrameMap", DisplayFrameMap)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("DisplayFrameOverlay", DisplayFrameOverlay)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("DisplayFrameOverlay", DisplayFrameOverlay)->Arg(2)->Arg(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("DisplayFrameMapUnblended", DisplayFrameMapUnblended)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("DisplayFrameGame", DisplayFrameGame)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
     } else {
