@@ -1,16 +1,25 @@
 #include "heroes/Mage.h"
 
+#include "engine/Assets.h"
+#include "heroes/Fireball.h"
+
 ALLEGRO_BITMAP* Mage::mage = nullptr;
 
-// Stub until the heroes land.
-Mage::Mage() {}
+namespace {
+const char* const kSheetPath = "resources/graphics/mage.png";
+}  // namespace
+
+Mage::Mage() { setClassValues(kMage, kHealth, kDamage, kSpeed, kSlots); }
 
 void Mage::collisionWith(Entity*) {}
 
-void Mage::render(double) {}
+void Mage::render(double) { drawHero(Assets::load(mage, kSheetPath)); }
 
 std::string Mage::getName() { return "Mage"; }
 
-void Mage::prepareAttack() {}
+void Mage::prepareAttack() {
+    launchAttack(new Fireball(this, orientation, attackDamage), kCooldown, fireballSound,
+                 "resources/sound/fireball.wav");
+}
 
-void Mage::renderScreen(int, int) {}
+void Mage::renderScreen(int x, int y) { drawPortrait(Assets::load(mage, kSheetPath), x, y); }

@@ -4,9 +4,16 @@
 
 #include "heroes/Player.h"
 
-// Stub until the heroes land.
+// The middle hero: throws fireballs that fly until they hit.
 class Mage : public Player {
 public:
+    static constexpr int kHealth = 100;
+    static constexpr int kDamage = 40;
+    static constexpr int kSpeed = 300;
+    static constexpr int kSlots = 1;
+    static constexpr double kCooldown = 0.5;
+
+    // Sheet: the hero, its hurt overlay and the fireball pointing up.
     static ALLEGRO_BITMAP* mage;
 
     Mage();

@@ -1,7 +1,10 @@
 #include "heroes/Player.h"
 
+#include "engine/Assets.h"
 #include "engine/Sound.h"
+#include "engine/Window.h"
 #include "items/Item.h"
+#include "monsters/Monster.h"
 
 ALLEGRO_SAMPLE* Player::hurtSound = nullptr;
 ALLEGRO_SAMPLE* Player::missSound = nullptr;
@@ -9,9 +12,19 @@ ALLEGRO_SAMPLE* Player::swordSound = nullptr;
 ALLEGRO_SAMPLE* Player::fireballSound = nullptr;
 ALLEGRO_SAMPLE* Player::daggerSound = nullptr;
 
-// Stub until the heroes land.
+namespace {
+// The health bar closes on the real health at this many points per second.
+constexpr double kShownHealthFall = 50.0;
+// Side of a class icon in weakness.png.
+constexpr int kIconSize = 16;
+}  // namespace
+
 Player::Player() {
     type = kHero;
+    orientation = UP;
+    flip = 0;
+    width = kSize;
+    height = kSize;
     for (int i = 0; i < kMaxSlots; ++i) {
         slotKind[i] = kEmptySlot;
         slotItem[i] = nullptr;
@@ -24,16 +37,162 @@ Player::~Player() {
     delete usedItem;
 }
 
-BoundingBox Player::hasMapCollision(Map* map) { return Entity::hasMapCollision(map); }
+void Player::setClassValues(int id, int startHealth, int damage, int startSpeed, int slots) {
+    classId = id;
+    health = startHealth;
+    maxHealth = startHealth;
+    shownHealth = startHealth;
+    attackDamage = damage;
+    speed = startSpeed;
+    slotCount = slots;
+}
 
-void Player::update(double, Map*, const EntityList&) {}
+BoundingBox Player::hasMapCollision(Map* map) {
+    return firstWallHit(map, boxAround(width / 4, height / 4, width / 2, height / 2));
+}
+
+void Player::update(double dt, Map* map, const EntityList&) {
+    // The bar follows a heal at once and falls behind damage.
+    shownHealth -= kShownHealthFall * dt;
+    if (health > shownHealth) shownHealth = health;
+
+    hurtTimer -= dt;
+    if (hurtTimer <= 0) hurtTimer = 0;
+
+    // Not normalised: a diagonal step is longer than a straight one.
+    const Vector2D step = direction.mult(dt * speed);
+    moveAxis(position.x, step.x, width / 4, map, true);
+    moveAxis(position.y, step.y, height / 4, map, false);
+
+    if (attackCooldown > 0) {
+        attackCooldown -= dt;
+        if (attackCooldown <= 0) attackCooldown = 0;
+    }
+}
+
+void Player::moveAxis(double& coordinate, double step, int halfExtent, Map* map, bool horizontal) {
+    coordinate += step;
+    const BoundingBox wall = hasMapCollision(map);
+    const double wallMin = horizontal ? wall.getMinX() : wall.getMinY();
+    const double wallMax = horizontal ? wall.getMaxX() : wall.getMaxY();
+    // Pushed back by the sign of the step, which a negative speed turns against the input.
+    if (wallMax - wallMin > 0 && step != 0) coordinate = pushedOut(coordinate, halfExtent, wallMin, wallMax, step > 0);
+}
 
 bool Player::isDead() { return health <= 0; }
 
-void Player::inputEvent(InputEvent, Map*, const EntityList&, Player**) {}
+void Player::inputEvent(InputEvent event, Map* map, const EntityList& entities, Player** players) {
+    switch (event) {
+        case UP_PRESSED:
+            if (!upHeld) { upHeld = true; direction.y -= 1; }
+            break;
+        case UP_RELEASED:
+            if (upHeld) { upHeld = false; direction.y += 1; }
+            break;
+        case DOWN_PRESSED:
+            if (!downHeld) { downHeld = true; direction.y += 1; }
+            break;
+        case DOWN_RELEASED:
+            if (downHeld) { downHeld = false; direction.y -= 1; }
+            break;
+        case LEFT_PRESSED:
+            if (!leftHeld) { leftHeld = true; direction.x -= 1; }
+            break;
+        case LEFT_RELEASED:
+            if (leftHeld) { leftHeld = false; direction.x += 1; }
+            break;
+        case RIGHT_PRESSED:
+            if (!rightHeld) { rightHeld = true; direction.x += 1; }
+            break;
+        case RIGHT_RELEASED:
+            if (rightHeld) { rightHeld = false; direction.x -= 1; }
+            break;
+        case ATTACK_PRESSED:
+            // Presses during the cooldown are dropped, not queued.
+            if (attackCooldown <= 0) prepareAttack();
+            break;
+        case ITEM1_PRESSED:
+            useSlot(0, map, entities, players);
+            break;
+        case ITEM2_PRESSED:
+            if (slotCount > 1) useSlot(1, map, entities, players);
+            break;
+    }
+    faceHeldDirection();
+}
+
+void Player::useSlot(int i, Map* map, const EntityList& entities, Player** players) {
+    if (slotKind[i] == kEmptySlot) return;
+    // The effect always comes from a new instance, never from the item picked up.
+    useItem(i, Item::create(slotKind[i]), map, entities, players);
+}
+
+void Player::useItem(int i, Item* fresh, Map* map, const EntityList& entities, Player** players) {
+    if (slotKind[i] == kEmptySlot || !fresh) {
+        delete fresh;
+        return;
+    }
+    fresh->action(map, entities, players, this);
+    // Even when the action swapped the two heroes, the slot emptied is this hero's.
+    delete slotItem[i];
+    slotKind[i] = kEmptySlot;
+    slotItem[i] = nullptr;
+    delete usedItem;
+    usedItem = fresh;
+    usedItem->playUseSound();
+}
+
+void Player::faceHeldDirection() {
+    const int held = upHeld + downHeld + leftHeld + rightHeld;
+    // Walking diagonally keeps the facing from before the second direction.
+    if (held != 1) return;
+    if (upHeld) orientation = UP;
+    if (downHeld) orientation = DOWN;
+    if (leftHeld) {
+        orientation = LEFT;
+        flip = 0;
+    }
+    if (rightHeld) {
+        orientation = RIGHT;
+        flip = ALLEGRO_FLIP_HORIZONTAL;
+    }
+}
+
+void Player::launchAttack(Entity* attack, double cooldown, ALLEGRO_SAMPLE*& sound, const char* soundPath) {
+    attackCooldown = cooldown;
+    delete pendingAttack;  // The game screen takes every attack before the next one can be made.
+    pendingAttack = attack;
+    Sound::play(sound, soundPath);
+}
+
+void Player::drawHero(ALLEGRO_BITMAP* sheet) {
+    if (sheet) {
+        const Vector2D s = Window::getInstance()->getWindowPos(position);
+        const float x = s.x - width / 2;
+        const float y = s.y - height / 2;
+        al_draw_tinted_scaled_bitmap(sheet, al_map_rgb(255, 255, 255), 0, 0, width, height, x, y, width, height, flip);
+        // The overlay fades out with the hurt state.
+        if (hurtTimer > 0) {
+            al_draw_tinted_scaled_bitmap(sheet, al_map_rgba_f(1, 1, 1, hurtTimer), 0, height, width, height, x, y, width,
+                                         height, flip);
+        }
+    }
+    renderWeakness();
+}
+
+void Player::drawPortrait(ALLEGRO_BITMAP* sheet, int x, int y) {
+    if (!sheet) return;
+    al_draw_tinted_scaled_bitmap(sheet, al_map_rgb(255, 255, 255), 0, 0, width, height, x, y, width, height, 0);
+}
 
 void Player::playHurtSound() { Sound::play(hurtSound, "resources/sound/hurt.wav"); }
 
 void Player::playMissSound() { Sound::play(missSound, "resources/sound/miss.wav"); }
 
-void Player::renderWeakness() {}
+void Player::renderWeakness() {
+    ALLEGRO_BITMAP* icons = Assets::load(Monster::weaknessImg, "resources/graphics/weakness.png");
+    if (!icons) return;
+    const Vector2D s = Window::getInstance()->getWindowPos(position);
+    al_draw_tinted_scaled_bitmap(icons, al_map_rgba_f(1, 1, 1, 1), kIconSize * classId, 0, kIconSize, kIconSize,
+                                 s.x - kIconSize / 2, s.y - height, kIconSize, kIconSize, 0);
+}

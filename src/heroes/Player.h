@@ -67,4 +67,25 @@ public:
     void playMissSound();
     // The icon of the current classId above the hero's head.
     void renderWeakness();
+
+protected:
+    // The numbers that make a class, set by each class's constructor.
+    void setClassValues(int classId, int health, int attackDamage, int speed, int slotCount);
+    // Starts the cooldown, holds the new attack for the game screen and plays its sound.
+    void launchAttack(Entity* attack, double cooldown, ALLEGRO_SAMPLE*& sound, const char* soundPath);
+    // The hero in the maze from cell (0, 0) of its sheet, the hurt overlay from
+    // cell (0, 1) while hurt, then the class icon. A missing sheet draws no hero.
+    void drawHero(ALLEGRO_BITMAP* sheet);
+    // The HUD portrait: cell (0, 0), never mirrored, never hurt.
+    void drawPortrait(ALLEGRO_BITMAP* sheet, int x, int y);
+    // The hero's side of using slot i with `fresh`, a new instance of the slot's
+    // kind: it acts first, then the slot is emptied and `fresh` becomes usedItem.
+    void useItem(int i, Item* fresh, Map* map, const EntityList& entities, Player** players);
+
+private:
+    void useSlot(int i, Map* map, const EntityList& entities, Player** players);
+    // Turns the hero toward the one direction held, if exactly one is.
+    void faceHeldDirection();
+    // Moves one coordinate by `step` and pushes the hero back out of the wall it hits.
+    void moveAxis(double& coordinate, double step, int halfExtent, Map* map, bool horizontal);
 };

@@ -1,16 +1,24 @@
 #include "heroes/Rogue.h"
 
+#include "engine/Assets.h"
+#include "heroes/Dagger.h"
+
 ALLEGRO_BITMAP* Rogue::rogue = nullptr;
 
-// Stub until the heroes land.
-Rogue::Rogue() {}
+namespace {
+const char* const kSheetPath = "resources/graphics/rogue.png";
+}  // namespace
+
+Rogue::Rogue() { setClassValues(kRogue, kHealth, kDamage, kSpeed, kSlots); }
 
 void Rogue::collisionWith(Entity*) {}
 
-void Rogue::render(double) {}
+void Rogue::render(double) { drawHero(Assets::load(rogue, kSheetPath)); }
 
 std::string Rogue::getName() { return "Rogue"; }
 
-void Rogue::prepareAttack() {}
+void Rogue::prepareAttack() {
+    launchAttack(new Dagger(this, orientation, attackDamage), kCooldown, daggerSound, "resources/sound/dagger.wav");
+}
 
-void Rogue::renderScreen(int, int) {}
+void Rogue::renderScreen(int x, int y) { drawPortrait(Assets::load(rogue, kSheetPath), x, y); }

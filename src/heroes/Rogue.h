@@ -4,9 +4,16 @@
 
 #include "heroes/Player.h"
 
-// Stub until the heroes land.
+// The quick hero: least health, two inventory slots, daggers thrown in quick succession.
 class Rogue : public Player {
 public:
+    static constexpr int kHealth = 80;
+    static constexpr int kDamage = 20;
+    static constexpr int kSpeed = 330;
+    static constexpr int kSlots = 2;
+    static constexpr double kCooldown = 0.15;
+
+    // Sheet: the hero, its hurt overlay and the dagger pointing up.
     static ALLEGRO_BITMAP* rogue;
 
     Rogue();

@@ -1,16 +1,24 @@
 #include "heroes/Warrior.h"
 
+#include "engine/Assets.h"
+#include "heroes/SwordSwing.h"
+
 ALLEGRO_BITMAP* Warrior::warrior = nullptr;
 
-// Stub until the heroes land.
-Warrior::Warrior() {}
+namespace {
+const char* const kSheetPath = "resources/graphics/warrior.png";
+}  // namespace
+
+Warrior::Warrior() { setClassValues(kWarrior, kHealth, kDamage, kSpeed, kSlots); }
 
 void Warrior::collisionWith(Entity*) {}
 
-void Warrior::render(double) {}
+void Warrior::render(double) { drawHero(Assets::load(warrior, kSheetPath)); }
 
 std::string Warrior::getName() { return "Warrior"; }
 
-void Warrior::prepareAttack() {}
+void Warrior::prepareAttack() {
+    launchAttack(new SwordSwing(this, orientation, attackDamage), kCooldown, swordSound, "resources/sound/sword.wav");
+}
 
-void Warrior::renderScreen(int, int) {}
+void Warrior::renderScreen(int x, int y) { drawPortrait(Assets::load(warrior, kSheetPath), x, y); }

@@ -4,9 +4,16 @@
 
 #include "heroes/Player.h"
 
-// Stub until the heroes land.
+// The sturdy hero: most health, the heaviest blow, a sword swung around itself.
 class Warrior : public Player {
 public:
+    static constexpr int kHealth = 120;
+    static constexpr int kDamage = 60;
+    static constexpr int kSpeed = 310;
+    static constexpr int kSlots = 1;
+    static constexpr double kCooldown = 0.5;
+
+    // Sheet: the hero, its hurt overlay, and the sword drawn for UP and for LEFT.
     static ALLEGRO_BITMAP* warrior;
 
     Warrior();

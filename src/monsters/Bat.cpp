@@ -1,11 +1,37 @@
 #include "monsters/Bat.h"
 
+#include "engine/Random.h"
+
 ALLEGRO_BITMAP* Bat::bat = nullptr;
 ALLEGRO_SAMPLE* Bat::sound = nullptr;
 
-// Stub until the monsters land.
-Bat::Bat() { health = 1; }
+namespace {
+constexpr int kHealth = 10;
+constexpr int kDamage = 5;
+constexpr int kSpeed = 330;
+constexpr int kBounty = 1;
+constexpr int kDeathCell = 5;
+constexpr double kFlightTime = 1.0;
+}  // namespace
 
-void Bat::render(double) {}
+Bat::Bat() { setNumbers(kHealth, kDamage, kSpeed, kAnyHero, kBounty); }
 
-void Bat::playSound() {}
+void Bat::render(double) { renderSheet(bat, "resources/graphics/bat.png"); }
+
+ParticleSystem* Bat::getDeathParticles() { return deathBurst(kDeathCell); }
+
+void Bat::playSound() { playKindSound(sound, "resources/sound/bat.wav"); }
+
+void Bat::artificialIntelligence(double dt, Map* map, const EntityList&) {
+    // Never looks for heroes: every decision is a short flight, x and y drawn apart.
+    if (stateTimer <= 0) {
+        state = WANDER;
+        stateTimer = kFlightTime;
+        const int stepX = dxMoster[Random::pick(kDirections)];
+        const int stepY = dyMoster[Random::pick(kDirections)];
+        headAlong(stepX, stepY);
+    }
+    if (state != WANDER) return;
+    if (moveBy(wanderStep(dt), map)) stateTimer = 0;
+    stateTimer -= dt;
+}

@@ -5,7 +5,7 @@
 
 #include "monsters/Monster.h"
 
-// Stub until the monsters land.
+// Flutters at random and never hunts; hurts only by flying into a hero.
 class Bat : public Monster {
 public:
     static ALLEGRO_BITMAP* bat;
@@ -13,5 +13,7 @@ public:
 
     Bat();
     void render(double alpha) override;
+    ParticleSystem* getDeathParticles() override;
     void playSound() override;
+    void artificialIntelligence(double dt, Map* map, const EntityList& entities) override;
 };

@@ -1,11 +1,22 @@
 #include "monsters/Construct.h"
 
+#include "heroes/Player.h"
+
 ALLEGRO_BITMAP* Construct::construct = nullptr;
 ALLEGRO_SAMPLE* Construct::sound = nullptr;
 
-// Stub until the monsters land.
-Construct::Construct() { health = 1; }
+namespace {
+constexpr int kHealth = 160;
+constexpr int kDamage = 30;
+constexpr int kSpeed = 192;
+constexpr int kBounty = 3;
+constexpr int kDeathCell = 4;
+}  // namespace
 
-void Construct::render(double) {}
+Construct::Construct() { setNumbers(kHealth, kDamage, kSpeed, Player::kWarrior, kBounty); }
 
-void Construct::playSound() {}
+void Construct::render(double) { renderSheet(construct, "resources/graphics/construct.png"); }
+
+ParticleSystem* Construct::getDeathParticles() { return deathBurst(kDeathCell); }
+
+void Construct::playSound() { playKindSound(sound, "resources/sound/construct.wav"); }

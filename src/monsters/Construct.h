@@ -5,7 +5,7 @@
 
 #include "monsters/Monster.h"
 
-// Stub until the monsters land.
+// The toughest chaser; only the Warrior's blade hurts it.
 class Construct : public Monster {
 public:
     static ALLEGRO_BITMAP* construct;
@@ -13,5 +13,6 @@ public:
 
     Construct();
     void render(double alpha) override;
+    ParticleSystem* getDeathParticles() override;
     void playSound() override;
 };

@@ -5,7 +5,7 @@
 
 #include "monsters/Monster.h"
 
-// Stub until the monsters land.
+// Floats through the maze's inner walls; only the outer ring holds it.
 class Ghost : public Monster {
 public:
     static ALLEGRO_BITMAP* ghost;
@@ -13,5 +13,8 @@ public:
 
     Ghost();
     void render(double alpha) override;
+    ParticleSystem* getDeathParticles() override;
     void playSound() override;
+    // Only the cells of the map's outer ring are solid to a ghost; the map is not read.
+    BoundingBox hasMapCollision(Map* map) override;
 };

@@ -1,11 +1,22 @@
 #include "monsters/Goblin.h"
 
+#include "heroes/Player.h"
+
 ALLEGRO_BITMAP* Goblin::goblin = nullptr;
 ALLEGRO_SAMPLE* Goblin::sound = nullptr;
 
-// Stub until the monsters land.
-Goblin::Goblin() { health = 1; }
+namespace {
+constexpr int kHealth = 30;
+constexpr int kDamage = 10;
+constexpr int kSpeed = 300;
+constexpr int kBounty = 3;
+constexpr int kDeathCell = 7;
+}  // namespace
 
-void Goblin::render(double) {}
+Goblin::Goblin() { setNumbers(kHealth, kDamage, kSpeed, Player::kRogue, kBounty); }
 
-void Goblin::playSound() {}
+void Goblin::render(double) { renderSheet(goblin, "resources/graphics/goblin.png"); }
+
+ParticleSystem* Goblin::getDeathParticles() { return deathBurst(kDeathCell); }
+
+void Goblin::playSound() { playKindSound(sound, "resources/sound/goblin.wav"); }

@@ -5,7 +5,7 @@
 
 #include "monsters/Monster.h"
 
-// Stub until the monsters land.
+// A nimble chaser that only the Rogue's daggers hurt.
 class Goblin : public Monster {
 public:
     static ALLEGRO_BITMAP* goblin;
@@ -13,5 +13,6 @@ public:
 
     Goblin();
     void render(double alpha) override;
+    ParticleSystem* getDeathParticles() override;
     void playSound() override;
 };

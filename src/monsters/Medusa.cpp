@@ -1,11 +1,22 @@
 #include "monsters/Medusa.h"
 
+#include "heroes/Player.h"
+
 ALLEGRO_BITMAP* Medusa::medusa = nullptr;
 ALLEGRO_SAMPLE* Medusa::sound = nullptr;
 
-// Stub until the monsters land.
-Medusa::Medusa() { health = 1; }
+namespace {
+constexpr int kHealth = 80;
+constexpr int kDamage = 30;
+constexpr int kSpeed = 256;
+constexpr int kBounty = 2;
+constexpr int kDeathCell = 8;
+}  // namespace
 
-void Medusa::render(double) {}
+Medusa::Medusa() { setNumbers(kHealth, kDamage, kSpeed, Player::kMage, kBounty); }
 
-void Medusa::playSound() {}
+void Medusa::render(double) { renderSheet(medusa, "resources/graphics/medusa.png"); }
+
+ParticleSystem* Medusa::getDeathParticles() { return deathBurst(kDeathCell); }
+
+void Medusa::playSound() { playKindSound(sound, "resources/sound/medusa.wav"); }

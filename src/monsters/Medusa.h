@@ -5,7 +5,7 @@
 
 #include "monsters/Monster.h"
 
-// Stub until the monsters land.
+// A quick chaser that only the Mage's fire hurts.
 class Medusa : public Monster {
 public:
     static ALLEGRO_BITMAP* medusa;
@@ -13,5 +13,6 @@ public:
 
     Medusa();
     void render(double alpha) override;
+    ParticleSystem* getDeathParticles() override;
     void playSound() override;
 };

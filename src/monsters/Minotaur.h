@@ -4,14 +4,20 @@
 #include <allegro5/allegro_audio.h>
 
 #include "monsters/Monster.h"
+#include "world/Vector2D.h"
 
-// Stub until the monsters land.
+// Charges along a row or column at a hero that lines up with it.
 class Minotaur : public Monster {
 public:
     static ALLEGRO_BITMAP* minotaur;
     static ALLEGRO_SAMPLE* sound;
 
+    // The unit axis vector of the current charge; (0, 0) while stunned by a wall.
+    Vector2D chargeDirection;
+
     Minotaur();
     void render(double alpha) override;
+    ParticleSystem* getDeathParticles() override;
     void playSound() override;
+    void artificialIntelligence(double dt, Map* map, const EntityList& entities) override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <allegro5/allegro.h>
+#include <allegro5/allegro_audio.h>
 
 #include "heroes/Entity.h"
 #include "monsters/MonsterState.h"
@@ -45,4 +46,38 @@ public:
     virtual void playSound() = 0;
 
     void renderWeakness();
+
+protected:
+    static constexpr int kDirections = 8;
+    // How long a decision holds.
+    static constexpr double kIdleTime = 1.0;
+    static constexpr double kWanderTime = 2.0;
+    // The death burst of every kind but the ghost's.
+    static constexpr double kBurstAcceleration = 0.0;
+    static constexpr double kBurstDuration = 0.3;
+
+    // The kind's numbers, set once by its constructor.
+    void setNumbers(int health, int damage, int baseSpeed, int weakness, int bounty);
+
+    // Idle for 1 s or wander for 2 s, equal chance. A wander takes a second draw:
+    // one of the eight directions, or with axesOnly one of left, up, right, down.
+    void decideIdleOrWander(bool axesOnly);
+    // Sets the wander direction; the sprite faces the way it walks, and keeps
+    // its facing on a purely vertical course.
+    void headAlong(int stepX, int stepY);
+    // Chase the last hero in sight, or stand still when it is within reach.
+    void detectHeroes(const EntityList& entities);
+    // The default action of the current state.
+    void act(double dt, Map* map);
+    Vector2D wanderStep(double dt) const;
+    // Moves by v, x axis first, pushing out of the one wall the map test reports
+    // on each axis. True when a push-out happened on either axis.
+    bool moveBy(const Vector2D& v, Map* map);
+
+    // What every kind shares: its sheet drawn with the hit overlay and the
+    // weakness icons, its hurt sound, and its burst of particles at death.
+    void renderSheet(ALLEGRO_BITMAP*& sheet, const char* path);
+    void playKindSound(ALLEGRO_SAMPLE*& sound, const char* path);
+    ParticleSystem* deathBurst(int cell, double acceleration = kBurstAcceleration,
+                               double duration = kBurstDuration) const;
 };

@@ -1,11 +1,34 @@
 #include "monsters/Spider.h"
 
+#include "heroes/Player.h"
+
 ALLEGRO_BITMAP* Spider::spider = nullptr;
 ALLEGRO_SAMPLE* Spider::sound = nullptr;
 
-// Stub until the monsters land.
-Spider::Spider() { health = 1; }
+namespace {
+constexpr int kHealth = 20;
+constexpr int kDamage = 15;
+constexpr int kSpeed = 310;
+constexpr int kBounty = 2;
+constexpr int kDeathCell = 6;
+}  // namespace
 
-void Spider::render(double) {}
+Spider::Spider() { setNumbers(kHealth, kDamage, kSpeed, Player::kRogue, kBounty); }
 
-void Spider::playSound() {}
+void Spider::render(double) { renderSheet(spider, "resources/graphics/spider.png"); }
+
+ParticleSystem* Spider::getDeathParticles() { return deathBurst(kDeathCell); }
+
+void Spider::playSound() { playKindSound(sound, "resources/sound/spider.wav"); }
+
+void Spider::artificialIntelligence(double dt, Map* map, const EntityList& entities) {
+    if (stateTimer <= 0) decideIdleOrWander(true);
+    detectHeroes(entities);
+    if (state != WANDER) {
+        act(dt, map);
+        return;
+    }
+    // A wall ends the wander at once: a new decision next tick.
+    if (moveBy(wanderStep(dt), map)) stateTimer = 0;
+    stateTimer -= dt;
+}

@@ -5,7 +5,7 @@
 
 #include "monsters/Monster.h"
 
-// Stub until the monsters land.
+// Fast and frail; scuttles along the axes and turns at walls.
 class Spider : public Monster {
 public:
     static ALLEGRO_BITMAP* spider;
@@ -13,5 +13,7 @@ public:
 
     Spider();
     void render(double alpha) override;
+    ParticleSystem* getDeathParticles() override;
     void playSound() override;
+    void artificialIntelligence(double dt, Map* map, const EntityList& entities) override;
 };

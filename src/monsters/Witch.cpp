@@ -1,11 +1,22 @@
 #include "monsters/Witch.h"
 
+#include "heroes/Player.h"
+
 ALLEGRO_BITMAP* Witch::witch = nullptr;
 ALLEGRO_SAMPLE* Witch::sound = nullptr;
 
-// Stub until the monsters land.
-Witch::Witch() { health = 1; }
+namespace {
+constexpr int kHealth = 100;
+constexpr int kDamage = 30;
+constexpr int kSpeed = 256;
+constexpr int kBounty = 3;
+constexpr int kDeathCell = 2;
+}  // namespace
 
-void Witch::render(double) {}
+Witch::Witch() { setNumbers(kHealth, kDamage, kSpeed, Player::kMage, kBounty); }
 
-void Witch::playSound() {}
+void Witch::render(double) { renderSheet(witch, "resources/graphics/witch.png"); }
+
+ParticleSystem* Witch::getDeathParticles() { return deathBurst(kDeathCell); }
+
+void Witch::playSound() { playKindSound(sound, "resources/sound/witch.wav"); }

@@ -5,7 +5,7 @@
 
 #include "monsters/Monster.h"
 
-// Stub until the monsters land.
+// A quick chaser that only the Mage's fire hurts.
 class Witch : public Monster {
 public:
     static ALLEGRO_BITMAP* witch;
@@ -13,5 +13,6 @@ public:
 
     Witch();
     void render(double alpha) override;
+    ParticleSystem* getDeathParticles() override;
     void playSound() override;
 };

@@ -1,11 +1,41 @@
 #include "monsters/Zombie.h"
 
+#include "engine/Random.h"
+
 ALLEGRO_BITMAP* Zombie::zombie = nullptr;
 ALLEGRO_SAMPLE* Zombie::sound = nullptr;
 
-// Stub until the monsters land.
-Zombie::Zombie() { health = 1; }
+namespace {
+constexpr int kHealth = 60;
+constexpr int kDamage = 25;
+constexpr int kSpeed = 128;
+constexpr int kBounty = 1;
+constexpr int kDeathCell = 3;
+constexpr double kDecisionTime = 1.0;
+constexpr int kChances = 10;
+constexpr int kShambleChance = 9;
+}  // namespace
 
-void Zombie::render(double) {}
+Zombie::Zombie() { setNumbers(kHealth, kDamage, kSpeed, kAnyHero, kBounty); }
 
-void Zombie::playSound() {}
+void Zombie::render(double) { renderSheet(zombie, "resources/graphics/zombie.png"); }
+
+ParticleSystem* Zombie::getDeathParticles() { return deathBurst(kDeathCell); }
+
+void Zombie::playSound() { playKindSound(sound, "resources/sound/zombie.wav"); }
+
+void Zombie::artificialIntelligence(double dt, Map* map, const EntityList& entities) {
+    if (stateTimer <= 0) {
+        state = IDLE;
+        stateTimer = kDecisionTime;
+        // Nine times in ten it stands for another second.
+        if (Random::pick(kChances) == kShambleChance) {
+            state = WANDER;
+            const int stepX = dxMoster[Random::pick(kDirections)];
+            const int stepY = dyMoster[Random::pick(kDirections)];
+            headAlong(stepX, stepY);
+        }
+    }
+    detectHeroes(entities);
+    act(dt, map);
+}

@@ -5,7 +5,7 @@
 
 #include "monsters/Monster.h"
 
-// Stub until the monsters land.
+// Mostly stands about, shambles now and then; the slowest chaser.
 class Zombie : public Monster {
 public:
     static ALLEGRO_BITMAP* zombie;
@@ -13,5 +13,7 @@ public:
 
     Zombie();
     void render(double alpha) override;
+    ParticleSystem* getDeathParticles() override;
     void playSound() override;
+    void artificialIntelligence(double dt, Map* map, const EntityList& entities) override;
 };

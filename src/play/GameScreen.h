@@ -1,22 +1,94 @@
 #pragma once
 
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_audio.h>
+#include <allegro5/allegro_font.h>
+
+#include <vector>
+
 #include "engine/Screen.h"
+#include "heroes/Entity.h"
 #include "play/KeyLayout.h"
+
+class Map;
+class ParticleSystem;
+class Player;
 
 namespace Game {
 
-// Stand-in until the real screen lands: a plain coloured frame; keys move on.
+// The screen a game is played on: the maze, the two heroes, the monsters and
+// pick-ups, the 90-second clock and the heads-up displays.
+//
+// Ownership: the screen owns the map, both heroes (through `players`, whether
+// or not they are still in the list), every other entity in `entities` and every
+// particle system. A picked-up item belongs to its hero's slot. All of a game's
+// objects are released when the next game starts, or with the screen.
 class GameScreen : public Screen {
 public:
+    static constexpr double kGameSeconds = 90.0;
+    // The clock ticks audibly from this whole second down to 0.
+    static constexpr int kClockTickFrom = 5;
+    static constexpr int kNoClockSecond = 60;
+    static constexpr double kDeathPause = 2.0;
+    static constexpr double kStartZone = 360.0;
+    static constexpr int kMonsters = 40;
+    static constexpr int kItems = 40;
+    static constexpr int kGoldPieces = 100;
+
+    EntityList entities;
+    Map* map = nullptr;
+    // Hero 1 and hero 2; their address is what the heroes get as the pair of players.
+    Player* players[2] = {nullptr, nullptr};
+    std::vector<ParticleSystem*> particleSystems;
+    double timeLeft = 0.0;
+    int lastClockSecond = kNoClockSecond;
+    ALLEGRO_FONT* clockFont = nullptr;
+    ALLEGRO_FONT* hudFont = nullptr;
+    ALLEGRO_BITMAP* playerHud = nullptr;
+    ALLEGRO_BITMAP* darkness = nullptr;
+    bool ended = false;
+    double endTimer = 0.0;
+
+    static ALLEGRO_SAMPLE* clock;
+    static ALLEGRO_SAMPLE* death;
+
     explicit GameScreen(const KeyLayout& keys) : keys(keys) {}
+    ~GameScreen() override;
+    GameScreen(const GameScreen&) = delete;
+    GameScreen& operator=(const GameScreen&) = delete;
+
     void start(Engine* engine) override;
     void stop(Engine* engine) override;
     void handleEvents(Engine* engine, ALLEGRO_EVENT* event) override;
     void update(Engine* engine, double dt) override;
-    void render(Engine* engine, double remainder) override;
+    void render(Engine* engine, double alpha) override;
+
+    // The placement steps of a new game; they need the map.
+    void selectPlayers();
+    void selectMonsters();
+    void selectItems();
+    // Takes every monster and pick-up within reach of either hero out of the game.
+    void clearStartZone();
+    void drawClock();
+    void drawPlayerHud();
+
+    // min .. max inclusive from one random draw.
+    static int numRand(int min, int max);
+    // 0 Warrior, 1 Mage, 2 Rogue, from the hero's name.
+    static int classCode(Player* hero);
 
 private:
+    void endGame(Engine* engine);
+    // Deletes an entity dropped from the list unless someone else still holds it.
+    void discard(Entity* entity) const;
+    // Drops a pointer from the list without touching the object behind it.
+    void forget(const Entity* entity);
+    void releaseGame();
+    void drawHud(Player* hero, int side);
+
     const KeyLayout& keys;
+    // The attacks the heroes made during one tick; kept to reuse its storage.
+    EntityList spawned;
 };
 
 }  // namespace Game

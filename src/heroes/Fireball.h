@@ -1,0 +1,16 @@
+#pragma once
+
+#include "heroes/Projectile.h"
+
+// The Mage's attack: starts half its size ahead of the hero and flies until it hits.
+class Fireball : public Projectile {
+public:
+    static constexpr double kSpeed = 384.0;
+    // Starts half its size ahead of the hero's centre.
+    static constexpr int kStartDivisor = 2;
+
+    Fireball(Player* owner, Orientation facing, int damage);
+
+protected:
+    ALLEGRO_BITMAP* sheet() override;
+};

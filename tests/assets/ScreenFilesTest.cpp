@@ -1,0 +1,285 @@
+// The screen pictures and the font: sizes the screens rely on, the HUD frame's
+// clear windows over the game's text, bars and icons, the darkness falling off
+// toward the edges, and a font that holds every character the game writes.
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_ttf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kFontPath = "resources/fonts/acttfpc/ATARCC__.ttf";
+
+struct Bitmap {
+    explicit Bitmap(const char* path) : bmp(al_load_bitmap(path)) {}
+    ~Bitmap() {
+        if (bmp) al_destroy_bitmap(bmp);
+    }
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+    int alpha(int x, int y) const {
+        unsigned char r, g, b, a;
+        al_unmap_rgba(al_get_pixel(bmp, x, y), &r, &g, &b, &a);
+        return a;
+    }
+    bool dark(int x, int y) const {
+        unsigned char r, g, b, a;
+        al_unmap_rgba(al_get_pixel(bmp, x, y), &r, &g, &b, &a);
+        return a == 0 || (r == 0 && g == 0 && b == 0);
+    }
+    ALLEGRO_BITMAP* bmp;
+};
+
+struct Font {
+    explicit Font(int size) : font(al_load_ttf_font(kFontPath, size, 0)) {}
+    ~Font() {
+        if (font) al_destroy_font(font);
+    }
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    int width(const char* text) const { return al_get_text_width(font, text); }
+    ALLEGRO_FONT* font;
+};
+
+struct Rect {
+    int x0, y0, x1, y1;  // [x0, x1) x [y0, y1)
+};
+
+// Counts the pixels of r (offset by ox, oy) whose alpha is inside [lo, hi].
+int countAlpha(const Bitmap& b, Rect r, int ox, int oy, int lo, int hi) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const int a = b.alpha(ox + x, oy + y);
+            if (a >= lo && a <= hi) ++n;
+        }
+    return n;
+}
+
+int area(Rect r) { return (r.x1 - r.x0) * (r.y1 - r.y0); }
+
+struct SizeCase {
+    const char* path;
+    int width, height;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.path; }
+
+class ScreenFileSize : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(ScreenFileSize, LoadsWithTheSizeTheScreensDrawFrom) {
+    const SizeCase& c = GetParam();
+    Bitmap b(c.path);
+    ASSERT_NE(b.bmp, nullptr) << c.path;
+    EXPECT_EQ(al_get_bitmap_width(b.bmp), c.width);
+    EXPECT_EQ(al_get_bitmap_height(b.bmp), c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenFileSize,
+    testing::Values(SizeCase{"resources/graphics/playerhud.png", 368, 240},
+                    SizeCase{"resources/graphics/darkness.png", 640, 360},
+                    SizeCase{"resources/graphics/credits.png", 1280, 46},
+                    SizeCase{"resources/graphics/instructions.png", 1280, 720}));
+
+TEST(TitlePicture, SpansTheScreenAndEndsAboveThePromptOnceLanded) {
+    Bitmap b("resources/graphics/title.png");
+    ASSERT_NE(b.bmp, nullptr);
+    EXPECT_EQ(al_get_bitmap_width(b.bmp), 1280);
+    // Landed at y 16, it must end above the prompt line at 640.
+    EXPECT_LE(al_get_bitmap_height(b.bmp), 620);
+    EXPECT_GT(countAlpha(b, {0, 0, 1280, al_get_bitmap_height(b.bmp)}, 0, 0, 255, 255), 0);
+}
+
+// One HUD frame of the atlas, with the places the game draws under it, relative
+// to the frame's corner.
+struct HudCase {
+    const char* name;
+    int atlasX, atlasY;
+    bool left;
+    std::vector<int> openSlots;  // left edges of the slots a hero of this frame has
+};
+
+void PrintTo(const HudCase& c, std::ostream* os) { *os << c.name; }
+
+class HudFrame : public testing::TestWithParam<HudCase> {};
+
+const int kBarY0 = 26, kBarY1 = 42, kSlotY0 = 56, kSlotSize = 48, kGoldTop = 96;
+
+Rect barWindow(const HudCase& c) {
+    return c.left ? Rect{58, kBarY0, 174, kBarY1} : Rect{10, kBarY0, 126, kBarY1};
+}
+
+TEST_P(HudFrame, LeavesTheNameClearForEveryHero) {
+    const HudCase& c = GetParam();
+    Bitmap hud("resources/graphics/playerhud.png");
+    Font font(16);
+    ASSERT_NE(hud.bmp, nullptr);
+    ASSERT_NE(font.font, nullptr);
+    const int lineHeight = al_get_font_line_height(font.font);
+    for (const char* name : {"Warrior", "Mage", "Rogue"}) {
+        const int w = font.width(name);
+        const Rect r = c.left ? Rect{56, 0, 56 + w, lineHeight} : Rect{128 - w, 0, 128, lineHeight};
+        EXPECT_EQ(countAlpha(hud, r, c.atlasX, c.atlasY, 1, 255), 0) << name;
+    }
+}
+
+TEST_P(HudFrame, LeavesGoldBarsAndSlotsClear) {
+    const HudCase& c = GetParam();
+    Bitmap hud("resources/graphics/playerhud.png");
+    Font font(16);
+    ASSERT_NE(hud.bmp, nullptr);
+    ASSERT_NE(font.font, nullptr);
+    const int goldCentre = c.left ? 25 : 159, w = font.width("999");
+    const Rect gold{goldCentre - w / 2, kGoldTop, goldCentre - w / 2 + w,
+                    kGoldTop + al_get_font_ascent(font.font)};
+    EXPECT_EQ(countAlpha(hud, gold, c.atlasX, c.atlasY, 1, 255), 0) << "gold";
+    EXPECT_EQ(countAlpha(hud, barWindow(c), c.atlasX, c.atlasY, 1, 255), 0) << "bars";
+    for (int x : c.openSlots) {
+        const Rect slot{x, kSlotY0, x + kSlotSize, kSlotY0 + kSlotSize};
+        EXPECT_EQ(countAlpha(hud, slot, c.atlasX, c.atlasY, 1, 255), 0) << "slot at " << x;
+    }
+}
+
+TEST_P(HudFrame, FramesEveryWindowWithAnOpaqueBorder) {
+    const HudCase& c = GetParam();
+    Bitmap hud("resources/graphics/playerhud.png");
+    ASSERT_NE(hud.bmp, nullptr);
+    std::vector<Rect> windows = {barWindow(c)};
+    for (int x : c.openSlots) windows.push_back({x, kSlotY0, x + kSlotSize, kSlotY0 + kSlotSize});
+    for (const Rect& w : windows) {
+        const Rect above{w.x0, w.y0 - 1, w.x1, w.y0}, below{w.x0, w.y1, w.x1, w.y1 + 1};
+        const Rect before{w.x0 - 1, w.y0, w.x0, w.y1}, after{w.x1, w.y0, w.x1 + 1, w.y1};
+        for (const Rect& edge : {above, below, before, after})
+            EXPECT_EQ(countAlpha(hud, edge, c.atlasX, c.atlasY, 255, 255), area(edge))
+                << "window at " << w.x0 << "," << w.y0;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Atlas, HudFrame,
+    testing::Values(HudCase{"LeftTwoSlots", 0, 0, true, {60, 124}},
+                    HudCase{"LeftOneSlot", 0, 120, true, {60}},
+                    HudCase{"RightTwoSlots", 184, 0, false, {10, 74}},
+                    HudCase{"RightOneSlot", 184, 120, false, {10}}),
+    [](const testing::TestParamInfo<HudCase>& info) { return std::string(info.param.name); });
+
+// A Warrior or Mage sees one slot: the other one is walled up, not an empty hole.
+TEST(HudFrame, OneSlotFramesWallUpTheMissingSlot) {
+    Bitmap hud("resources/graphics/playerhud.png");
+    ASSERT_NE(hud.bmp, nullptr);
+    struct Missing {
+        int atlasX, slotX;
+    };
+    for (const Missing& m : {Missing{0, 124}, Missing{184, 74}}) {
+        const Rect slot{m.slotX, kSlotY0, m.slotX + kSlotSize, kSlotY0 + kSlotSize};
+        EXPECT_EQ(countAlpha(hud, slot, m.atlasX, 120, 255, 255), area(slot)) << m.atlasX;
+    }
+}
+
+TEST(DarknessOverlay, ClearInTheMiddleAndDeepeningTowardEveryCorner) {
+    Bitmap b("resources/graphics/darkness.png");
+    ASSERT_NE(b.bmp, nullptr);
+    // Where the heroes stand, the maze is not dimmed at all.
+    EXPECT_EQ(countAlpha(b, {280, 160, 360, 200}, 0, 0, 1, 255), 0);
+    const int corners[4][2] = {{0, 0}, {639, 0}, {0, 359}, {639, 359}};
+    for (const auto& corner : corners) {
+        EXPECT_GE(b.alpha(corner[0], corner[1]), 200) << corner[0] << "," << corner[1];
+        EXPECT_LT(b.alpha(corner[0], corner[1]), 255) << "never quite black";
+        // Darker at every step out from the centre along the diagonal.
+        int previous = -1;
+        for (int i = 0; i <= 16; ++i) {
+            const int x = 320 + (corner[0] - 320) * i / 16, y = 180 + (corner[1] - 180) * i / 16;
+            EXPECT_GE(b.alpha(x, y), previous) << x << "," << y;
+            previous = b.alpha(x, y);
+        }
+    }
+    for (int x = 0; x < 640; x += 37)
+        for (int y = 0; y < 360; y += 29) EXPECT_TRUE(b.dark(x, y) || b.alpha(x, y) < 255) << x << "," << y;
+}
+
+TEST(CreditsStrip, LeavesTheMiddleClearForTheBlinkingPrompt) {
+    Bitmap b("resources/graphics/credits.png");
+    Font font(24);
+    ASSERT_NE(b.bmp, nullptr);
+    ASSERT_NE(font.font, nullptr);
+    const int stripTop = 674, lineHeight = al_get_font_line_height(font.font);
+    struct Prompt {
+        const char* text;
+        int y;
+    };
+    for (const Prompt& p : {Prompt{"Player 1 and Player 2", 644}, Prompt{"press start together to begin", 676},
+                            Prompt{"Get ready to loot!", 660}}) {
+        const int w = font.width(p.text);
+        for (int y = std::max(p.y, stripTop); y < std::min(p.y + lineHeight, stripTop + 46); ++y)
+            for (int x = 640 - w / 2 - 4; x < 640 + w / 2 + 4; ++x)
+                ASSERT_TRUE(b.dark(x, y - stripTop)) << p.text << " at " << x << "," << y;
+    }
+}
+
+// Every character the game writes: its texts, digits, the initials' letters.
+std::string gameCharacters() {
+    std::string s = "GAME OVER High scores Congratulations, you got a high score! "
+                    "Get more gold to beat the high score! Get ready to loot! Player 1 and Player 2 "
+                    "press start together to begin Warrior Mage Rogue 0123456789";
+    for (char c = 'A'; c <= 'Z'; ++c) s += c;
+    return s;
+}
+
+class GameFont : public testing::TestWithParam<int> {};
+
+TEST_P(GameFont, HoldsAGlyphForEveryCharacterTheGameWrites) {
+    Font font(GetParam());
+    ASSERT_NE(font.font, nullptr);
+    const int count = al_get_font_ranges(font.font, 0, nullptr);
+    std::vector<int> ranges(2 * count);
+    al_get_font_ranges(font.font, count, ranges.data());
+    for (char c : gameCharacters()) {
+        bool held = false;
+        for (int i = 0; i < count; ++i) held = held || (c >= ranges[2 * i] && c <= ranges[2 * i + 1]);
+        EXPECT_TRUE(held) << "'" << c << "'";
+        if (c != ' ') {
+            EXPECT_GT(al_get_glyph_width(font.font, c), 0) << "'" << c << "'";
+        }
+    }
+}
+
+// The screens place text by its top: the capitals must start on the draw y.
+TEST_P(GameFont, CapitalsStartAtTheDrawY) {
+    const int size = GetParam();
+    Font font(size);
+    ASSERT_NE(font.font, nullptr);
+    ALLEGRO_BITMAP* target = al_create_bitmap(200, 120);
+    ALLEGRO_BITMAP* old = al_get_target_bitmap();
+    al_set_target_bitmap(target);
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    const int drawY = 20;
+    al_draw_text(font.font, al_map_rgb(255, 255, 255), 10, drawY, 0, "E");
+    int top = -1, lastRow = -1, blurred = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x) {
+            unsigned char r, g, b;
+            al_unmap_rgb(al_get_pixel(target, x, y), &r, &g, &b);
+            if (r > 0 && top < 0) top = y;
+            if (r > 127) lastRow = y;
+            if (r > 0 && r < 255) ++blurred;
+        }
+    al_set_target_bitmap(old);
+    al_destroy_bitmap(target);
+    EXPECT_EQ(top, drawY);
+    // Seven font pixels tall, whatever the size.
+    EXPECT_NEAR(lastRow - top + 1, size * 7 / 8, 1);
+    // At whole multiples of the font's pixel, every pixel is fully lit or dark.
+    if (size % 8 == 0) {
+        EXPECT_EQ(blurred, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GameFont, testing::Values(16, 24, 32, 50));
+
+}  // namespace

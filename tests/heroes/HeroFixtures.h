@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+
+#include "heroes/Entity.h"
+#include "items/Item.h"
+#include "monsters/Monster.h"
+#include "world/Map.h"
+
+namespace heroes_test {
+
+constexpr double kTick = 1.0 / 60.0;
+
+// A monster that only stands there and counts its hurt sounds.
+class DummyMonster : public Monster {
+public:
+    explicit DummyMonster(Vector2D at, int hp = 100, int weak = kAnyHero, int reward = 1) {
+        position = at;
+        health = hp;
+        weakness = weak;
+        bounty = reward;
+    }
+    void render(double) override {}
+    void playSound() override { ++hurtSounds; }
+    int hurtSounds = 0;
+};
+
+// An item that records its use.
+class DummyItem : public Item {
+public:
+    explicit DummyItem(int kind, int* destroyed = nullptr) : Item(kind), destroyed(destroyed) {}
+    ~DummyItem() override {
+        if (destroyed) ++*destroyed;
+    }
+    void render(double) override {}
+    void action(Map*, const EntityList&, Player** players, Player* user) override {
+        ++actions;
+        actedOn = user;
+        seenPlayers = players;
+        if (onAction) onAction(user);
+    }
+    void playUseSound() override { ++useSounds; }
+
+    int* destroyed;
+    int actions = 0;
+    int useSounds = 0;
+    Player* actedOn = nullptr;
+    Player** seenPlayers = nullptr;
+    void (*onAction)(Player* user) = nullptr;
+};
+
+// A maze with no walls at all; tests draw the walls they need.
+inline std::unique_ptr<Map> openMap() {
+    auto map = std::make_unique<Map>();
+    for (auto& row : map->grid)
+        for (int& cell : row) cell = Map::kFloor;
+    return map;
+}
+
+// A maze of solid rock with the given cells open.
+inline std::unique_ptr<Map> solidMap() {
+    auto map = std::make_unique<Map>();
+    for (auto& row : map->grid)
+        for (int& cell : row) cell = Map::kWall;
+    return map;
+}
+
+// The centre of a cell.
+inline Vector2D cellCentre(int row, int col) {
+    return Vector2D(col * Map::kCellSize + Map::kCellSize / 2, row * Map::kCellSize + Map::kCellSize / 2);
+}
+
+inline bool touchesWall(const BoundingBox& box) { return box.getMaxX() - box.getMinX() > 0; }
+
+}  // namespace heroes_test

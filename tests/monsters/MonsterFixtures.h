@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "heroes/Player.h"
+#include "monsters/Monster.h"
+#include "world/Map.h"
+
+constexpr double kTick = Game::Engine::kStep;
+
+// A hero with nothing of its own but the countdown of its hurt state, so that
+// contact damage can be watched over many ticks.
+class TestHero : public Player {
+public:
+    explicit TestHero(Vector2D at, int startHealth = 100) {
+        position = at;
+        health = startHealth;
+    }
+    std::string getName() override { return "Test"; }
+    void prepareAttack() override {}
+    void renderScreen(int, int) override {}
+    void render(double) override {}
+    void collisionWith(Entity*) override {}
+    void update(double dt, Map*, const EntityList&) override {
+        hurtTimer -= dt;
+        if (hurtTimer <= 0) hurtTimer = 0;
+    }
+};
+
+inline Vector2D cellCentre(int row, int col) {
+    return Vector2D(col * Map::kCellSize + Map::kCellSize / 2, row * Map::kCellSize + Map::kCellSize / 2);
+}
+
+// Solid rock with a picture drawn into it, its top-left character on cell (row, col):
+// '.' floor, anything else wall.
+inline std::unique_ptr<Map> drawnMap(int row, int col, const std::vector<std::string>& picture) {
+    auto map = std::make_unique<Map>();
+    for (auto& cells : map->grid)
+        for (int& cell : cells) cell = Map::kWall;
+    for (size_t r = 0; r < picture.size(); ++r)
+        for (size_t c = 0; c < picture[r].size(); ++c)
+            map->grid[row + r][col + c] = picture[r][c] == '.' ? Map::kFloor : Map::kWall;
+    return map;
+}
+
+// Floor everywhere inside the outer ring of walls.
+inline std::unique_ptr<Map> openMap() {
+    const std::vector<std::string> floor(Map::kCells - 2, std::string(Map::kCells - 2, '.'));
+    return drawnMap(1, 1, floor);
+}
+
+// How many rand() draws `run` makes after srand(seed): the next number it leaves
+// is found in the sequence the seed gives.
+template <class Run>
+int drawsMadeBy(unsigned seed, Run run) {
+    constexpr int kLookAhead = 16;
+    std::srand(seed);
+    std::vector<int> sequence;
+    for (int i = 0; i < kLookAhead; ++i) sequence.push_back(std::rand());
+    std::srand(seed);
+    run();
+    const int next = std::rand();
+    for (int i = 0; i < kLookAhead; ++i)
+        if (sequence[i] == next) return i;
+    return -1;
+}
+
+// Every entity of the list updated once, front to back, as the game screen does.
+inline void tick(const EntityList& entities, Map* map) {
+    for (Entity* e : entities) e->update(kTick, map, entities);
+}

@@ -1,0 +1,332 @@
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_primitives.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "PlayDoubles.h"
+#include "support/Canvas.h"
+
+namespace {
+
+using namespace play_test;
+using Rgba = Canvas::Rgba;
+
+const Rgba kRed{255, 0, 0, 255};
+const Rgba kWhite{255, 255, 255, 255};
+const Rgba kBlack{0, 0, 0, 255};
+const Rgba kMagenta{255, 0, 255, 255};
+constexpr int kBarY = 54;
+
+// A screen with two test heroes and nothing else.
+struct HudScreen {
+    Game::GameScreen screen{KeyLayout::keyboard()};
+    TestHero* hero1;
+    TestHero* hero2;
+
+    HudScreen(int slots1 = 1, int slots2 = 1) {
+        hero1 = new TestHero("Warrior", slots1);
+        hero2 = new TestHero("Rogue", slots2);
+        screen.players[0] = hero1;
+        screen.players[1] = hero2;
+        screen.entities = {hero1, hero2};
+    }
+};
+
+struct BarCase {
+    int health;
+    double shownHealth;
+    int maxHealth;
+    int red;    // pixels of current health
+    int white;  // where the trailing bar ends
+};
+
+TEST(GameDrawing, HealthBarsTrailInWhiteAndMirrorOnTheRight) {
+    const BarCase cases[] = {
+        {50, 80.0, 100, 58, 92},    // the trailing bar of a recent blow
+        {120, 120.0, 120, 116, 116},
+        {0, 30.0, 100, 0, 34},      // a dead hero's red bar is empty
+        {80, 80.0, 80, 116, 116},
+        {33, 33.0, 100, 38, 38},    // 38.28 truncated
+    };
+    for (const BarCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.health) + "/" + std::to_string(c.maxHealth));
+        HudScreen hud;
+        for (TestHero* hero : {hud.hero1, hud.hero2}) {
+            hero->health = c.health;
+            hero->shownHealth = c.shownHealth;
+            hero->maxHealth = c.maxHealth;
+        }
+        Canvas canvas;
+        hud.screen.drawPlayerHud();
+
+        // Hero 1 grows rightward from 78.
+        EXPECT_EQ(canvas.at(77, kBarY), kBlack);
+        for (int x = 78; x < 78 + c.red; ++x) ASSERT_EQ(canvas.at(x, kBarY), kRed) << x;
+        for (int x = 78 + c.red; x < 78 + c.white; ++x) ASSERT_EQ(canvas.at(x, kBarY), kWhite) << x;
+        EXPECT_EQ(canvas.at(78 + c.white, kBarY), kBlack);
+        // Hero 2 grows leftward from 1202.
+        EXPECT_EQ(canvas.at(1202, kBarY), kBlack);
+        for (int x = 1201; x >= 1202 - c.red; --x) ASSERT_EQ(canvas.at(x, kBarY), kRed) << x;
+        for (int x = 1201 - c.red; x >= 1202 - c.white; --x) ASSERT_EQ(canvas.at(x, kBarY), kWhite) << x;
+        EXPECT_EQ(canvas.at(1201 - c.white, kBarY), kBlack);
+        // 16 pixels high: rows 46 to 61.
+        if (c.white > 0) {
+            EXPECT_FALSE(canvas.isBlack(78 + c.white - 1, 46));
+            EXPECT_FALSE(canvas.isBlack(78 + c.white - 1, 61));
+            EXPECT_EQ(canvas.at(78 + c.white - 1, 45), kBlack);
+            EXPECT_EQ(canvas.at(78 + c.white - 1, 62), kBlack);
+        }
+    }
+}
+
+// A 368 x 240 atlas, one colour per frame.
+ALLEGRO_BITMAP* quadrantAtlas() {
+    ALLEGRO_BITMAP* atlas = Canvas::solid(368, 240, al_map_rgb(0, 0, 0));
+    ALLEGRO_BITMAP* previous = al_get_target_bitmap();
+    al_set_target_bitmap(atlas);
+    al_draw_filled_rectangle(0, 0, 184, 120, al_map_rgb(200, 0, 0));
+    al_draw_filled_rectangle(184, 0, 368, 120, al_map_rgb(0, 200, 0));
+    al_draw_filled_rectangle(0, 120, 184, 240, al_map_rgb(0, 0, 200));
+    al_draw_filled_rectangle(184, 120, 368, 240, al_map_rgb(200, 200, 0));
+    al_set_target_bitmap(previous);
+    return atlas;
+}
+
+const Rgba kLeftTwo{200, 0, 0, 255};
+const Rgba kRightTwo{0, 200, 0, 255};
+const Rgba kLeftOne{0, 0, 200, 255};
+const Rgba kRightOne{200, 200, 0, 255};
+
+TEST(GameDrawing, EachHeroGetsTheFrameOfItsSideAndSlotCount) {
+    struct Case {
+        int slots1, slots2;
+        Rgba frame1, frame2;
+    };
+    const Case cases[] = {
+        {2, 1, kLeftTwo, kRightOne},
+        {1, 2, kLeftOne, kRightTwo},
+        {1, 1, kLeftOne, kRightOne},
+        {2, 2, kLeftTwo, kRightTwo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.slots1) + " and " + std::to_string(c.slots2) + " slots");
+        HudScreen hud(c.slots1, c.slots2);
+        hud.screen.playerHud = quadrantAtlas();
+        Canvas canvas;
+        hud.screen.drawPlayerHud();
+
+        // Hero 1's frame covers (20, 20) to (203, 139), over its bar.
+        EXPECT_EQ(canvas.at(150, 100), c.frame1);
+        EXPECT_EQ(canvas.at(100, kBarY), c.frame1);
+        EXPECT_EQ(canvas.at(203, 139), c.frame1);
+        EXPECT_EQ(canvas.at(19, 100), kBlack);
+        EXPECT_EQ(canvas.at(204, 100), kBlack);
+        EXPECT_EQ(canvas.at(100, 140), kBlack);
+        EXPECT_EQ(canvas.at(100, 19), kBlack);
+        // Hero 2's covers (1076, 20) to (1259, 139).
+        EXPECT_EQ(canvas.at(1076, 100), c.frame2);
+        EXPECT_EQ(canvas.at(1150, kBarY), c.frame2);
+        EXPECT_EQ(canvas.at(1259, 139), c.frame2);
+        EXPECT_EQ(canvas.at(1075, 100), kBlack);
+        EXPECT_EQ(canvas.at(1260, 100), kBlack);
+        EXPECT_EQ(canvas.at(1150, 140), kBlack);
+    }
+}
+
+TEST(GameDrawing, PortraitsSitOverTheFramesInTheTopCorners) {
+    HudScreen hud;
+    hud.screen.playerHud = quadrantAtlas();
+    Canvas canvas;
+    hud.screen.drawPlayerHud();
+
+    ASSERT_EQ(hud.hero1->portraits.size(), 1u);
+    EXPECT_EQ(hud.hero1->portraits[0], std::make_pair(20, 20));
+    ASSERT_EQ(hud.hero2->portraits.size(), 1u);
+    EXPECT_EQ(hud.hero2->portraits[0], std::make_pair(1212, 20));
+    EXPECT_EQ(canvas.at(21, 21), kMagenta);
+    EXPECT_EQ(canvas.at(1258, 67), kMagenta);
+}
+
+// A strip of ten 48 x 48 icon cells, cell k coloured (20 k, 100, 200).
+ALLEGRO_BITMAP* iconStrip() {
+    ALLEGRO_BITMAP* strip = Canvas::solid(480, 48, al_map_rgb(0, 0, 0));
+    ALLEGRO_BITMAP* previous = al_get_target_bitmap();
+    al_set_target_bitmap(strip);
+    for (int k = 0; k < 10; ++k) al_draw_filled_rectangle(48 * k, 0, 48 * k + 48, 48, al_map_rgb(20 * k, 100, 200));
+    al_set_target_bitmap(previous);
+    return strip;
+}
+
+Rgba iconColour(int kind) { return Rgba{20 * kind, 100, 200, 255}; }
+
+TEST(GameDrawing, CarriedItemsShowInTheirSlotsOnly) {
+    HudScreen hud(2, 1);
+    TestItem* boots = new TestItem(Item::kBoots);
+    TestItem* life = new TestItem(Item::kPotionLife);
+    TestItem* beyond = new TestItem(Item::kPotionSlow);
+    TestItem* slow = new TestItem(Item::kPotionHaste);
+    hud.hero1->slotItem[0] = boots;
+    hud.hero1->slotItem[1] = life;
+    hud.hero2->slotItem[0] = slow;
+    // Past a one-slot hero's slot count: never shown.
+    hud.hero2->slotItem[1] = beyond;
+    ALLEGRO_BITMAP* loaded = Item::items;
+    Item::items = iconStrip();
+    Canvas canvas;
+    hud.screen.drawPlayerHud();
+    al_destroy_bitmap(Item::items);
+    Item::items = loaded;
+
+    EXPECT_EQ(canvas.at(80, 76), iconColour(Item::kBoots));
+    EXPECT_EQ(canvas.at(127, 123), iconColour(Item::kBoots));
+    EXPECT_EQ(canvas.at(144, 76), iconColour(Item::kPotionLife));
+    EXPECT_EQ(canvas.at(191, 123), iconColour(Item::kPotionLife));
+    EXPECT_EQ(canvas.at(79, 76), kBlack);
+    EXPECT_EQ(canvas.at(80, 75), kBlack);
+    EXPECT_EQ(canvas.at(1086, 76), iconColour(Item::kPotionHaste));
+    EXPECT_EQ(canvas.at(1133, 123), iconColour(Item::kPotionHaste));
+    EXPECT_EQ(canvas.at(1160, 100), kBlack);
+
+    // An empty slot shows nothing.
+    hud.hero1->slotItem[1] = nullptr;
+    delete life;
+    Item::items = iconStrip();
+    Canvas again;
+    hud.screen.drawPlayerHud();
+    al_destroy_bitmap(Item::items);
+    Item::items = loaded;
+    EXPECT_EQ(again.at(160, 100), kBlack);
+}
+
+// Text is compared with the same text drawn by itself in the same font.
+bool sameRegion(const Canvas& a, const Canvas& b, int x1, int y1, int x2, int y2) {
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            if (!(a.at(x, y) == b.at(x, y))) return false;
+    return true;
+}
+
+bool anyLit(const Canvas& c, int x1, int y1, int x2, int y2) {
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            if (!c.isBlack(x, y)) return true;
+    return false;
+}
+
+TEST(GameDrawing, TheClockShowsWholeSecondsCentredAtTheTop) {
+    struct Case {
+        double timeLeft;
+        const char* shown;
+    };
+    const Case cases[] = {{90.0, "90"}, {59.999, "59"}, {5.99, "5"}, {0.4, "0"}, {0.0, "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Game::GameScreen screen(KeyLayout::keyboard());
+        screen.clockFont = al_create_builtin_font();
+        ASSERT_NE(screen.clockFont, nullptr);
+        screen.timeLeft = c.timeLeft;
+        Canvas expected;
+        al_draw_text(screen.clockFont, al_map_rgb(255, 255, 255), 640, 20, ALLEGRO_ALIGN_CENTRE, c.shown);
+        Canvas canvas;
+        screen.drawClock();
+        EXPECT_TRUE(anyLit(canvas, 600, 20, 680, 40));
+        EXPECT_TRUE(sameRegion(canvas, expected, 560, 0, 720, 80));
+    }
+}
+
+TEST(GameDrawing, GoldIsCentredUnderEachFrameAndNamesFaceInward) {
+    HudScreen hud;
+    hud.hero1->gold = 7;
+    hud.hero2->gold = 123;
+    hud.screen.hudFont = al_create_builtin_font();
+    ASSERT_NE(hud.screen.hudFont, nullptr);
+    ALLEGRO_FONT* font = hud.screen.hudFont;
+    const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
+
+    Canvas expected;
+    al_draw_text(font, white, 45, 116, ALLEGRO_ALIGN_CENTRE, "7");
+    al_draw_text(font, white, 1235, 116, ALLEGRO_ALIGN_CENTRE, "123");
+    al_draw_text(font, white, 76, 20, ALLEGRO_ALIGN_LEFT, "Warrior");
+    al_draw_text(font, white, 1204, 20, ALLEGRO_ALIGN_RIGHT, "Rogue");
+    Canvas canvas;
+    hud.screen.drawPlayerHud();
+
+    EXPECT_TRUE(anyLit(canvas, 30, 112, 60, 130));
+    EXPECT_TRUE(sameRegion(canvas, expected, 0, 100, 200, 140));
+    EXPECT_TRUE(sameRegion(canvas, expected, 1150, 100, 1280, 140));
+    // Names, between the portraits' right edge and the bars.
+    EXPECT_TRUE(sameRegion(canvas, expected, 70, 16, 300, 44));
+    EXPECT_TRUE(sameRegion(canvas, expected, 1000, 16, 1210, 44));
+}
+
+class GameDrawingPlay : public PlayTest {};
+
+// The darkness's top-left quarter is stretched over the whole screen, over the world.
+TEST_F(GameDrawingPlay, TheDarknessQuarterCoversTheWholeScreenOverTheWorld) {
+    smallGame(new TestHero(), new TestHero("Mage"));
+    Dummy* lit = new Dummy();
+    lit->drawn = true;
+    lit->x1 = 0;
+    lit->y1 = 150;
+    lit->x2 = 1280;
+    lit->y2 = 720;
+    game.entities.push_back(lit);
+
+    ALLEGRO_BITMAP* darkness = Canvas::solid(1280, 720, al_map_rgb(0, 200, 0));
+    ALLEGRO_BITMAP* previous = al_get_target_bitmap();
+    ALLEGRO_STATE state;
+    al_store_state(&state, ALLEGRO_STATE_BLENDER);
+    al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
+    al_set_target_bitmap(darkness);
+    al_draw_filled_rectangle(0, 0, 640, 360, al_map_rgba(0, 0, 0, 128));
+    al_set_target_bitmap(previous);
+    al_restore_state(&state);
+    // Straight alpha: the quarter's pixels are black at half opacity.
+    game.darkness = darkness;
+
+    Canvas canvas;
+    game.render(engine, 0.0);
+    for (const auto& p : {std::make_pair(5, 715), std::make_pair(640, 400), std::make_pair(1275, 160),
+                          std::make_pair(1275, 715)}) {
+        const Rgba c = canvas.at(p.first, p.second);
+        EXPECT_NEAR(c.r, 127, 2) << p.first << "," << p.second;
+        EXPECT_EQ(c.g, c.r);
+        EXPECT_EQ(c.b, c.r);
+    }
+}
+
+TEST_F(GameDrawingPlay, LaterEntitiesAreDrawnOverEarlierOnes) {
+    smallGame(new TestHero(), new TestHero("Mage"));
+    Dummy* first = new Dummy();
+    Dummy* last = new Dummy("attack", Entity::kAttack);
+    for (Dummy* d : {first, last}) {
+        d->drawn = true;
+        d->x1 = 600;
+        d->y1 = 300;
+        d->x2 = 700;
+        d->y2 = 400;
+        game.entities.push_back(d);
+    }
+    first->colour = al_map_rgb(0, 0, 255);
+    last->colour = al_map_rgb(0, 255, 0);
+    Canvas canvas;
+    game.render(engine, 0.0);
+    EXPECT_EQ(canvas.at(650, 350), (Rgba{0, 255, 0, 255}));
+}
+
+// With the game's own font, loaded on the first frame: the clock and names show.
+TEST_F(GameDrawingPlay, TheGameFontIsLoadedForTheClockAndTheHud) {
+    if (!al_filename_exists("resources/fonts/acttfpc/ATARCC__.ttf")) GTEST_SKIP() << "the game's font is missing";
+    smallGame(new TestHero(), new TestHero("Mage"));
+    Canvas canvas;
+    game.render(engine, 0.0);
+    ASSERT_NE(game.clockFont, nullptr);
+    ASSERT_NE(game.hudFont, nullptr);
+    EXPECT_TRUE(anyLit(canvas, 590, 20, 690, 80));
+    EXPECT_TRUE(anyLit(canvas, 76, 20, 200, 40));
+    EXPECT_TRUE(anyLit(canvas, 1100, 20, 1204, 40));
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_primitives.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Screen.h"
+#include "engine/ScreenId.h"
+#include "engine/Sound.h"
+#include "heroes/Player.h"
+#include "items/Item.h"
+#include "particles/Particle.h"
+#include "particles/ParticleSystem.h"
+#include "play/GameScreen.h"
+#include "world/Map.h"
+
+namespace play_test {
+
+// A small effect, as a dying thing or a used item would leave.
+inline ParticleSystem* smallEffect(const Vector2D& at) {
+    return new ParticleSystem(new Particle(0, 32, 32, 0.05, 1.0, 0.0, 1.0), BURST, at, 0.0, 0.0, 0.3);
+}
+
+// An entity that records its updates, dies on cue, can kill another on its
+// update, and counts its destruction.
+class Dummy : public Entity {
+public:
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    int updates = 0;
+    bool dead = false;
+    bool leavesRemains = false;
+    Dummy* victim = nullptr;
+    int* destroyed = nullptr;
+    // Drawn as a filled screen rectangle when set.
+    bool drawn = false;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ALLEGRO_COLOR colour = al_map_rgb(255, 255, 255);
+
+    explicit Dummy(std::string name = "dummy", int kind = kMonster) : name(std::move(name)) { type = kind; }
+    ~Dummy() override {
+        if (destroyed) ++*destroyed;
+    }
+    void collisionWith(Entity*) override {}
+    void update(double, Map*, const EntityList&) override {
+        ++updates;
+        if (log) log->push_back(name);
+        if (victim) victim->dead = true;
+    }
+    void render(double) override {
+        if (drawn) al_draw_filled_rectangle(x1, y1, x2, y2, colour);
+    }
+    bool isDead() override { return dead; }
+    ParticleSystem* getDeathParticles() override { return leavesRemains ? smallEffect(position) : nullptr; }
+};
+
+// A hero with a name of our choosing; its attack is a recording Dummy and its
+// portrait a magenta square.
+class TestHero : public Player {
+public:
+    std::string heroName;
+    std::vector<std::string>* log = nullptr;
+    std::vector<std::pair<int, int>> portraits;
+
+    explicit TestHero(std::string name = "Warrior", int slots = 1) : heroName(std::move(name)) {
+        health = maxHealth = 100;
+        shownHealth = 100.0;
+        speed = 300;
+        slotCount = slots;
+    }
+    void collisionWith(Entity*) override {}
+    void render(double) override {}
+    std::string getName() override { return heroName; }
+    void prepareAttack() override {
+        Dummy* attack = new Dummy("attack", kAttack);
+        attack->log = log;
+        pendingAttack = attack;
+    }
+    void renderScreen(int x, int y) override {
+        portraits.emplace_back(x, y);
+        al_draw_filled_rectangle(x, y, x + 48, y + 48, al_map_rgb(255, 0, 255));
+    }
+};
+
+// An item whose use may leave an effect, counting its destruction.
+class TestItem : public Item {
+public:
+    bool useEffect = false;
+    int* destroyed = nullptr;
+
+    explicit TestItem(int kind = kPotionLife, bool useEffect = false) : Item(kind), useEffect(useEffect) {}
+    ~TestItem() override {
+        if (destroyed) ++*destroyed;
+    }
+    void render(double) override {}
+    void action(Map*, const EntityList&, Player**, Player*) override {}
+    ParticleSystem* getUseParticles() override { return useEffect ? smallEffect(position) : nullptr; }
+};
+
+// Logs its starts so a test sees which screen the engine switched to.
+class RecordingScreen : public Game::Screen {
+public:
+    int starts = 0;
+    int stops = 0;
+    void start(Game::Engine*) override { ++starts; }
+    void stop(Game::Engine*) override { ++stops; }
+    void handleEvents(Game::Engine*, ALLEGRO_EVENT*) override {}
+    void update(Game::Engine*, double) override {}
+    void render(Game::Engine*, double) override {}
+};
+
+inline ALLEGRO_EVENT keyEvent(int type, int keycode) {
+    ALLEGRO_EVENT event = {};
+    event.type = type;
+    event.keyboard.type = type;
+    event.keyboard.keycode = keycode;
+    return event;
+}
+
+// An engine with the game screen current and stand-ins under the other ids.
+class PlayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine = new Game::Engine();
+        engine->addScreen(Game::kTitleScreen, &title);
+        engine->addScreen(Game::kInfoScreen, &info);
+        engine->addScreen(Game::kGameScreen, &game);
+        engine->addScreen(Game::kGameOverScreen, &gameOver);
+        engine->currentScreen = Game::kGameScreen;
+    }
+    void TearDown() override {
+        Sound::stopAll();
+        if (engine->music) al_destroy_sample(engine->music);
+        if (engine->eventQueue) al_destroy_event_queue(engine->eventQueue);
+        delete engine;
+    }
+
+    // A hand-built game: the two heroes on open floor, alone in the list.
+    void smallGame(Player* hero1, Player* hero2) {
+        game.map = new Map();
+        game.players[0] = hero1;
+        game.players[1] = hero2;
+        game.map->positionInside(hero1);
+        game.map->positionInside(hero2);
+        game.entities = {hero1, hero2};
+        game.timeLeft = Game::GameScreen::kGameSeconds;
+        game.lastClockSecond = Game::GameScreen::kNoClockSecond;
+    }
+    void send(int type, int keycode) {
+        ALLEGRO_EVENT event = keyEvent(type, keycode);
+        game.handleEvents(engine, &event);
+    }
+    void tick() { game.update(engine, Game::Engine::kStep); }
+    bool listed(const Entity* entity) const {
+        for (const Entity* e : game.entities)
+            if (e == entity) return true;
+        return false;
+    }
+
+    Game::Engine* engine = nullptr;
+    RecordingScreen title, info, gameOver;
+    Game::GameScreen game{KeyLayout::keyboard()};
+};
+
+}  // namespace play_test

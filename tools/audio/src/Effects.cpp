@@ -1,0 +1,204 @@
+// Every sound effect as layers of oscillators. Times are seconds, pitches Hz,
+// adsr(attack, decay, sustain level, release), arpeggios in semitones.
+#include "Effects.h"
+
+using synth::Layer;
+using synth::Wave;
+
+namespace {
+
+Layer sine(double hz, double hzEnd = 0.0) { return Layer::tone(Wave::Sine, hz, hzEnd); }
+Layer tri(double hz, double hzEnd = 0.0) { return Layer::tone(Wave::Triangle, hz, hzEnd); }
+Layer saw(double hz, double hzEnd = 0.0) { return Layer::tone(Wave::Saw, hz, hzEnd); }
+Layer square(double hz, double hzEnd = 0.0) { return Layer::tone(Wave::Pulse, hz, hzEnd); }
+Layer noise(double holdRate = 0.0) { return Layer::noise(holdRate); }
+
+// A struck partial: instant attack, then a fall to silence over `ring` seconds.
+Layer ring(Layer l, double ring) { return l.hold(ring).adsr(0.001, ring, 0.0, 0.01); }
+
+std::vector<Effect> makeEffects() {
+    return {
+        // Hero hurt: a growled buzz that drops, with a knock at the start.
+        {"hurt", 0.40, {
+            square(240, 80).pulse(0.35).hold(0.26).sweep(0.30, 0.7).adsr(0.004, 0.20, 0.5, 0.10)
+                .lowpass(2200, 700, 1.2).tremolo(38, 0.45),
+            saw(120, 60).hold(0.25).adsr(0.004, 0.20, 0.4, 0.10).lowpass(900).gain(0.6),
+            noise().hold(0.03).adsr(0.001, 0.03, 0.0, 0.02).bandpass(1200, 0, 0.8).gain(0.5),
+        }},
+        // The monster is immune: a dull clank that glances off.
+        {"miss", 0.28, {
+            ring(tri(190, 150), 0.18).gain(0.8),
+            ring(sine(330), 0.20).gain(0.6),
+            ring(sine(870), 0.12).gain(0.35),
+            square(600, 300).hold(0.06).adsr(0.002, 0.05, 0.3, 0.03).lowpass(1500).gain(0.3),
+            noise().hold(0.02).adsr(0.001, 0.02, 0.0, 0.02).lowpass(2500).gain(0.5),
+        }},
+        // Warrior: a broad whoosh of air.
+        {"sword", 0.32, {
+            noise().hold(0.14).adsr(0.07, 0.07, 0.7, 0.14).bandpass(450, 3800, 1.6),
+            noise().hold(0.12).adsr(0.05, 0.05, 0.6, 0.10).lowpass(700, 1500).gain(0.4),
+        }},
+        // Mage: a fiery burst with crackle and rumble.
+        {"fireball", 0.50, {
+            noise().hold(0.18).adsr(0.005, 0.15, 0.5, 0.28).lowpass(5000, 500, 0.9),
+            noise(900).hold(0.25).adsr(0.01, 0.20, 0.3, 0.20).bandpass(1500, 600, 0.7).tremolo(23, 0.6).gain(0.6),
+            saw(140, 55).hold(0.30).adsr(0.005, 0.25, 0.3, 0.15).lowpass(600).gain(0.7),
+            noise().hold(0.20).adsr(0.04, 0.10, 0.5, 0.15).bandpass(800, 3000, 1.4).gain(0.5),
+        }},
+        // Rogue: a quick thin swish.
+        {"dagger", 0.16, {
+            noise().hold(0.05).adsr(0.02, 0.03, 0.6, 0.08).bandpass(3000, 8000, 2.0),
+            sine(2500, 4200).hold(0.05).adsr(0.01, 0.04, 0.3, 0.05).gain(0.25),
+        }},
+
+        // Monsters, when hurt.
+        {"spider", 0.40, {
+            noise().hold(0.28).adsr(0.005, 0.05, 0.8, 0.10).bandpass(5000, 0, 0.8).tremolo(42, 0.9, true),
+            square(1900, 1500).pulse(0.125).hold(0.25).adsr(0.002, 0.05, 0.6, 0.08)
+                .bandpass(2500, 0, 2.0).tremolo(42, 1.0, true).gain(0.4),
+            noise().hold(0.30).adsr(0.05, 0.10, 0.6, 0.10).bandpass(7000, 0, 1.0).gain(0.35),
+        }},
+        {"bat", 0.22, {
+            sine(2300, 3400).hold(0.05).sweep(0.06).adsr(0.004, 0.03, 0.7, 0.03),
+            square(2300, 3400).pulse(0.25).hold(0.05).sweep(0.06).adsr(0.004, 0.03, 0.7, 0.03).lowpass(5000).gain(0.15),
+            sine(2600, 3800).at(0.09).hold(0.06).sweep(0.07).adsr(0.004, 0.03, 0.7, 0.04),
+            square(2600, 3800).at(0.09).pulse(0.25).hold(0.06).sweep(0.07).adsr(0.004, 0.03, 0.7, 0.04).lowpass(5000).gain(0.15),
+        }},
+        {"minotaur", 0.62, {
+            saw(105, 75).hold(0.40).adsr(0.06, 0.20, 0.8, 0.20).lowpass(700, 0, 1.4).wah(1.2, 0.9)
+                .vibrato(5, 0.3).tremolo(30, 0.35).saturate(1.5),
+            saw(105, 75).detune(15).hold(0.40).adsr(0.06, 0.20, 0.8, 0.20).lowpass(700, 0, 1.4).wah(1.2, 0.9).gain(0.7),
+            noise().hold(0.40).adsr(0.05, 0.20, 0.7, 0.20).bandpass(500, 0, 0.9).tremolo(28, 0.6).gain(0.6),
+        }},
+        {"construct", 0.55, {
+            ring(sine(310), 0.50),
+            ring(sine(313), 0.45).gain(0.5),
+            ring(sine(719), 0.35).gain(0.7),
+            ring(sine(1317), 0.25).gain(0.5),
+            ring(sine(2055), 0.15).gain(0.4),
+            ring(tri(160, 100), 0.08),
+            ring(noise(), 0.015).highpass(2000).gain(0.7),
+        }},
+        {"witch", 0.55, {
+            // Each "ha" is a plucked note, a step lower than the last.
+            square(820).pulse(0.3).arp({0, -1, -2, -3, -5}, 0.085).pluck(0.06, 2).hold(0.42)
+                .adsr(0.003, 0.05, 1.0, 0.08).vibrato(14, 1.0).bandpass(1300, 0, 1.5),
+            sine(1640).arp({0, -1, -2, -3, -5}, 0.085).pluck(0.05, 2).hold(0.42)
+                .adsr(0.003, 0.05, 1.0, 0.08).vibrato(14, 1.0).gain(0.3),
+        }},
+        {"zombie", 0.70, {
+            saw(98, 82).hold(0.45).adsr(0.12, 0.20, 0.8, 0.20).lowpass(350, 0, 2.5).wah(1.4, 1.0)
+                .vibrato(4.5, 0.4).tremolo(22, 0.3),
+            saw(98, 82).detune(-12).hold(0.45).adsr(0.12, 0.20, 0.8, 0.20).lowpass(350, 0, 2.5).wah(1.4, 1.0).gain(0.6),
+            noise().hold(0.45).adsr(0.12, 0.20, 0.6, 0.20).bandpass(400, 0, 1.2).tremolo(18, 0.5).gain(0.3),
+        }},
+        {"medusa", 0.60, {
+            noise().hold(0.40).adsr(0.04, 0.10, 0.8, 0.15).bandpass(5000, 7000, 1.0),
+            sine(2637).hold(0.35).adsr(0.03, 0.10, 0.7, 0.20).vibrato(9, 0.6).tremolo(14, 0.6).gain(0.35),
+            sine(3520).detune(8).hold(0.35).adsr(0.05, 0.10, 0.7, 0.20).vibrato(9, 0.6).tremolo(11, 0.6).gain(0.25),
+            tri(1760).at(0.05).hold(0.30).adsr(0.05, 0.10, 0.7, 0.20).vibrato(7, 0.4).gain(0.25),
+        }},
+        {"goblin", 0.26, {
+            square(600, 1000).pulse(0.15).hold(0.05).sweep(0.05, 0.6).adsr(0.004, 0.02, 0.9, 0.015)
+                .bandpass(1400, 0, 2.5).saturate(1.5),
+            square(1000, 700).pulse(0.15).at(0.05).hold(0.10).adsr(0.004, 0.05, 0.8, 0.06)
+                .bandpass(1400, 0, 2.5).saturate(1.5),
+        }},
+        {"ghost", 0.70, {
+            sine(620, 440).hold(0.45).adsr(0.18, 0.20, 0.8, 0.20).vibrato(5.5, 1.2),
+            sine(620, 440).detune(-14).hold(0.45).adsr(0.18, 0.20, 0.8, 0.20).vibrato(5.5, 1.2).gain(0.5),
+            tri(1240, 880).detune(9).hold(0.45).adsr(0.18, 0.20, 0.8, 0.20).vibrato(5.5, 1.2).gain(0.3),
+            noise().hold(0.45).adsr(0.20, 0.20, 0.8, 0.20).bandpass(900, 0, 3.0).wah(0.8, 0.5).gain(0.15),
+        }},
+
+        // Items.
+        {"loot", 0.26, {
+            square(988).pulse(0.25).arp({0, 5}, 0.07).hold(0.14).adsr(0.002, 0.05, 0.7, 0.10).lowpass(6000),
+            tri(494).arp({0, 5}, 0.07).hold(0.14).adsr(0.002, 0.05, 0.7, 0.10).gain(0.5),
+        }},
+        {"gold", 0.40, {
+            ring(sine(1760), 0.35),
+            ring(sine(1760 * 2.76), 0.15).gain(0.3),
+            ring(sine(1760 * 5.40), 0.06).gain(0.1),
+            ring(noise(), 0.004).highpass(5000).gain(0.5),
+        }},
+        {"classchange", 0.65, {
+            tri(523).arp({0, 4, 7, 11, 12, 16, 19, 23, 24, 28, 31, 35}, 0.04).pluck(0.09).hold(0.48)
+                .adsr(0.002, 0.05, 1.0, 0.12),
+            sine(1046.5).at(0.02).detune(7).arp({0, 4, 7, 11, 12, 16, 19, 23, 24, 28, 31, 35}, 0.04).pluck(0.12)
+                .hold(0.48).adsr(0.002, 0.05, 1.0, 0.12).gain(0.4),
+            noise().hold(0.45).adsr(0.10, 0.10, 0.6, 0.15).highpass(7000).tremolo(20, 0.7).gain(0.2),
+        }},
+        {"heal", 0.55, {
+            tri(523).arp({0, 4, 7, 12}, 0.085).hold(0.34).adsr(0.003, 0.05, 0.9, 0.20).vibrato(6, 0.2, 0.26),
+            square(523).pulse(0.5).arp({0, 4, 7, 12}, 0.085).hold(0.34).adsr(0.003, 0.05, 0.8, 0.20).lowpass(2500).gain(0.3),
+            sine(261.6).arp({0, 4, 7, 12}, 0.085).hold(0.34).adsr(0.003, 0.05, 0.9, 0.20).gain(0.5),
+        }},
+        {"poison", 0.65, {
+            // Bubbles: each step glides up quickly while the steps sink.
+            sine(880).arp({0, -2, -3, -5, -7, -8, -10, -12, -14}, 0.065).pluck(0.05, 9).hold(0.58)
+                .adsr(0.002, 0.05, 1.0, 0.05),
+            tri(440).detune(30).arp({0, -2, -3, -5, -7, -8, -10, -12, -14}, 0.065).pluck(0.05, 9).hold(0.58)
+                .adsr(0.002, 0.05, 1.0, 0.05).gain(0.4),
+            saw(220, 110).hold(0.55).adsr(0.05, 0.10, 0.8, 0.08).lowpass(600).gain(0.3),
+        }},
+        {"haste", 0.30, {
+            square(300, 2400).pulse(0.5).hold(0.20).sweep(0.20, 1.6).adsr(0.003, 0.05, 0.8, 0.08)
+                .vibrato(30, 0.8).lowpass(6000),
+            sine(600, 4800).hold(0.20).sweep(0.20, 1.6).adsr(0.003, 0.05, 0.8, 0.08).gain(0.3),
+        }},
+        {"slow", 0.62, {
+            saw(330, 165).hold(0.40).adsr(0.02, 0.10, 0.9, 0.20).lowpass(1800, 350, 5.0).wah(2.2, 1.0).vibrato(3, 0.3),
+            square(165, 82).pulse(0.5).hold(0.40).adsr(0.02, 0.10, 0.9, 0.20).lowpass(900).gain(0.4),
+        }},
+        {"swap", 0.50, {
+            // Two whirling voices that cross: one rises as the other falls.
+            tri(400, 1200).hold(0.35).adsr(0.01, 0.10, 0.9, 0.12).vibrato(16, 4),
+            square(1200, 400).pulse(0.25).hold(0.35).adsr(0.01, 0.10, 0.9, 0.12).vibrato(16, 4).lowpass(3000).gain(0.5),
+        }},
+
+        // The game's clock and ends.
+        {"clock", 0.09, {
+            ring(noise(), 0.003).highpass(3000).gain(0.8),
+            ring(sine(2000), 0.04).gain(0.7),
+            ring(square(1000), 0.02).lowpass(4000).gain(0.4),
+        }},
+        {"death", 1.15, {
+            square(880, 70).pulse(0.5).hold(0.90).sweep(0.90, 1.3).adsr(0.005, 0.20, 0.8, 0.20)
+                .vibrato(7, 0.6).lowpass(4000, 600),
+            tri(440).arp({0, -3, -7, -12, -15, -19, -24}, 0.13).pluck(0.2).hold(0.90).adsr(0.002, 0.05, 1.0, 0.20).gain(0.8),
+            ring(noise(), 0.10).lowpass(800).gain(0.6),
+            ring(sine(90, 35), 0.30).at(0.75).gain(0.9),
+        }},
+        {"title_stop", 0.70, {
+            sine(140, 50).hold(0.25).sweep(0.12, 0.5).adsr(0.001, 0.25, 0.0, 0.05).saturate(1.0),
+            ring(noise(), 0.06).lowpass(700).gain(0.8),
+            ring(sine(1568), 0.55).at(0.01).gain(0.4),
+            ring(sine(2093), 0.50).at(0.01).gain(0.3),
+            ring(sine(1568 * 2.76), 0.20).at(0.01).gain(0.12),
+            ring(tri(784), 0.40).at(0.01).gain(0.2),
+        }},
+    };
+}
+
+}  // namespace
+
+const std::vector<Effect>& effects() {
+    static const std::vector<Effect> table = makeEffects();
+    return table;
+}
+
+std::vector<double> renderEffect(const Effect& effect, double sampleRate) {
+    std::vector<double> buffer(static_cast<size_t>(effect.seconds * sampleRate), 0.0);
+    uint32_t seed = 1;
+    for (synth::Layer layer : effect.layers) {
+        layer.seed = layer.seed * 7919u + seed++;  // each noise layer its own stream, fixed
+        synth::render(layer, buffer, sampleRate);
+    }
+    // Sounds whose loudness a sharp attack holds back get their first peaks rounded off, a little.
+    synth::Master master;
+    master.knee = 0.7;
+    master.maxLiftDb = 2.5;
+    synth::finish(buffer, sampleRate, master);
+    return buffer;
+}
