@@ -1,5 +1,6 @@
 #include "BenchWorld.h"
 
+#include <allegro5/allegro_audio.h>
 #include <malloc.h>
 
 #include <cstdio>
@@ -57,6 +58,35 @@ extern "C" time_t time(time_t* out) noexcept {
 }
 
 void setFakeClock(time_t seconds) { fakeClock = seconds; }
+
+// The game loads each picture and sound on first use and keeps it; these wrappers
+// (linked with --wrap) count what that keeps, so that it is not taken for a leak.
+namespace {
+AssetTally tally;
+}
+const AssetTally& assetTally() { return tally; }
+
+extern "C" ALLEGRO_SAMPLE* __real_al_load_sample(const char* path);
+extern "C" ALLEGRO_SAMPLE* __wrap_al_load_sample(const char* path) {
+    const long before = heapInUseBytes();
+    ALLEGRO_SAMPLE* sample = __real_al_load_sample(path);
+    if (sample) {
+        ++tally.loads;
+        tally.heapBytes += heapInUseBytes() - before;
+    }
+    return sample;
+}
+
+extern "C" ALLEGRO_BITMAP* __real_al_load_bitmap(const char* path);
+extern "C" ALLEGRO_BITMAP* __wrap_al_load_bitmap(const char* path) {
+    const long before = heapInUseBytes();
+    ALLEGRO_BITMAP* bitmap = __real_al_load_bitmap(path);
+    if (bitmap) {
+        ++tally.loads;
+        tally.heapBytes += heapInUseBytes() - before;
+    }
+    return bitmap;
+}
 
 long residentKib() { return statusField("VmRSS"); }
 long peakResidentKib() { return statusField("VmHWM"); }

@@ -52,3 +52,10 @@ void setFakeClock(time_t seconds);
 long residentKib();
 long peakResidentKib();
 long heapInUseBytes();
+
+// Pictures and sounds loaded so far, and the heap they hold.
+struct AssetTally {
+    int loads = 0;
+    long heapBytes = 0;
+};
+const AssetTally& assetTally();

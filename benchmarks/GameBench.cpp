@@ -111,6 +111,7 @@ void TickFullWorld(benchmark::State& state) {
 // One whole game per iteration with scripted random input; the time is the mean tick.
 void TickWholeGame(benchmark::State& state) {
     double worst = 0.0;
+    double worstAt = 0.0;
     double count = 0.0;
     for (auto _ : state) {
         world->startGame(++nextSeed);
@@ -118,11 +119,16 @@ void TickWholeGame(benchmark::State& state) {
         double sum = 0.0;
         for (double t : ticks) sum += t;
         state.SetIterationTime(ticks.empty() ? 0.0 : sum / ticks.size());
-        worst = std::max(worst, ticks.empty() ? 0.0 : *std::max_element(ticks.begin(), ticks.end()));
+        const auto slowest = std::max_element(ticks.begin(), ticks.end());
+        if (slowest != ticks.end() && *slowest > worst) {
+            worst = *slowest;
+            worstAt = static_cast<double>(slowest - ticks.begin());
+        }
         count += ticks.size();
     }
     state.counters["ticks"] = benchmark::Counter(count, benchmark::Counter::kAvgIterations);
     state.counters["worst_tick_us"] = worst * 1e6;
+    state.counters["worst_tick_at"] = worstAt;
 }
 
 void MemoryFrameEmpty(benchmark::State& state) {
@@ -219,7 +225,7 @@ int playGames(int games) {
     MemoryTarget target;
     // The last columns tell two builds' games apart: the score, the classes, and the next
     // draw of the random sequence, which every random choice of the game has moved on.
-    std::printf("game rss_kib heap_bytes ticks score classes next_draw\n");
+    std::printf("game rss_kib heap_bytes asset_loads asset_heap_bytes ticks score classes next_draw\n");
     for (int g = 1; g <= games; ++g) {
         world->startGame(++nextSeed);
         int ticks = 0;
@@ -229,8 +235,8 @@ int playGames(int games) {
             if (++ticks % kFrameEvery == 0) world->game.render(&world->engine, 0.0);
         }
         const Game::Engine& e = world->engine;
-        std::printf("%d %ld %ld %d %d %d%d %d\n", g, residentKib(), heapInUseBytes(), ticks, e.finalScore,
-                    e.player1Class, e.player2Class, rand());
+        std::printf("%d %ld %ld %d %ld %d %d %d%d %d\n", g, residentKib(), heapInUseBytes(), assetTally().loads,
+                    assetTally().heapBytes, ticks, e.finalScore, e.player1Class, e.player2Class, rand());
         std::fflush(stdout);
     }
     std::printf("peak_rss_kib %ld\n", peakResidentKib());

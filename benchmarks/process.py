@@ -51,16 +51,36 @@ def game_env(xvfb, shim, times, leave):
     return env
 
 
-def read_times(path):
-    out = {}
+def read_events(path):
+    """Every (event, nanoseconds) line the shim wrote, in order."""
+    out = []
     try:
         with open(path) as f:
             for line in f:
                 event, ns = line.split()
-                out.setdefault(event, int(ns))
+                out.append((event, int(ns)))
     except FileNotFoundError:
         pass
     return out
+
+
+def read_times(path):
+    """The first time of each event."""
+    out = {}
+    for event, ns in read_events(path):
+        out.setdefault(event, ns)
+    return out
+
+
+def wait_for(path, event, seconds, after=0):
+    """The time of the first `event` later than `after`, or None."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        for e, ns in read_events(path):
+            if e == event and ns > after:
+                return ns
+        time.sleep(0.05)
+    return None
 
 
 def cpu_seconds(pid):
@@ -106,6 +126,7 @@ def startup(program, shim, runs):
                     "first_frame_ms": (t["first_flip"] - t["create_end"]) / 1e6,
                     "cpu_ms": (usage.ru_utime + usage.ru_stime) * 1e3,
                 })
+                rows[-1].update({name[3:] + "_ms": ns / 1e6 for name, ns in t.items() if name.startswith("in_")})
     finally:
         xvfb.close()
     return {key: spread([r[key] for r in rows]) for key in rows[0]} if rows else {}
@@ -116,31 +137,41 @@ def xdotool(xvfb, *args):
 
 
 def one_game(program, shim, tmp, i):
-    """Title: hold 1 and 2; instructions: release; then the game plays out untouched."""
+    """Title: hold 1 and 2; instructions: release; then the game plays out untouched.
+
+    The shim notes when the game's music starts and when the game's end stops every
+    sample; the processor time is taken over that span, less its first second.
+    """
     xvfb = Xvfb()
     times = os.path.join(tmp, f"game{i}")
     proc = subprocess.Popen([program], env=game_env(xvfb, shim, times, leave=False),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        deadline = time.monotonic() + 30
-        while "first_flip" not in read_times(times) and time.monotonic() < deadline:
-            time.sleep(0.05)
+        if wait_for(times, "first_flip", 30) is None:
+            return None
         time.sleep(1.5)                  # the title's fade-in ignores keys
         xdotool(xvfb, "keydown", "1", "keydown", "2")
         time.sleep(2.5)                  # title fades out, instructions fade in
         xdotool(xvfb, "keyup", "1", "keyup", "2")
-        idle_cpu = None
-        began = time.monotonic()
-        time.sleep(1.0)                  # leave the start of the game out of the steady figure
-        cpu0, wall0, x0 = cpu_seconds(proc.pid), time.monotonic(), cpu_seconds(xvfb.proc.pid)
-        time.sleep(GAME_SECONDS - 3.0)
-        cpu1, wall1, x1 = cpu_seconds(proc.pid), time.monotonic(), cpu_seconds(xvfb.proc.pid)
-        time.sleep(max(0.0, began + GAME_SECONDS + 4.0 - time.monotonic()))  # game over is showing
+        began = wait_for(times, "music_loop", 10)
+        if began is None:
+            return None
+        samples = []                     # (monotonic ns, game cpu s, Xvfb cpu s)
+        deadline = began / 1e9 + GAME_SECONDS + 3.0
+        ended = None
+        while time.monotonic() < deadline and ended is None:
+            time.sleep(0.25)
+            samples.append((time.monotonic_ns(), cpu_seconds(proc.pid), cpu_seconds(xvfb.proc.pid)))
+            ended = next((ns for e, ns in read_events(times) if e == "stop_samples" and ns > began), None)
+        ended = ended or samples[-1][0]
+        span = [s for s in samples if began + 1e9 <= s[0] <= ended]
+        time.sleep(2.0)                  # the game-over screen is up
+        (t0, c0, x0), (t1, c1, x1) = span[0], span[-1]
         return {
             "peak_rss_kib": status_kib(proc.pid, "VmHWM"),
-            "rss_kib": status_kib(proc.pid, "VmRSS"),
-            "cpu_share": (cpu1 - cpu0) / (wall1 - wall0),
-            "xvfb_cpu_share": (x1 - x0) / (wall1 - wall0),
+            "game_seconds": (ended - began) / 1e9,
+            "cpu_share": (c1 - c0) / ((t1 - t0) / 1e9),
+            "xvfb_cpu_share": (x1 - x0) / ((t1 - t0) / 1e9),
         }
     finally:
         proc.send_signal(signal.SIGTERM)
@@ -156,7 +187,11 @@ def game(program, shim, runs):
     rows = []
     with tempfile.TemporaryDirectory() as tmp:
         for i in range(runs):
-            rows.append(one_game(program, shim, tmp, i))
+            row = one_game(program, shim, tmp, i)
+            if row:
+                rows.append(row)
+            else:
+                print(f"game {i}: the game did not start; run left out", file=sys.stderr)
     return {key: spread([r[key] for r in rows]) for key in rows[0]} if rows else {}
 
 

@@ -115,15 +115,24 @@ def main():
     rows.append(("  before the display is asked for (ms, wall)", spread(start, "before_display_ms"), ""))
     rows.append(("  creating the display (ms, wall)", spread(start, "display_ms"), ""))
     rows.append(("  display made → first frame flipped (ms, wall)", spread(start, "first_frame_ms"), ""))
+    for call, what in (("install_system", "al_init"), ("install_audio", "al_install_audio"),
+                       ("reserve_samples", "al_reserve_samples"), ("load_sample", "al_load_sample (the music)"),
+                       ("load_bitmap", "al_load_bitmap"), ("load_font", "al_load_ttf_font")):
+        rows.append((f"    of which in {what} (ms, wall)", spread(start, call + "_ms"), ""))
     rows.append(("  start-up processor time, all threads (ms)", spread(start, "cpu_ms"), ""))
     rows.append(("  floor processor time, all threads (ms)", spread(floor, "cpu_ms"), ""))
     rows.append(("Peak resident memory over a real-time game (MiB)", spread(game, "peak_rss_kib", 1 / 1024), ""))
+    rows.append(("  length of those games (s)", spread(game, "game_seconds"), ""))
     if played:
         first, tenth, last = played[0], played[min(9, len(played) - 1)], played[-1]
         rows.append((f"Resident memory after game 1 / 10 / {last[0]} back to back (MiB)",
                      f"{first[1] / 1024:.1f} / {tenth[1] / 1024:.1f} / {last[1] / 1024:.1f}", ""))
-        rows.append((f"  growth from game 10 to game {last[0]} (KiB resident; KiB heap in use)",
+        rows.append((f"  growth from game 10 to game {last[0]}: resident; heap in use (KiB)",
                      f"{last[1] - tenth[1]:+d}; {(last[2] - tenth[2]) / 1024:+.0f}", "none"))
+        rows.append((f"  of which pictures and sounds loaded on first use (loads; KiB)",
+                     f"{last[3] - tenth[3]:+d}; {(last[4] - tenth[4]) / 1024:+.0f}", ""))
+        rows.append((f"  heap growth net of those (KiB)",
+                     f"{((last[2] - last[4]) - (tenth[2] - tenth[4])) / 1024:+.0f}", "none"))
     rows.append(("Processor share of one core while a game plays (game process)", spread(game, "cpu_share", 100, 0) + " %", "nearly idle"))
     rows.append(("  the Xvfb server meanwhile (share of one core)", spread(game, "xvfb_cpu_share", 100, 0) + " %", ""))
 
