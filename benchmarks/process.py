@@ -125,6 +125,7 @@ def startup(program, shim, runs):
                     "display_ms": (t["create_end"] - t["create_begin"]) / 1e6,
                     "first_frame_ms": (t["first_flip"] - t["create_end"]) / 1e6,
                     "cpu_ms": (usage.ru_utime + usage.ru_stime) * 1e3,
+                    "peak_rss_kib": usage.ru_maxrss,
                 })
                 rows[-1].update({name[3:] + "_ms": ns / 1e6 for name, ns in t.items() if name.startswith("in_")})
     finally:

@@ -122,6 +122,8 @@ def main():
     rows.append(("  start-up processor time, all threads (ms)", spread(start, "cpu_ms"), ""))
     rows.append(("  floor processor time, all threads (ms)", spread(floor, "cpu_ms"), ""))
     rows.append(("Peak resident memory over a real-time game (MiB)", spread(game, "peak_rss_kib", 1 / 1024), ""))
+    rows.append(("  at the first frame (MiB)", spread(start, "peak_rss_kib", 1 / 1024), ""))
+    rows.append(("  floor at its first frame (MiB)", spread(floor, "peak_rss_kib", 1 / 1024), ""))
     rows.append(("  length of those games (s)", spread(game, "game_seconds"), ""))
     if played:
         first, tenth, last = played[0], played[min(9, len(played) - 1)], played[-1]
