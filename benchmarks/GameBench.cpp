@@ -2,6 +2,7 @@
 //
 //   dungeon-bench [benchmark flags]            maze, start, ticks, memory-bitmap frames
 //   dungeon-bench --display [benchmark flags]  frames on a real 1280 x 720 display (needs X)
+//   dungeon-bench --display --frames N         one number per frame of N games (to compare builds)
 //   dungeon-bench --games N                    N whole games back to back; memory after each,
 //                                              and what each game came to (to compare builds)
 //
@@ -243,15 +244,39 @@ int playGames(int games) {
     return 0;
 }
 
+// Frames of a few scripted games, each reduced to one number, so that two builds
+// can be shown to draw the very same pixels.
+int frameDigests(int games) {
+    ALLEGRO_BITMAP* back = al_get_backbuffer(world->engine.display);
+    for (int g = 1; g <= games; ++g) {
+        al_set_target_backbuffer(world->engine.display);
+        world->startGame(nextSeed + g);
+        playOut(kWarmTicks * g);
+        world->game.render(&world->engine, 0.0);
+        ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(back, ALLEGRO_PIXEL_FORMAT_ABGR_8888, ALLEGRO_LOCK_READONLY);
+        unsigned long long hash = 1469598103934665603ULL;
+        for (int y = 0; y < Game::Engine::kHeight; ++y) {
+            const unsigned char* row = static_cast<const unsigned char*>(region->data) + y * region->pitch;
+            for (int x = 0; x < Game::Engine::kWidth * 4; ++x) hash = (hash ^ row[x]) * 1099511628211ULL;
+        }
+        al_unlock_bitmap(back);
+        al_flip_display();
+        std::printf("frame %d %016llx\n", g, hash);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool display = false;
     int games = 0;
+    int digests = 0;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--display") == 0) display = true;
         else if (std::strcmp(argv[i], "--games") == 0 && i + 1 < argc) games = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) digests = std::atoi(argv[++i]);
         else rest.push_back(argv[i]);
     }
     setenv("ALSOFT_DRIVERS", "null", 0);
@@ -266,6 +291,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "no display: run under X (benchmarks/run.sh starts Xvfb)\n");
             return 1;
         }
+        if (digests > 0) return frameDigests(digests);
         benchmark::RegisterBenchmark("DisplayFrameEmpty", DisplayFrameEmpty)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("DisplayFrameMap", DisplayFrameMap)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("DisplayFrameOverlay", DisplayFrameOverlay)->Arg(2)->Arg(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
