@@ -27,7 +27,10 @@ def runs(bench, name, field):
         return []
     out = []
     for b in bench["benchmarks"]:
-        if b.get("run_type") != "iteration" or b["run_name"].split("/")[0] != name:
+        if b.get("run_type") != "iteration":
+            continue
+        parts = b["run_name"].split("/")
+        if parts[0] != name and "/".join(parts[:2]) != name:
             continue
         value = b[field]
         if field in ("real_time", "cpu_time"):
@@ -107,6 +110,10 @@ def main():
     d_frame = runs(display, "DisplayFrameGame", "real_time")
     rows.append(("Xvfb display: empty frame, clear + flip (µs, wall)", fmt(d_empty), ""))
     rows.append(("Xvfb display: map-only frame + flip (µs, wall)", fmt(d_map), ""))
+    rows.append(("Xvfb display: map-only frame, floor drawn unblended + flip (µs, wall)",
+                 fmt(runs(display, "DisplayFrameMapUnblended", "real_time")), ""))
+    rows.append(("Xvfb display: one full-screen picture, as the darkness overlay + flip (µs, wall)",
+                 fmt(runs(display, "DisplayFrameOverlay/2", "real_time")), ""))
     rows.append(("Xvfb display: game frame + flip (µs, wall)", fmt(d_frame), ""))
     rows.append(("  game frame ÷ empty frame", ratio(d_frame, d_empty), "≤ 2×"))
     rows.append(("  game frame, processor time of all threads (µs)", fmt(runs(display, "DisplayFrameGame", "cpu_time")), ""))
