@@ -93,7 +93,7 @@ def main():
     whole = runs(inproc, "TickWholeGame", "real_time")
     worst = runs(inproc, "TickWholeGame", "worst_tick_us")
     ticks = runs(inproc, "TickWholeGame", "ticks")
-    rows.append(("Mean tick over a whole 90 s game, scripted input (µs, CPU)", fmt(whole, 2), ""))
+    rows.append(("Mean tick over whole games (up to 90 s), scripted input (µs, CPU)", fmt(whole, 2), ""))
     rows.append(("  worst single tick in those games (µs, CPU)", fmt(worst, 1), "≤ 16 700"))
     rows.append(("  ticks per game", fmt(ticks, 0), ""))
     rows.append(("Maze generation (µs, CPU)", fmt(runs(inproc, "MazeGeneration", "cpu_time")), ""))
