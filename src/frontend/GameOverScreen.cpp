@@ -1,31 +1,227 @@
 #include "frontend/GameOverScreen.h"
 
-#include <allegro5/allegro_primitives.h>
+#include <algorithm>
+#include <cstdio>
 
+#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
+#include "engine/Sound.h"
+#include "engine/Window.h"
 
 namespace Game {
 
-void GameOverScreen::start(Engine*) {}
+ALLEGRO_SAMPLE* GameOverScreen::confirm = nullptr;
 
-void GameOverScreen::stop(Engine*) {}
+namespace {
+const char* const kFontPath = "resources/fonts/acttfpc/ATARCC__.ttf";
+const char* const kConfirmPath = "resources/sound/heal.wav";
+const char* const kNewName = "AAA";
+constexpr int kTitleSize = 50;
+constexpr int kTextSize = 32;
+constexpr int kLetters = 26;
 
-void GameOverScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
-    if (event->type != ALLEGRO_EVENT_KEY_UP) return;
-    if (event->keyboard.keycode == ALLEGRO_KEY_ESCAPE) {
-        if (engine->currentScreen == kTitleScreen) engine->quit = true;
-        else engine->jumpScreen(kTitleScreen);
-        return;
-    }
-    engine->jumpScreen((engine->currentScreen + 1) % 4);
+constexpr float kTitleY = 40;
+constexpr float kHeadingY = 148;
+constexpr int kFirstRowY = 212;
+constexpr int kRowHeight = 64;
+constexpr int kRowTextOffset = 12;
+// From the centre of the screen: where names end/start and portraits stand.
+constexpr int kNameGap = 160;
+constexpr int kPortrait1Offset = -140;
+constexpr int kPortrait2Offset = 92;
+constexpr float kCongratulationsY = 620;
+constexpr float kMoreGoldY = 584;
+constexpr float kFinalScoreY = 640;
+constexpr int kFinalPortraitY = 628;
+
+ALLEGRO_COLOR white() { return al_map_rgb(255, 255, 255); }
+ALLEGRO_COLOR yellow() { return al_map_rgb(255, 255, 0); }
+ALLEGRO_COLOR green() { return al_map_rgb(0, 255, 0); }
+
+// One step through A..Z, wrapping at both ends.
+char stepLetter(char letter, int step) {
+    const int index = ((letter - 'A' + step) % kLetters + kLetters) % kLetters;
+    return static_cast<char>('A' + index);
+}
+}  // namespace
+
+GameOverScreen::GameOverScreen(const InitialsLayout& keys)
+    : warriorPortrait(new Warrior()), roguePortrait(new Rogue()), magePortrait(new Mage()), keys(keys) {}
+
+GameOverScreen::~GameOverScreen() {
+    if (titleFont) al_destroy_font(titleFont);
+    if (textFont) al_destroy_font(textFont);
 }
 
-void GameOverScreen::update(Engine*, double) {}
+void GameOverScreen::start(Engine* engine) {
+    table.open();
+    leaving = false;
+    fadeIn.reset(new Fadein(al_map_rgb(0, 0, 0), kFadeSeconds));
+    fadeOut.reset(new Fadeout(al_map_rgb(0, 0, 0), kFadeSeconds));
+    transition = fadeIn.get();
+    entering = false;
+    newRow = kNoRow;
+    cursor1 = cursor2 = 0;
+    placeResult(engine);
+}
 
-void GameOverScreen::render(Engine*, double) {
-    al_clear_to_color(al_map_rgb(120, 120, 40));
-    al_draw_filled_rectangle(540, 260, 740, 460, al_map_rgb(255, 255, 255));
+void GameOverScreen::placeResult(const Engine* engine) {
+    std::vector<Score>& scores = table.scores;
+    const auto lower = std::find_if(scores.begin(), scores.end(),
+                                    [engine](const Score& s) { return s.points < engine->finalScore; });
+    if (lower == scores.end()) return;
+    Score result;
+    result.points = engine->finalScore;
+    result.player1Class = engine->player1Class;
+    result.player2Class = engine->player2Class;
+    result.player1Name = result.player2Name = kNewName;
+    scores.pop_back();
+    scores.push_back(result);
+    std::stable_sort(scores.begin(), scores.end(), [](const Score& a, const Score& b) { return a.points > b.points; });
+    // The stable sort leaves the new entry below every kept entry with as many
+    // points or more. In a sorted file that is the first lower row; counting
+    // keeps the players on their own entry even when the file was not sorted.
+    const auto atLeast = std::count_if(scores.begin(), scores.end(),
+                                       [engine](const Score& s) { return s.points >= engine->finalScore; });
+    newRow = static_cast<int>(atLeast) - 1;
+    entering = true;
+}
+
+void GameOverScreen::stop(Engine*) { table.save(); }
+
+void GameOverScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
+    if (transition) return;
+    if (event->type == ALLEGRO_EVENT_KEY_UP && event->keyboard.keycode == ALLEGRO_KEY_ESCAPE) {
+        engine->jumpScreen(kTitleScreen);
+        return;
+    }
+    if (event->type != ALLEGRO_EVENT_KEY_DOWN) return;
+    const InitialsLayout::Binding binding = keys.lookup(event->keyboard.keycode);
+    if (binding.action != InitialsLayout::kNoAction) act(binding.player, binding.action);
+}
+
+void GameOverScreen::act(int player, InitialsLayout::Action action) {
+    const bool forwardOrBack = action == InitialsLayout::kForward || action == InitialsLayout::kBack;
+    if (!entering) {
+        if (forwardOrBack) leave();
+        return;
+    }
+    int& cursor = player == 0 ? cursor1 : cursor2;
+    const int other = player == 0 ? cursor2 : cursor1;
+    if (cursor == kConfirmed) {
+        if (forwardOrBack && other == kConfirmed) leave();
+        return;
+    }
+    std::string& name = player == 0 ? table.scores[newRow].player1Name : table.scores[newRow].player2Name;
+    switch (action) {
+    case InitialsLayout::kPreviousLetter:
+        name[cursor] = stepLetter(name[cursor], -1);
+        break;
+    case InitialsLayout::kNextLetter:
+        name[cursor] = stepLetter(name[cursor], 1);
+        break;
+    case InitialsLayout::kForward:
+        ++cursor;
+        if (cursor == kConfirmed) Sound::play(confirm, kConfirmPath);
+        break;
+    case InitialsLayout::kBack:
+        cursor = std::max(0, cursor - 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void GameOverScreen::leave() {
+    leaving = true;
+    transition = fadeOut.get();
+}
+
+void GameOverScreen::update(Engine* engine, double dt) {
+    if (leaving) {
+        if (transition->isFinished()) engine->jumpScreen(kTitleScreen);
+        else transition->update(dt);
+    } else if (transition) {
+        transition->update(dt);
+        if (transition->isFinished()) transition = nullptr;
+    }
+}
+
+Player* GameOverScreen::portrait(int classCode) const {
+    switch (classCode) {
+    case Player::kWarrior:
+        return warriorPortrait.get();
+    case Player::kMage:
+        return magePortrait.get();
+    case Player::kRogue:
+        return roguePortrait.get();
+    default:
+        return nullptr;
+    }
+}
+
+void GameOverScreen::drawPortrait(int classCode, int x, int y) const {
+    if (Player* hero = portrait(classCode)) hero->renderScreen(x, y);
+}
+
+void GameOverScreen::drawCursor(const std::string& name, int cursor, float x, float y, int align) const {
+    if (cursor == kConfirmed) {
+        al_draw_text(textFont, green(), x, y, align, name.c_str());
+        return;
+    }
+    // Spaces keep the letter at its own place within the name.
+    char shown[kNameLength + 1] = "   ";
+    if (cursor < static_cast<int>(name.size())) shown[cursor] = name[cursor];
+    al_draw_text(textFont, green(), x, y, align, shown);
+}
+
+void GameOverScreen::drawRow(int row, int width) const {
+    const Score& score = table.scores[row];
+    const int centre = width / 2;
+    const int top = kFirstRowY + kRowHeight * row;
+    const float textY = top + kRowTextOffset;
+    if (textFont) {
+        const ALLEGRO_COLOR colour = row == newRow ? yellow() : white();
+        char points[16];
+        std::snprintf(points, sizeof points, "%d", score.points);
+        al_draw_text(textFont, colour, centre - kNameGap, textY, ALLEGRO_ALIGN_RIGHT, score.player1Name.c_str());
+        al_draw_text(textFont, colour, centre + kNameGap, textY, ALLEGRO_ALIGN_LEFT, score.player2Name.c_str());
+        al_draw_text(textFont, colour, centre, textY, ALLEGRO_ALIGN_CENTRE, points);
+        if (row == newRow) {
+            drawCursor(score.player1Name, cursor1, centre - kNameGap, textY, ALLEGRO_ALIGN_RIGHT);
+            drawCursor(score.player2Name, cursor2, centre + kNameGap, textY, ALLEGRO_ALIGN_LEFT);
+        }
+    }
+    drawPortrait(score.player1Class, centre + kPortrait1Offset, top);
+    drawPortrait(score.player2Class, centre + kPortrait2Offset, top);
+}
+
+void GameOverScreen::render(Engine* engine, double remainder) {
+    const int width = Window::getInstance()->getWidth();
+    const int centre = width / 2;
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    Assets::load(titleFont, kFontPath, kTitleSize);
+    Assets::load(textFont, kFontPath, kTextSize);
+    if (titleFont) al_draw_text(titleFont, white(), centre, kTitleY, ALLEGRO_ALIGN_CENTRE, "GAME OVER");
+    if (textFont) al_draw_text(textFont, white(), centre, kHeadingY, ALLEGRO_ALIGN_CENTRE, "High scores");
+    for (int row = 0; row < static_cast<int>(table.scores.size()); ++row) drawRow(row, width);
+    if (entering) {
+        if (textFont)
+            al_draw_text(textFont, yellow(), centre, kCongratulationsY, ALLEGRO_ALIGN_CENTRE,
+                         "Congratulations, you got a high score!");
+    } else {
+        if (textFont) {
+            char gold[16];
+            std::snprintf(gold, sizeof gold, "%d", engine->finalScore);
+            al_draw_text(textFont, yellow(), centre, kMoreGoldY, ALLEGRO_ALIGN_CENTRE,
+                         "Get more gold to beat the high score!");
+            al_draw_text(textFont, yellow(), centre, kFinalScoreY, ALLEGRO_ALIGN_CENTRE, gold);
+        }
+        drawPortrait(engine->player1Class, centre + kPortrait1Offset, kFinalPortraitY);
+        drawPortrait(engine->player2Class, centre + kPortrait2Offset, kFinalPortraitY);
+    }
+    if (transition) transition->render(remainder);
 }
 
 }  // namespace Game

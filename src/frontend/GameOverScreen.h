@@ -1,14 +1,58 @@
 #pragma once
 
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_audio.h>
+#include <allegro5/allegro_font.h>
+
+#include <memory>
+
 #include "engine/Screen.h"
+#include "frontend/Fadein.h"
+#include "frontend/Fadeout.h"
+#include "frontend/HighScoreTable.h"
 #include "frontend/InitialsLayout.h"
+#include "heroes/Mage.h"
+#include "heroes/Rogue.h"
+#include "heroes/Warrior.h"
 
 namespace Game {
 
-// Stand-in until the real screen lands: a plain coloured frame; keys move on.
+// Shows the high scores after a game. A result that beats a stored one takes
+// its place, and both players enter their initials at the same time with their
+// own four keys. The table is written back whenever the screen is left.
 class GameOverScreen : public Screen {
 public:
-    explicit GameOverScreen(const InitialsLayout& keys) : keys(keys) {}
+    static constexpr double kFadeSeconds = 1.0;
+    static constexpr int kNoRow = -1;
+    static constexpr int kNameLength = 3;
+    // A cursor here means the name is confirmed.
+    static constexpr int kConfirmed = kNameLength;
+
+    static ALLEGRO_SAMPLE* confirm;
+
+    // Loaded by the first draw and kept as long as the screen (the whole program).
+    ALLEGRO_FONT* titleFont = nullptr;
+    ALLEGRO_FONT* textFont = nullptr;
+    // Fading out towards the title.
+    bool leaving = false;
+    std::unique_ptr<Fadein> fadeIn;
+    std::unique_ptr<Fadeout> fadeOut;
+    // fadeIn or fadeOut while one runs; input is ignored meanwhile.
+    Transition* transition = nullptr;
+    // Heroes used only to draw their portraits.
+    std::unique_ptr<Warrior> warriorPortrait;
+    std::unique_ptr<Rogue> roguePortrait;
+    std::unique_ptr<Mage> magePortrait;
+    // The table row holding the new result, or kNoRow.
+    int newRow = kNoRow;
+    bool entering = false;
+    // Letter position of each player: 0 to 2 while editing, kConfirmed when done.
+    int cursor1 = 0;
+    int cursor2 = 0;
+    HighScoreTable table;
+
+    explicit GameOverScreen(const InitialsLayout& keys);
+    ~GameOverScreen() override;
     void start(Engine* engine) override;
     void stop(Engine* engine) override;
     void handleEvents(Engine* engine, ALLEGRO_EVENT* event) override;
@@ -16,6 +60,16 @@ public:
     void render(Engine* engine, double remainder) override;
 
 private:
+    void placeResult(const Engine* engine);
+    void act(int player, InitialsLayout::Action action);
+    void leave();
+    // The hero drawing the portrait of a class code, or null for an unknown code.
+    Player* portrait(int classCode) const;
+    void drawPortrait(int classCode, int x, int y) const;
+    void drawRow(int row, int width) const;
+    // The green letter under a cursor, or the whole name once confirmed.
+    void drawCursor(const std::string& name, int cursor, float x, float y, int align) const;
+
     const InitialsLayout& keys;
 };
 

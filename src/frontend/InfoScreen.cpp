@@ -1,31 +1,53 @@
 #include "frontend/InfoScreen.h"
 
-#include <allegro5/allegro_primitives.h>
-
+#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
 
 namespace Game {
 
-void InfoScreen::start(Engine*) {}
+namespace {
+const char* const kInstructionsPath = "resources/graphics/instructions.png";
+}  // namespace
+
+InfoScreen::~InfoScreen() {
+    if (instructionsImage) al_destroy_bitmap(instructionsImage);
+}
+
+void InfoScreen::start(Engine*) {
+    leaving = false;
+    fadeIn.reset(new Fadein(al_map_rgb(0, 0, 0), kFadeSeconds));
+    fadeOut.reset(new Fadeout(al_map_rgb(0, 0, 0), kFadeSeconds));
+    transition = fadeIn.get();
+}
 
 void InfoScreen::stop(Engine*) {}
 
 void InfoScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
-    if (event->type != ALLEGRO_EVENT_KEY_UP) return;
+    if (transition || event->type != ALLEGRO_EVENT_KEY_UP) return;
     if (event->keyboard.keycode == ALLEGRO_KEY_ESCAPE) {
-        if (engine->currentScreen == kTitleScreen) engine->quit = true;
-        else engine->jumpScreen(kTitleScreen);
+        engine->jumpScreen(kTitleScreen);
         return;
     }
-    engine->jumpScreen((engine->currentScreen + 1) % 4);
+    leaving = true;
+    transition = fadeOut.get();
 }
 
-void InfoScreen::update(Engine*, double) {}
+void InfoScreen::update(Engine* engine, double dt) {
+    if (leaving) {
+        if (transition->isFinished()) engine->jumpScreen(kGameScreen);
+        else transition->update(dt);
+    } else if (transition) {
+        transition->update(dt);
+        if (transition->isFinished()) transition = nullptr;
+    }
+}
 
-void InfoScreen::render(Engine*, double) {
-    al_clear_to_color(al_map_rgb(40, 120, 40));
-    al_draw_filled_rectangle(540, 260, 740, 460, al_map_rgb(255, 255, 255));
+void InfoScreen::render(Engine*, double remainder) {
+    Assets::load(instructionsImage, kInstructionsPath);
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    if (instructionsImage) al_draw_bitmap(instructionsImage, 0, 0, 0);
+    if (transition) transition->render(remainder);
 }
 
 }  // namespace Game

@@ -1,22 +1,40 @@
 #pragma once
 
-#include "engine/Screen.h"
+#include <allegro5/allegro.h>
 
+#include <memory>
+
+#include "engine/Screen.h"
+#include "frontend/Fadein.h"
+#include "frontend/Fadeout.h"
 
 namespace Game {
 
-// Stand-in until the real screen lands: a plain coloured frame; keys move on.
+// The instructions: shown until any key is released, then a game starts.
+// Escape released goes back to the title at once.
 class InfoScreen : public Screen {
 public:
-    InfoScreen() {}
+    static constexpr double kFadeSeconds = 1.0;
+
+    // Loaded by the first draw and kept as long as the screen (the whole program).
+    ALLEGRO_BITMAP* instructionsImage = nullptr;
+    // A key was released: fading out towards a game.
+    bool leaving = false;
+    std::unique_ptr<Fadein> fadeIn;
+    std::unique_ptr<Fadeout> fadeOut;
+    // fadeIn or fadeOut while one runs; input is ignored meanwhile.
+    Transition* transition = nullptr;
+
+    InfoScreen() = default;
+    InfoScreen(const InfoScreen&) = delete;
+    InfoScreen& operator=(const InfoScreen&) = delete;
+    ~InfoScreen() override;
+
     void start(Engine* engine) override;
     void stop(Engine* engine) override;
     void handleEvents(Engine* engine, ALLEGRO_EVENT* event) override;
     void update(Engine* engine, double dt) override;
     void render(Engine* engine, double remainder) override;
-
-private:
-
 };
 
 }  // namespace Game

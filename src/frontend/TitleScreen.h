@@ -1,14 +1,56 @@
 #pragma once
 
-#include "engine/Screen.h"
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_audio.h>
+#include <allegro5/allegro_font.h>
 
+#include <memory>
+
+#include "engine/Screen.h"
+#include "frontend/Fadein.h"
+#include "frontend/Fadeout.h"
 
 namespace Game {
 
-// Stand-in until the real screen lands: a plain coloured frame; keys move on.
+// The first screen: the title slides down from above, then both players hold
+// their start keys (1 and 2) together to go on to the instructions.
+// Escape released while waiting ends the program.
 class TitleScreen : public Screen {
 public:
-    TitleScreen() {}
+    static constexpr double kFadeSeconds = 1.0;
+    static constexpr double kBlinkSeconds = 0.5;
+    static constexpr double kStartBlinkSeconds = 0.05;
+    static constexpr double kTitleStartY = -720.0;
+    static constexpr double kTitleRestY = 16.0;
+    static constexpr double kTitleSpeed = 720.0;
+
+    static ALLEGRO_SAMPLE* titleStopSnd;
+    static ALLEGRO_SAMPLE* startSnd;
+
+    // Loaded by the first draw and kept as long as the screen (the whole program).
+    ALLEGRO_BITMAP* titleImage = nullptr;
+    ALLEGRO_BITMAP* creditsImage = nullptr;
+    ALLEGRO_FONT* font = nullptr;
+    // Both start keys were held together: on the way out.
+    bool starting = false;
+    std::unique_ptr<Fadein> fadeIn;
+    std::unique_ptr<Fadeout> fadeOut;
+    // fadeIn or fadeOut while one runs; input is ignored meanwhile.
+    Transition* transition = nullptr;
+    bool player1Held = false;
+    bool player2Held = false;
+    // Screen y of the title picture's top edge.
+    double titleY = 0.0;
+    bool titleLanded = false;
+    bool textVisible = false;
+    double blinkTimer = kBlinkSeconds;
+    double blinkInterval = kBlinkSeconds;
+
+    TitleScreen() = default;
+    TitleScreen(const TitleScreen&) = delete;
+    TitleScreen& operator=(const TitleScreen&) = delete;
+    ~TitleScreen() override;
+
     void start(Engine* engine) override;
     void stop(Engine* engine) override;
     void handleEvents(Engine* engine, ALLEGRO_EVENT* event) override;
@@ -16,7 +58,9 @@ public:
     void render(Engine* engine, double remainder) override;
 
 private:
-
+    void blink(double dt);
+    void slideTitle(double dt);
+    void leave(Engine* engine, double dt);
 };
 
 }  // namespace Game

@@ -17,6 +17,10 @@ import fontforge
 PIXEL = 128
 EM = 8 * PIXEL
 CAP_ROWS = 7        # rows standing on the baseline
+# Every glyph advances by one cell of 7 pixels plus one of spacing: initials are
+# edited by drawing a cursor letter over a name padded with spaces, which lines
+# up only when every character is as wide as every other.
+CELL = 7
 DESCENT_ROWS = 2    # rows that may hang below it
 FAMILY = "Dungeon Block"
 PS_NAME = "DungeonBlock-Regular"
@@ -53,13 +57,15 @@ def read_glyphs(path):
 
 
 def draw(glyph, rows):
+    # Narrow glyphs sit in the middle of their cell.
+    offset = max(0, (CELL - len(rows[0])) // 2)
     pen = glyph.glyphPen()
     for r, row in enumerate(rows):
         y0 = (CAP_ROWS - 1 - r) * PIXEL
         for c, cell in enumerate(row):
             if cell != "X":
                 continue
-            x0 = c * PIXEL
+            x0 = (offset + c) * PIXEL
             # Clockwise, as TrueType wants outer contours.
             pen.moveTo((x0, y0))
             pen.lineTo((x0, y0 + PIXEL))
@@ -73,7 +79,7 @@ def draw(glyph, rows):
     glyph.correctDirection()
     glyph.canonicalContours()
     glyph.canonicalStart()
-    glyph.width = (len(rows[0]) + 1) * PIXEL
+    glyph.width = (CELL + 1) * PIXEL
 
 
 def main():

@@ -21,8 +21,8 @@ struct Line {
     const char* text;
     char colour;
 };
-const Line kLeft[] = {{"Deep Dungeon Loot", 'y'}, {"(c) 2024 Loot Crew", '3'}};
-const Line kRight[] = {{"P1 start: key 1", '4'}, {"P2 start: key 2", '4'}};
+const Line kLeft[] = {{"Loot Crew", 'y'}, {"(c) 2026", '3'}};
+const Line kRight[] = {{"P1 start: 1", '4'}, {"P2 start: 2", '4'}};
 
 }  // namespace
 

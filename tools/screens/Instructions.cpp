@@ -158,7 +158,7 @@ Image makeInstructions(const Kit& kit) {
     richLine(img, kit, 220, 228, {{"Collect ", '5'}, {"gold", 'y'}, {" together:", '5'}});
     richLine(img, kit, 220, 250, {{"your score is the gold", '5'}});
     richLine(img, kit, 220, 272, {{"of both heroes.", '5'}});
-    richLine(img, kit, 220, 306, {{"Stay alive! The game ends", 'p'}});
+    richLine(img, kit, 220, 306, {{"Stay alive! Game ends", 'p'}});
     richLine(img, kit, 220, 328, {{"when ", 'p'}, {"either", 'R'}, {" hero dies.", 'p'}});
 
     // Items go to the partner.
@@ -171,8 +171,8 @@ Image makeInstructions(const Kit& kit) {
         img.paste(kit.sprite("items.png", k, 0), 0, 0, 48, 48, 448 + (k - 2) * 48, 212);
     richLine(img, kit, 640, 272, {{"Potions and gear ", '5'}, {"always", 'y'}});
     richLine(img, kit, 640, 294, {{"act on your ", '5'}, {"PARTNER", 'l'}, {",", '5'}});
-    richLine(img, kit, 640, 316, {{"never on you. Walk over", '5'}});
-    richLine(img, kit, 640, 338, {{"them, then use an item key.", '5'}});
+    richLine(img, kit, 640, 316, {{"never on you. Pick them", '5'}});
+    richLine(img, kit, 640, 338, {{"up, use an item key.", '5'}});
 
     // Weakness icons.
     panel(img, kit, 860, 76, 1260, 376, "Who can hurt it?");

@@ -1,0 +1,144 @@
+#include "BenchWorld.h"
+
+#include <allegro5/allegro_audio.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Window.h"
+#include "play/KeyLayout.h"
+
+namespace {
+time_t fakeClock = 0;
+
+// Keyboard layout keys, per hero: up, down, left, right, attack, item 1, item 2.
+constexpr int kKeys[2][7] = {
+    {ALLEGRO_KEY_W, ALLEGRO_KEY_S, ALLEGRO_KEY_A, ALLEGRO_KEY_D, ALLEGRO_KEY_R, ALLEGRO_KEY_T, ALLEGRO_KEY_Y},
+    {ALLEGRO_KEY_UP, ALLEGRO_KEY_DOWN, ALLEGRO_KEY_LEFT, ALLEGRO_KEY_RIGHT, ALLEGRO_KEY_I, ALLEGRO_KEY_O,
+     ALLEGRO_KEY_P},
+};
+constexpr int kAttack = 4;
+constexpr int kItem1 = 5;
+
+// Chances per tick and hero, as 1 in n: change of direction, attack, item use.
+constexpr int kTurnOdds = 30;
+constexpr int kAttackOdds = 20;
+constexpr int kItemOdds = 300;
+
+long statusField(const char* name) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long value = -1;
+    const size_t n = std::strlen(name);
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, name, n) == 0 && line[n] == ':') {
+            value = std::atol(line + n + 1);
+            break;
+        }
+    }
+    std::fclose(f);
+    return value;
+}
+}  // namespace
+
+// The benchmark program's own time(): the game reseeds its random sequence from
+// time(NULL) at every start, so a fixed value makes a game repeatable.
+extern "C" time_t time(time_t* out) noexcept {
+    time_t now = fakeClock;
+    if (!now) {
+        timespec ts;
+        clock_gettime(CLOCK_REALTIME, &ts);
+        now = ts.tv_sec;
+    }
+    if (out) *out = now;
+    return now;
+}
+
+void setFakeClock(time_t seconds) { fakeClock = seconds; }
+
+// The game loads each picture and sound on first use and keeps it; these wrappers
+// (linked with --wrap) count what that keeps, so that it is not taken for a leak.
+namespace {
+AssetTally tally;
+}
+const AssetTally& assetTally() { return tally; }
+
+extern "C" ALLEGRO_SAMPLE* __real_al_load_sample(const char* path);
+extern "C" ALLEGRO_SAMPLE* __wrap_al_load_sample(const char* path) {
+    const long before = heapInUseBytes();
+    ALLEGRO_SAMPLE* sample = __real_al_load_sample(path);
+    if (sample) {
+        ++tally.loads;
+        tally.heapBytes += heapInUseBytes() - before;
+    }
+    return sample;
+}
+
+extern "C" ALLEGRO_BITMAP* __real_al_load_bitmap(const char* path);
+extern "C" ALLEGRO_BITMAP* __wrap_al_load_bitmap(const char* path) {
+    const long before = heapInUseBytes();
+    ALLEGRO_BITMAP* bitmap = __real_al_load_bitmap(path);
+    if (bitmap) {
+        ++tally.loads;
+        tally.heapBytes += heapInUseBytes() - before;
+    }
+    return bitmap;
+}
+
+long residentKib() { return statusField("VmRSS"); }
+long peakResidentKib() { return statusField("VmHWM"); }
+long heapInUseBytes() { return static_cast<long>(mallinfo2().uordblks); }
+
+BenchWorld::BenchWorld() : game(KeyLayout::keyboard()) {
+    Window::getInstance()->setSize(Game::Engine::kWidth, Game::Engine::kHeight);
+    for (int id = 0; id < 4; ++id) engine.addScreen(id, &idle);
+    engine.addScreen(kGame, &game);
+}
+
+void BenchWorld::startGame(time_t seed) {
+    releaseAll();
+    setFakeClock(seed);
+    engine.currentScreen = kGame;
+    game.start(&engine);
+    setFakeClock(0);
+}
+
+void BenchWorld::key(int type, int keycode) {
+    ALLEGRO_EVENT event;
+    std::memset(&event, 0, sizeof event);
+    event.type = type;
+    event.keyboard.type = type;
+    event.keyboard.keycode = keycode;
+    game.handleEvents(&engine, &event);
+}
+
+void BenchWorld::scriptedInput() {
+    for (int hero = 0; hero < 2 && playing(); ++hero) {
+        const int* keys = kKeys[hero];
+        if (rand() % kTurnOdds == 0) {
+            if (held[hero] >= 0) key(ALLEGRO_EVENT_KEY_UP, keys[held[hero]]);
+            // One turn in four stops the hero.
+            held[hero] = rand() % 4 == 0 ? -1 : rand() % 4;
+            if (held[hero] >= 0) key(ALLEGRO_EVENT_KEY_DOWN, keys[held[hero]]);
+        }
+        if (rand() % kAttackOdds == 0) {
+            key(ALLEGRO_EVENT_KEY_DOWN, keys[kAttack]);
+            key(ALLEGRO_EVENT_KEY_UP, keys[kAttack]);
+        }
+        if (rand() % kItemOdds == 0) {
+            const int item = kItem1 + rand() % 2;
+            key(ALLEGRO_EVENT_KEY_DOWN, keys[item]);
+            key(ALLEGRO_EVENT_KEY_UP, keys[item]);
+        }
+    }
+}
+
+void BenchWorld::releaseAll() {
+    for (int hero = 0; hero < 2; ++hero) {
+        if (held[hero] >= 0 && playing()) key(ALLEGRO_EVENT_KEY_UP, kKeys[hero][held[hero]]);
+        held[hero] = -1;
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <allegro5/allegro.h>
+
+#include <ctime>
+
+#include "engine/Engine.h"
+#include "engine/Screen.h"
+#include "play/GameScreen.h"
+
+// A real engine with the real game screen registered under its id, and do-nothing
+// screens everywhere else, so that the end of a game (a jump to the game-over
+// screen) is seen as a change of the current screen and costs nothing.
+class BenchWorld {
+public:
+    BenchWorld();
+
+    Game::Engine engine;
+    Game::GameScreen game;
+
+    // Starts a game whose maze and whole course follow from the seed: the clock
+    // the game reseeds from reads the seed (see time() in BenchWorld.cpp).
+    void startGame(time_t seed);
+    bool playing() const { return engine.currentScreen == kGame; }
+    // One pass of a player script: random key presses and releases for both heroes
+    // through handleEvents, the choices drawn from the game's own srand-seeded sequence.
+    void scriptedInput();
+    // Releases every key the script holds (between games).
+    void releaseAll();
+
+    static constexpr int kGame = 2;
+
+private:
+    class Idle : public Game::Screen {
+    public:
+        void start(Game::Engine*) override {}
+        void stop(Game::Engine*) override {}
+        void handleEvents(Game::Engine*, ALLEGRO_EVENT*) override {}
+        void update(Game::Engine*, double) override {}
+        void render(Game::Engine*, double) override {}
+    };
+    Idle idle;
+    int held[2] = {-1, -1};
+
+    void key(int type, int keycode);
+};
+
+// 0: time() reads the real clock; anything else: time() returns it.
+void setFakeClock(time_t seconds);
+
+// Resident and peak-resident memory of this process, and bytes the heap has handed out.
+long residentKib();
+long peakResidentKib();
+long heapInUseBytes();
+
+// Pictures and sounds loaded so far, and the heap they hold.
+struct AssetTally {
+    int loads = 0;
+    long heapBytes = 0;
+};
+const AssetTally& assetTally();

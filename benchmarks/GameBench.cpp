@@ -1,0 +1,321 @@
+// The game's cost, in process: maze, game start, ticks, frames, memory over many games.
+//
+//   dungeon-bench [benchmark flags]            maze, start, ticks, memory-bitmap frames
+//   dungeon-bench --display [benchmark flags]  frames on a real 1280 x 720 display (needs X)
+//   dungeon-bench --display --frames N         one number per frame of N games (to compare builds)
+//   dungeon-bench --games N                    N whole games back to back; memory after each,
+//                                              and what each game came to (to compare builds)
+//
+// Run from the project root (resources/ by relative path), with ALSOFT_DRIVERS=null.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchWorld.h"
+#include "engine/Engine.h"
+#include "world/Map.h"
+#include "world/MazeGenerator.h"
+
+namespace {
+
+// Ticks and starts are timed on this thread's processor clock: the machine is shared,
+// and time spent waiting for a core is not the game's cost.
+double cpuNow() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+// More ticks than any game can last (90 s at 60 ticks, 2 s of ending, some slack).
+constexpr int kTickCap = 6000;
+// Seconds of scripted play before a frame is measured, so attacks and effects are on screen.
+constexpr int kWarmTicks = 120;
+// Seeds of the repeatable games; every measured game takes the next one.
+time_t nextSeed = 1000;
+
+BenchWorld* world = nullptr;
+
+// A 1280 x 720 memory bitmap as the drawing target, as the drawing tests use.
+class MemoryTarget {
+public:
+    MemoryTarget() {
+        const int flags = al_get_new_bitmap_flags();
+        al_set_new_bitmap_flags(flags | ALLEGRO_MEMORY_BITMAP);
+        bitmap = al_create_bitmap(Game::Engine::kWidth, Game::Engine::kHeight);
+        al_set_new_bitmap_flags(flags);
+        al_set_target_bitmap(bitmap);
+    }
+    ~MemoryTarget() {
+        al_set_target_bitmap(nullptr);
+        al_destroy_bitmap(bitmap);
+    }
+
+private:
+    ALLEGRO_BITMAP* bitmap;
+};
+
+// Plays the scripted game on until it is over; returns the update time of each tick.
+std::vector<double> playOut(int tickCap = kTickCap) {
+    std::vector<double> ticks;
+    ticks.reserve(tickCap);
+    while (world->playing() && static_cast<int>(ticks.size()) < tickCap) {
+        world->scriptedInput();
+        const double begin = cpuNow();
+        world->game.update(&world->engine, Game::Engine::kStep);
+        ticks.push_back(cpuNow() - begin);
+    }
+    return ticks;
+}
+
+// A game a little way in: heroes moved, attacks and effects about.
+void warmGame() {
+    world->startGame(nextSeed);
+    playOut(kWarmTicks);
+}
+
+void MazeGeneration(benchmark::State& state) {
+    for (auto _ : state) {
+        setFakeClock(++nextSeed);
+        MazeGenerator generator;
+        generator.generateMaze();
+        benchmark::DoNotOptimize(generator.grid);
+    }
+    setFakeClock(0);
+}
+
+void GameStart(benchmark::State& state) {
+    for (auto _ : state) {
+        const double begin = cpuNow();
+        world->startGame(++nextSeed);
+        state.SetIterationTime(cpuNow() - begin);
+        world->game.stop(&world->engine);
+    }
+}
+
+// The first tick of a freshly started game: the world is at its fullest.
+void TickFullWorld(benchmark::State& state) {
+    for (auto _ : state) {
+        world->startGame(++nextSeed);
+        const double begin = cpuNow();
+        world->game.update(&world->engine, Game::Engine::kStep);
+        state.SetIterationTime(cpuNow() - begin);
+    }
+}
+
+// One whole game per iteration with scripted random input; the time is the mean tick.
+void TickWholeGame(benchmark::State& state) {
+    double worst = 0.0;
+    double worstAt = 0.0;
+    double count = 0.0;
+    for (auto _ : state) {
+        world->startGame(++nextSeed);
+        const std::vector<double> ticks = playOut();
+        double sum = 0.0;
+        for (double t : ticks) sum += t;
+        state.SetIterationTime(ticks.empty() ? 0.0 : sum / ticks.size());
+        const auto slowest = std::max_element(ticks.begin(), ticks.end());
+        if (slowest != ticks.end() && *slowest > worst) {
+            worst = *slowest;
+            worstAt = static_cast<double>(slowest - ticks.begin());
+        }
+        count += ticks.size();
+    }
+    state.counters["ticks"] = benchmark::Counter(count, benchmark::Counter::kAvgIterations);
+    state.counters["worst_tick_us"] = worst * 1e6;
+    state.counters["worst_tick_at"] = worstAt;
+}
+
+void MemoryFrameEmpty(benchmark::State& state) {
+    MemoryTarget target;
+    for (auto _ : state) al_clear_to_color(al_map_rgb(0, 0, 0));
+}
+
+void MemoryFrameMap(benchmark::State& state) {
+    MemoryTarget target;
+    setFakeClock(nextSeed);
+    Map map;
+    setFakeClock(0);
+    for (auto _ : state) {
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        map.render();
+    }
+}
+
+void MemoryFrameGame(benchmark::State& state) {
+    MemoryTarget target;
+    warmGame();
+    for (auto _ : state) world->game.render(&world->engine, 0.0);
+}
+
+void DisplayFrameEmpty(benchmark::State& state) {
+    al_set_target_backbuffer(world->engine.display);
+    for (auto _ : state) {
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_flip_display();
+    }
+}
+
+void DisplayFrameMap(benchmark::State& state) {
+    al_set_target_backbuffer(world->engine.display);
+    setFakeClock(nextSeed);
+    Map map;
+    setFakeClock(0);
+    for (auto _ : state) {
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        map.render();
+        al_flip_display();
+    }
+}
+
+// What one full-screen picture costs on this display: the darkness overlay's draw
+// (a 640 x 360 picture with alpha stretched over the screen), on an empty frame.
+// With the argument 1 the picture is screen-sized and drawn unscaled instead.
+void DisplayFrameOverlay(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const int w = Game::Engine::kWidth / scale;
+    const int h = Game::Engine::kHeight / scale;
+    al_set_target_backbuffer(world->engine.display);
+    ALLEGRO_BITMAP* overlay = al_create_bitmap(w, h);
+    al_set_target_bitmap(overlay);
+    al_clear_to_color(al_map_rgba(0, 0, 0, 128));
+    al_set_target_backbuffer(world->engine.display);
+    const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
+    for (auto _ : state) {
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_draw_tinted_scaled_bitmap(overlay, white, 0, 0, w, h, 0, 0, Game::Engine::kWidth, Game::Engine::kHeight, 0);
+        al_flip_display();
+    }
+    al_destroy_bitmap(overlay);
+}
+
+// The map-only frame with blending off: what blending the opaque floor costs.
+void DisplayFrameMapUnblended(benchmark::State& state) {
+    al_set_target_backbuffer(world->engine.display);
+    setFakeClock(nextSeed);
+    Map map;
+    setFakeClock(0);
+    for (auto _ : state) {
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
+        map.render();
+        al_set_blender(ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA);
+        al_flip_display();
+    }
+}
+
+void DisplayFrameGame(benchmark::State& state) {
+    al_set_target_backbuffer(world->engine.display);
+    warmGame();
+    for (auto _ : state) {
+        world->game.render(&world->engine, 0.0);
+        al_flip_display();
+    }
+}
+
+// Whole games at full speed, one after another in this process, with a frame drawn
+// now and then so that drawing's own allocations count too.
+int playGames(int games) {
+    constexpr int kFrameEvery = 300;
+    MemoryTarget target;
+    // The last columns tell two builds' games apart: the score, the classes, and the next
+    // draw of the random sequence, which every random choice of the game has moved on.
+    std::printf("game rss_kib heap_bytes asset_loads asset_heap_bytes ticks score classes next_draw\n");
+    for (int g = 1; g <= games; ++g) {
+        world->startGame(++nextSeed);
+        int ticks = 0;
+        while (world->playing() && ticks < kTickCap) {
+            world->scriptedInput();
+            world->game.update(&world->engine, Game::Engine::kStep);
+            if (++ticks % kFrameEvery == 0) world->game.render(&world->engine, 0.0);
+        }
+        const Game::Engine& e = world->engine;
+        std::printf("%d %ld %ld %d %ld %d %d %d%d %d\n", g, residentKib(), heapInUseBytes(), assetTally().loads,
+                    assetTally().heapBytes, ticks, e.finalScore, e.player1Class, e.player2Class, rand());
+        std::fflush(stdout);
+    }
+    std::printf("peak_rss_kib %ld\n", peakResidentKib());
+    return 0;
+}
+
+// Frames of a few scripted games, each reduced to one number, so that two builds
+// can be shown to draw the very same pixels.
+int frameDigests(int games) {
+    ALLEGRO_BITMAP* back = al_get_backbuffer(world->engine.display);
+    for (int g = 1; g <= games; ++g) {
+        al_set_target_backbuffer(world->engine.display);
+        world->startGame(nextSeed + g);
+        playOut(kWarmTicks * g);
+        world->game.render(&world->engine, 0.0);
+        ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(back, ALLEGRO_PIXEL_FORMAT_ABGR_8888, ALLEGRO_LOCK_READONLY);
+        unsigned long long hash = 1469598103934665603ULL;
+        for (int y = 0; y < Game::Engine::kHeight; ++y) {
+            const unsigned char* row = static_cast<const unsigned char*>(region->data) + y * region->pitch;
+            for (int x = 0; x < Game::Engine::kWidth * 4; ++x) hash = (hash ^ row[x]) * 1099511628211ULL;
+        }
+        al_unlock_bitmap(back);
+        al_flip_display();
+        std::printf("frame %d %016llx\n", g, hash);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool display = false;
+    int games = 0;
+    int digests = 0;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--display") == 0) display = true;
+        else if (std::strcmp(argv[i], "--games") == 0 && i + 1 < argc) games = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) digests = std::atoi(argv[++i]);
+        else rest.push_back(argv[i]);
+    }
+    setenv("ALSOFT_DRIVERS", "null", 0);
+
+    world = new BenchWorld();
+    if (games > 0) return playGames(games);
+
+    if (display) {
+        // Made before anything loads, as the engine does, so pictures become display bitmaps.
+        world->engine.display = al_create_display(Game::Engine::kWidth, Game::Engine::kHeight);
+        if (!world->engine.display) {
+            std::fprintf(stderr, "no display: run under X (benchmarks/run.sh starts Xvfb)\n");
+            return 1;
+        }
+        if (digests > 0) return frameDigests(digests);
+        benchmark::RegisterBenchmark("DisplayFrameEmpty", DisplayFrameEmpty)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("DisplayFrameMap", DisplayFrameMap)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("DisplayFrameOverlay", DisplayFrameOverlay)->Arg(2)->Arg(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("DisplayFrameMapUnblended", DisplayFrameMapUnblended)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("DisplayFrameGame", DisplayFrameGame)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+    } else {
+        benchmark::RegisterBenchmark("MazeGeneration", MazeGeneration)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("GameStart", GameStart)->UseManualTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("TickFullWorld", TickFullWorld)
+            ->UseManualTime()
+            ->Iterations(200)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("TickWholeGame", TickWholeGame)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("MemoryFrameEmpty", MemoryFrameEmpty)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("MemoryFrameMap", MemoryFrameMap)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("MemoryFrameGame", MemoryFrameGame)->Unit(benchmark::kMicrosecond);
+    }
+
+    int count = static_cast<int>(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""Process-level figures of a game program under a private Xvfb.
+
+  process.py startup PROGRAM SHIM RUNS   time from process start to the first flipped frame
+                                         (PROGRAM may be the start-up floor, which only flips)
+  process.py game PROGRAM SHIM RUNS      peak memory and processor time over a real-time game
+  process.py xrun COMMAND...             run a command on a private Xvfb (DISPLAY set)
+
+Run from the project root. Prints one JSON object on standard output.
+"""
+import json
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+CLK_TCK = os.sysconf("SC_CLK_TCK")
+GAME_SECONDS = 90.0
+
+
+class Xvfb:
+    """A private X server; the display number is the one Xvfb reports free."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(read)
+        self.name = ":" + number.decode().strip()
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+def game_env(xvfb, shim, times, leave):
+    env = dict(os.environ)
+    env.update(DISPLAY=xvfb.name, LD_PRELOAD=shim, ALSOFT_DRIVERS="null",
+               DUNGEON_BENCH_TIMES=times, DUNGEON_BENCH_EXIT="1" if leave else "0")
+    return env
+
+
+def read_events(path):
+    """Every (event, nanoseconds) line the shim wrote, in order."""
+    out = []
+    try:
+        with open(path) as f:
+            for line in f:
+                event, ns = line.split()
+                out.append((event, int(ns)))
+    except FileNotFoundError:
+        pass
+    return out
+
+
+def read_times(path):
+    """The first time of each event."""
+    out = {}
+    for event, ns in read_events(path):
+        out.setdefault(event, ns)
+    return out
+
+
+def wait_for(path, event, seconds, after=0):
+    """The time of the first `event` later than `after`, or None."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        for e, ns in read_events(path):
+            if e == event and ns > after:
+                return ns
+        time.sleep(0.05)
+    return None
+
+
+def cpu_seconds(pid):
+    """utime + stime of a process, from /proc/<pid>/stat."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLK_TCK
+
+
+def status_kib(pid, field):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return -1
+
+
+def spread(values):
+    values = sorted(values)
+    return {"median": statistics.median(values), "min": values[0], "max": values[-1], "runs": len(values)}
+
+
+def startup(program, shim, runs):
+    xvfb = Xvfb()
+    rows = []
+    try:
+        with tempfile.TemporaryDirectory() as tmp:
+            for i in range(runs + 1):  # the first run only warms the caches
+                times = os.path.join(tmp, f"times{i}")
+                env = game_env(xvfb, shim, times, leave=True)
+                begin = time.monotonic_ns()
+                proc = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                # wait4 gives the processor time of all the program's threads.
+                _, _, usage = os.wait4(proc.pid, 0)
+                proc.returncode = 0
+                t = read_times(times)
+                if i == 0 or "first_flip" not in t:
+                    continue
+                rows.append({
+                    "total_ms": (t["first_flip"] - begin) / 1e6,
+                    "before_display_ms": (t["create_begin"] - begin) / 1e6,
+                    "display_ms": (t["create_end"] - t["create_begin"]) / 1e6,
+                    "first_frame_ms": (t["first_flip"] - t["create_end"]) / 1e6,
+                    "cpu_ms": (usage.ru_utime + usage.ru_stime) * 1e3,
+                    "peak_rss_kib": usage.ru_maxrss,
+                })
+                rows[-1].update({name[3:] + "_ms": ns / 1e6 for name, ns in t.items() if name.startswith("in_")})
+    finally:
+        xvfb.close()
+    return {key: spread([r[key] for r in rows]) for key in rows[0]} if rows else {}
+
+
+def xdotool(xvfb, *args):
+    subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=xvfb.name), check=False)
+
+
+def one_game(program, shim, tmp, i):
+    """Title: hold 1 and 2; instructions: release; then the game plays out untouched.
+
+    The shim notes when the game's music starts and when the game's end stops every
+    sample; the processor time is taken over that span, less its first second.
+    """
+    xvfb = Xvfb()
+    times = os.path.join(tmp, f"game{i}")
+    proc = subprocess.Popen([program], env=game_env(xvfb, shim, times, leave=False),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        if wait_for(times, "first_flip", 30) is None:
+            return None
+        time.sleep(1.5)                  # the title's fade-in ignores keys
+        xdotool(xvfb, "keydown", "1", "keydown", "2")
+        time.sleep(2.5)                  # title fades out, instructions fade in
+        xdotool(xvfb, "keyup", "1", "keyup", "2")
+        began = wait_for(times, "music_loop", 10)
+        if began is None:
+            return None
+        samples = []                     # (monotonic ns, game cpu s, Xvfb cpu s)
+        deadline = began / 1e9 + GAME_SECONDS + 3.0
+        ended = None
+        while time.monotonic() < deadline and ended is None:
+            time.sleep(0.25)
+            samples.append((time.monotonic_ns(), cpu_seconds(proc.pid), cpu_seconds(xvfb.proc.pid)))
+            ended = next((ns for e, ns in read_events(times) if e == "stop_samples" and ns > began), None)
+        ended = ended or samples[-1][0]
+        span = [s for s in samples if began + 1e9 <= s[0] <= ended]
+        time.sleep(2.0)                  # the game-over screen is up
+        (t0, c0, x0), (t1, c1, x1) = span[0], span[-1]
+        return {
+            "peak_rss_kib": status_kib(proc.pid, "VmHWM"),
+            "game_seconds": (ended - began) / 1e9,
+            "cpu_share": (c1 - c0) / ((t1 - t0) / 1e9),
+            "xvfb_cpu_share": (x1 - x0) / ((t1 - t0) / 1e9),
+        }
+    finally:
+        proc.send_signal(signal.SIGTERM)
+        try:
+            proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+        xvfb.close()
+
+
+def game(program, shim, runs):
+    rows = []
+    with tempfile.TemporaryDirectory() as tmp:
+        for i in range(runs):
+            row = one_game(program, shim, tmp, i)
+            if row:
+                rows.append(row)
+            else:
+                print(f"game {i}: the game did not start; run left out", file=sys.stderr)
+    return {key: spread([r[key] for r in rows]) for key in rows[0]} if rows else {}
+
+
+def xrun(command):
+    xvfb = Xvfb()
+    try:
+        return subprocess.run(command, env=dict(os.environ, DISPLAY=xvfb.name)).returncode
+    finally:
+        xvfb.close()
+
+
+def main():
+    if sys.argv[1] == "xrun":
+        sys.exit(xrun(sys.argv[2:]))
+    what, program, shim, runs = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]), int(sys.argv[4])
+    result = startup(program, shim, runs) if what == "startup" else game(program, shim, runs)
+    json.dump(result, sys.stdout, indent=1)
+    print()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <allegro5/allegro.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Screen.h"
+
+// Stands in for the screens a test does not look at and counts its visits.
+class RecordingScreen : public Game::Screen {
+public:
+    int starts = 0;
+    int stops = 0;
+    void start(Game::Engine*) override { ++starts; }
+    void stop(Game::Engine*) override { ++stops; }
+    void handleEvents(Game::Engine*, ALLEGRO_EVENT*) override {}
+    void update(Game::Engine*, double) override {}
+    void render(Game::Engine*, double) override {}
+};
+
+// An engine whose four screen ids hold recording screens until a test puts
+// the screen under test in its place.
+class FrontendRig : public testing::Test {
+protected:
+    static constexpr int kScreens = 4;
+    // A one-second fade is done after this many steps, whatever the rounding.
+    static constexpr int kFadeSteps = 61;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Registers the screen under its id and makes it current through jumpScreen.
+    void enter(int id, Game::Screen* screen);
+    // Events and updates go to whatever screen is current, as in the main loop.
+    void keyDown(int keycode);
+    void keyUp(int keycode);
+    void send(int type, int keycode);
+    void tick(int steps = 1);
+
+    Game::Engine* engine = nullptr;
+    RecordingScreen stand[kScreens];
+};
+
+// Runs a test inside a fresh temporary directory and returns to the old one;
+// the high-score file is always ./highscores.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory();
+    ~TemporaryDirectory();
+    const std::string& path() const { return dir; }
+    static void write(const std::string& name, const std::string& contents);
+    static std::string read(const std::string& name);
+    static bool exists(const std::string& name);
+    // Names of the entries in the current directory, sorted.
+    static std::string listing();
+
+private:
+    std::string dir;
+    std::string previous;
+};
+
+// The font the screens use; text checks are skipped while it is missing.
+bool gameFontPresent();

@@ -1,0 +1,464 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FrontendRig.h"
+#include "engine/ScreenId.h"
+#include "frontend/GameOverScreen.h"
+#include "frontend/InitialsLayout.h"
+#include "heroes/Mage.h"
+#include "heroes/Player.h"
+#include "heroes/Rogue.h"
+#include "heroes/Warrior.h"
+#include "support/Canvas.h"
+
+namespace {
+
+const char* const kConfirm = "resources/sound/heal.wav";
+const std::string kFiveRows = "ROB MIA 0 2 50\nKIT JON 1 0 40\nELI SAM 2 1 35\nZOE TED 0 1 20\nANN BEN 1 2 10\n";
+
+std::string pointsOf(const HighScoreTable& table) {
+    std::string all;
+    for (const Score& s : table.scores) all += std::to_string(s.points) + " ";
+    return all;
+}
+
+class GameOver : public FrontendRig {
+protected:
+    // Every test works on its own ./highscores.
+    GameOver() : dir(new TemporaryDirectory()) {}
+
+    void begin(const std::string* file, int finalScore, const InitialsLayout& layout = InitialsLayout::keyboard()) {
+        if (file) TemporaryDirectory::write("highscores", *file);
+        engine->finalScore = finalScore;
+        engine->player1Class = Player::kWarrior;
+        engine->player2Class = Player::kMage;
+        screen.reset(new Game::GameOverScreen(layout));
+        enter(Game::kGameOverScreen, screen.get());
+    }
+    void begin(const std::string& file, int finalScore, const InitialsLayout& layout = InitialsLayout::keyboard()) {
+        begin(&file, finalScore, layout);
+    }
+    void pastFadeIn() {
+        tick(kFadeSteps);
+        ASSERT_EQ(screen->transition, nullptr);
+    }
+    void press(const std::vector<int>& keys) {
+        // A negative code is that key released.
+        for (int key : keys) key < 0 ? keyUp(-key) : keyDown(key);
+    }
+    const Score& row(int i) const { return screen->table.scores.at(i); }
+
+    std::unique_ptr<TemporaryDirectory> dir;
+    std::unique_ptr<Game::GameOverScreen> screen;
+    SoundLog sounds;
+};
+
+struct PlaceCase {
+    const char* what;
+    const std::string* file;  // null: no file
+    int finalScore;
+    int newRow;
+    std::string points;
+};
+
+TEST_F(GameOver, NewResultTakesThePlaceBelowEveryEqualOrBetterEntry) {
+    const std::string empty;
+    const std::string three = "AAA BBB 0 0 30\nCCC DDD 0 0 20\nEEE FFF 0 0 10\n";
+    const std::string unsorted = "AAA BBB 0 0 10\nCCC DDD 0 0 50\nEEE FFF 0 0 40\nGGG HHH 0 0 30\nIII JJJ 0 0 20\n";
+    const PlaceCase cases[] = {
+        {"equal to the lowest makes no entry", &kFiveRows, 10, -1, "50 40 35 20 10 "},
+        {"below the lowest makes no entry", &kFiveRows, 0, -1, "50 40 35 20 10 "},
+        {"one more replaces the last row", &kFiveRows, 11, 4, "50 40 35 20 11 "},
+        {"equal to a middle row lands below it", &kFiveRows, 35, 3, "50 40 35 35 20 "},
+        {"the best result goes on top", &kFiveRows, 1000, 0, "1000 50 40 35 20 "},
+        {"a short table keeps its size", &three, 15, 2, "30 20 15 "},
+        {"an empty file never gains an entry", &empty, 1000, -1, ""},
+        {"a missing file never gains an entry", nullptr, 1000, -1, ""},
+        // Only a hand-edited file is out of order; the players still edit their own entry.
+        {"an unsorted file", &unsorted, 15, 3, "50 40 30 15 10 "},
+    };
+    for (const PlaceCase& c : cases) {
+        TemporaryDirectory fresh;
+        begin(c.file, c.finalScore);
+        EXPECT_EQ(screen->newRow, c.newRow) << c.what;
+        EXPECT_EQ(screen->entering, c.newRow >= 0) << c.what;
+        EXPECT_EQ(pointsOf(screen->table), c.points) << c.what;
+        if (c.newRow >= 0) {
+            EXPECT_EQ(row(c.newRow).points, c.finalScore) << c.what;
+            EXPECT_EQ(row(c.newRow).player1Name, "AAA") << c.what;
+            EXPECT_EQ(row(c.newRow).player2Name, "AAA") << c.what;
+            EXPECT_EQ(row(c.newRow).player1Class, Player::kWarrior) << c.what;
+            EXPECT_EQ(row(c.newRow).player2Class, Player::kMage) << c.what;
+        }
+    }
+}
+
+TEST_F(GameOver, EqualResultStaysBelowTheStoredOne) {
+    begin(kFiveRows, 35);
+    EXPECT_EQ(row(2).player1Name, "ELI");
+    EXPECT_EQ(row(3).player1Name, "AAA");
+    EXPECT_EQ(row(4).player1Name, "ZOE");
+}
+
+struct InitialsCase {
+    const char* what;
+    std::vector<int> keys;
+    const char* name1;
+    int cursor1;
+    const char* name2;
+    int cursor2;
+    int confirms;
+    bool leaving;
+};
+
+TEST_F(GameOver, PlayersEnterTheirInitialsAtTheSameTime) {
+    const int A = ALLEGRO_KEY_A, D = ALLEGRO_KEY_D, R = ALLEGRO_KEY_R, T = ALLEGRO_KEY_T;
+    const int L = ALLEGRO_KEY_LEFT, Rt = ALLEGRO_KEY_RIGHT, I = ALLEGRO_KEY_I, O = ALLEGRO_KEY_O;
+    const InitialsCase cases[] = {
+        {"next letter", {D}, "BAA", 0, "AAA", 0, 0, false},
+        {"previous letter on A gives Z", {A}, "ZAA", 0, "AAA", 0, 0, false},
+        {"next letter on Z gives A", {A, D}, "AAA", 0, "AAA", 0, 0, false},
+        {"forward moves to the next letter", {R, D, D}, "ACA", 1, "AAA", 0, 0, false},
+        {"back on the first letter stays", {T, T, D}, "BAA", 0, "AAA", 0, 0, false},
+        {"back returns to the letter before", {R, R, T, D}, "ABA", 1, "AAA", 0, 0, false},
+        {"the third forward confirms", {R, R, R}, "AAA", 3, "AAA", 0, 1, false},
+        {"a confirmed name is fixed", {D, R, R, R, D, A, T, R}, "BAA", 3, "AAA", 0, 1, false},
+        {"one confirmed player cannot leave", {R, R, R, R, T}, "AAA", 3, "AAA", 0, 1, false},
+        {"the second player edits the second name", {Rt, I, L}, "AAA", 0, "BZA", 1, 0, false},
+        {"both confirmed, forward leaves", {R, R, R, I, I, I, R}, "AAA", 3, "AAA", 3, 2, true},
+        {"both confirmed, back leaves", {R, R, R, I, I, I, O}, "AAA", 3, "AAA", 3, 2, true},
+        {"released keys do nothing", {-D, -R, -Rt, -I}, "AAA", 0, "AAA", 0, 0, false},
+        {"keys of the other layout do nothing", {ALLEGRO_KEY_E, ALLEGRO_KEY_U, ALLEGRO_KEY_Z, ALLEGRO_KEY_X},
+         "AAA", 0, "AAA", 0, 0, false},
+    };
+    for (const InitialsCase& c : cases) {
+        TemporaryDirectory fresh;
+        begin(kFiveRows, 45);
+        pastFadeIn();
+        sounds.clear();
+        press(c.keys);
+        ASSERT_EQ(screen->newRow, 1);
+        EXPECT_EQ(row(1).player1Name, c.name1) << c.what;
+        EXPECT_EQ(screen->cursor1, c.cursor1) << c.what;
+        EXPECT_EQ(row(1).player2Name, c.name2) << c.what;
+        EXPECT_EQ(screen->cursor2, c.cursor2) << c.what;
+        EXPECT_EQ(sounds.count(kConfirm), c.confirms) << c.what;
+        EXPECT_EQ(screen->leaving, c.leaving) << c.what;
+        EXPECT_EQ(row(0).player1Name, "ROB") << c.what << ": no other row changes";
+    }
+}
+
+TEST_F(GameOver, WithNothingToEnterForwardOrBackLeaves) {
+    struct Case {
+        int key;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {ALLEGRO_KEY_A, false}, {ALLEGRO_KEY_D, false}, {ALLEGRO_KEY_LEFT, false}, {ALLEGRO_KEY_RIGHT, false},
+        {ALLEGRO_KEY_R, true},  {ALLEGRO_KEY_T, true},  {ALLEGRO_KEY_I, true},     {ALLEGRO_KEY_O, true},
+    };
+    for (const Case& c : cases) {
+        TemporaryDirectory fresh;
+        begin(kFiveRows, 5);
+        pastFadeIn();
+        keyDown(c.key);
+        EXPECT_EQ(screen->leaving, c.leaves) << c.key;
+        EXPECT_EQ(sounds.count(kConfirm), 0);
+    }
+}
+
+TEST_F(GameOver, LeavingFadesOutThenSavesAndGoesToTheTitle) {
+    begin("ROB MIA 0 2 50\n\n\nKIT   JON 1 0 40\n", 45);
+    pastFadeIn();
+    press({ALLEGRO_KEY_D, ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_R});
+    press({ALLEGRO_KEY_LEFT, ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_I});
+    ASSERT_TRUE(screen->leaving);
+    keyUp(ALLEGRO_KEY_ESCAPE);
+    keyDown(ALLEGRO_KEY_D);
+    tick(kFadeSteps - 2);
+    EXPECT_EQ(engine->currentScreen, Game::kGameOverScreen) << "still fading";
+    tick(3);
+    EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
+    EXPECT_EQ(TemporaryDirectory::read("highscores"), "ROB MIA 0 2 50\nBAA ZAA 0 2 45\n");
+}
+
+TEST_F(GameOver, TableIsSavedEvenWithoutANewResult) {
+    begin("ROB MIA 0 2 50\n\n\nKIT   JON 1 0 40\n", 5);
+    pastFadeIn();
+    keyDown(ALLEGRO_KEY_R);
+    tick(3 * kFadeSteps);
+    EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
+    EXPECT_EQ(TemporaryDirectory::read("highscores"), "ROB MIA 0 2 50\nKIT JON 1 0 40\n");
+}
+
+TEST_F(GameOver, EscapeReleasedSavesUnfinishedInitialsAndLeavesAtOnce) {
+    begin(kFiveRows, 45);
+    pastFadeIn();
+    press({ALLEGRO_KEY_D, ALLEGRO_KEY_R, ALLEGRO_KEY_D, ALLEGRO_KEY_RIGHT, ALLEGRO_KEY_RIGHT});
+    keyDown(ALLEGRO_KEY_ESCAPE);
+    EXPECT_EQ(engine->currentScreen, Game::kGameOverScreen) << "pressed only";
+    keyUp(ALLEGRO_KEY_ESCAPE);
+    EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
+    EXPECT_EQ(stand[Game::kTitleScreen].starts, 1);
+    EXPECT_EQ(TemporaryDirectory::read("highscores"),
+              "ROB MIA 0 2 50\nBBA CAA 0 2 45\nKIT JON 1 0 40\nELI SAM 2 1 35\nZOE TED 0 1 20\n");
+}
+
+TEST_F(GameOver, FadeInSwallowsKeys) {
+    begin(kFiveRows, 45);
+    press({ALLEGRO_KEY_D, ALLEGRO_KEY_R, ALLEGRO_KEY_RIGHT, -ALLEGRO_KEY_ESCAPE});
+    EXPECT_EQ(engine->currentScreen, Game::kGameOverScreen);
+    EXPECT_EQ(row(1).player1Name, "AAA");
+    EXPECT_EQ(row(1).player2Name, "AAA");
+    EXPECT_EQ(screen->cursor1, 0);
+    pastFadeIn();
+    keyDown(ALLEGRO_KEY_D);
+    EXPECT_EQ(row(1).player1Name, "BAA");
+}
+
+TEST_F(GameOver, EveryVisitReadsTheFileAfresh) {
+    begin(kFiveRows, 45);
+    pastFadeIn();
+    press({ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_R});
+    tick(3 * kFadeSteps);
+    ASSERT_EQ(engine->currentScreen, Game::kTitleScreen);
+    engine->finalScore = 45;
+    engine->jumpScreen(Game::kGameOverScreen);
+    EXPECT_EQ(pointsOf(screen->table), "50 45 45 40 35 ");
+    EXPECT_EQ(screen->newRow, 2);
+    EXPECT_EQ(screen->cursor1, 0);
+    EXPECT_EQ(screen->cursor2, 0);
+    EXPECT_FALSE(screen->leaving);
+    EXPECT_EQ(screen->transition, screen->fadeIn.get());
+}
+
+// Each layout's keys in the order: first player previous, next, forward, back;
+// then the second player's.
+struct LayoutCase {
+    const char* name;
+    const InitialsLayout& layout;
+    int keys[8];
+};
+
+const LayoutCase kLayouts[] = {
+    {"keyboard",
+     InitialsLayout::keyboard(),
+     {ALLEGRO_KEY_A, ALLEGRO_KEY_D, ALLEGRO_KEY_R, ALLEGRO_KEY_T, ALLEGRO_KEY_LEFT, ALLEGRO_KEY_RIGHT, ALLEGRO_KEY_I,
+      ALLEGRO_KEY_O}},
+    {"cabinet",
+     InitialsLayout::cabinet(),
+     {ALLEGRO_KEY_E, ALLEGRO_KEY_R, ALLEGRO_KEY_A, ALLEGRO_KEY_S, ALLEGRO_KEY_U, ALLEGRO_KEY_I, ALLEGRO_KEY_Z,
+      ALLEGRO_KEY_X}},
+};
+
+TEST(InitialsLayout, EachLayoutGivesEveryPlayerFourKeys) {
+    const InitialsLayout::Action actions[4] = {InitialsLayout::kPreviousLetter, InitialsLayout::kNextLetter,
+                                               InitialsLayout::kForward, InitialsLayout::kBack};
+    for (const LayoutCase& c : kLayouts) {
+        for (int i = 0; i < 8; ++i) {
+            const InitialsLayout::Binding b = c.layout.lookup(c.keys[i]);
+            EXPECT_EQ(b.player, i / 4) << c.name << " key " << i;
+            EXPECT_EQ(b.action, actions[i % 4]) << c.name << " key " << i;
+        }
+        for (int other : {ALLEGRO_KEY_ESCAPE, ALLEGRO_KEY_1, ALLEGRO_KEY_W, ALLEGRO_KEY_UP, ALLEGRO_KEY_ENTER})
+            EXPECT_EQ(c.layout.lookup(other).action, InitialsLayout::kNoAction) << c.name << " " << other;
+    }
+}
+
+TEST_F(GameOver, BothLayoutsDriveTheInitialsEntry) {
+    for (const LayoutCase& c : kLayouts) {
+        TemporaryDirectory fresh;
+        begin(kFiveRows, 45, c.layout);
+        pastFadeIn();
+        sounds.clear();
+        const int* k = c.keys;
+        press({k[1], k[2], k[0], k[5], k[5], k[6], k[7], k[4]});
+        EXPECT_EQ(row(1).player1Name, "BZA") << c.name;
+        EXPECT_EQ(screen->cursor1, 1) << c.name;
+        EXPECT_EQ(row(1).player2Name, "BAA") << c.name;
+        EXPECT_EQ(screen->cursor2, 0) << c.name;
+        press({k[2], k[2], k[6], k[6], k[6]});
+        EXPECT_EQ(sounds.count(kConfirm), 2) << c.name;
+        EXPECT_FALSE(screen->leaving) << c.name;
+        keyDown(k[7]);
+        EXPECT_TRUE(screen->leaving) << c.name;
+    }
+}
+
+// ---- drawing ----
+
+// Hero sheets of known colours, put in place of the real ones for one test.
+class GameOverDrawing : public GameOver {
+protected:
+    void SetUp() override {
+        GameOver::SetUp();
+        saved[0] = Warrior::warrior;
+        saved[1] = Mage::mage;
+        saved[2] = Rogue::rogue;
+        Warrior::warrior = Canvas::solid(96, 96, al_map_rgb(200, 0, 0));
+        Mage::mage = Canvas::solid(96, 96, al_map_rgb(0, 0, 200));
+        Rogue::rogue = Canvas::solid(96, 96, al_map_rgb(200, 0, 200));
+    }
+    void TearDown() override {
+        al_destroy_bitmap(Warrior::warrior);
+        al_destroy_bitmap(Mage::mage);
+        al_destroy_bitmap(Rogue::rogue);
+        Warrior::warrior = saved[0];
+        Mage::mage = saved[1];
+        Rogue::rogue = saved[2];
+        GameOver::TearDown();
+    }
+    bool heroesDrawPortraits() {
+        Canvas probe(48, 48);
+        Warrior().renderScreen(0, 0);
+        return !probe.isBlack(24, 24);
+    }
+    // Back in the project, where the font is; the screen must not be left from here.
+    void render() {
+        dir.reset();
+        screen->render(engine, 0.0);
+    }
+
+    ALLEGRO_BITMAP* saved[3] = {};
+};
+
+struct Box {
+    int x, y;
+    Canvas::Rgba colour;
+};
+
+bool filled(const Canvas& canvas, const Box& box) {
+    // The four corners inside, and the pixels just outside each edge black.
+    const int inside[][2] = {{0, 0}, {47, 0}, {0, 47}, {47, 47}, {24, 24}};
+    for (const auto& p : inside)
+        if (!(canvas.at(box.x + p[0], box.y + p[1]) == box.colour)) return false;
+    const int outside[][2] = {{-1, 24}, {48, 24}, {24, -1}, {24, 48}};
+    for (const auto& p : outside)
+        if (!canvas.isBlack(box.x + p[0], box.y + p[1])) return false;
+    return true;
+}
+
+TEST_F(GameOverDrawing, PortraitsStandBesideTheNamesOfEveryRow) {
+    if (!heroesDrawPortraits()) GTEST_SKIP() << "hero portraits are not drawn yet";
+    begin("ROB MIA 0 1 50\nKIT JON 2 0 40\nODD ONE 7 -1 30\n", 5);
+    engine->player1Class = Player::kRogue;
+    engine->player2Class = Player::kMage;
+    pastFadeIn();
+    Canvas canvas;
+    render();
+    const Canvas::Rgba red{200, 0, 0, 255}, blue{0, 0, 200, 255}, purple{200, 0, 200, 255};
+    const Box boxes[] = {
+        {500, 212, red}, {732, 212, purple},  // Warrior and Rogue (file codes 0 1)
+        {500, 276, blue}, {732, 276, red},    // Mage and Warrior (file codes 2 0)
+        {500, 628, purple}, {732, 628, blue}, // the engine's pair under the result
+    };
+    for (const Box& b : boxes) EXPECT_TRUE(filled(canvas, b)) << b.x << "," << b.y;
+    // Unknown class codes draw no portrait.
+    EXPECT_TRUE(canvas.isBlack(524, 364));
+    EXPECT_TRUE(canvas.isBlack(756, 364));
+}
+
+TEST_F(GameOverDrawing, NoResultPortraitsWhileEnteringAndTheFadeCoversAll) {
+    if (!heroesDrawPortraits()) GTEST_SKIP() << "hero portraits are not drawn yet";
+    begin(kFiveRows, 45);
+    Canvas canvas;
+    render();
+    EXPECT_TRUE(canvas.isBlack(524, 236)) << "the fade-in starts opaque";
+    // Row 1 is the new entry: Warrior and Mage.
+    screen->transition = nullptr;
+    render();
+    EXPECT_TRUE(filled(canvas, Box{500, 276, {200, 0, 0, 255}}));
+    EXPECT_TRUE(filled(canvas, Box{732, 276, {0, 0, 200, 255}}));
+    EXPECT_TRUE(canvas.isBlack(524, 652));
+    EXPECT_TRUE(canvas.isBlack(756, 652));
+}
+
+bool isWhite(const Canvas::Rgba& c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+bool isYellow(const Canvas::Rgba& c) { return c.r > 200 && c.g > 200 && c.b < 60; }
+bool isGreen(const Canvas::Rgba& c) { return c.g > 200 && c.r < 60 && c.b < 60; }
+bool isLit(const Canvas::Rgba& c) { return c.r > 0 || c.g > 0 || c.b > 0; }
+
+// The columns [first, last] of the pixels of a colour inside a region; first > last when none.
+struct Span {
+    int first = 1 << 20;
+    int last = -1;
+    bool empty() const { return first > last; }
+};
+
+Span spanOf(const Canvas& canvas, int left, int right, int top, int bottom, bool (*match)(const Canvas::Rgba&)) {
+    Span span;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (match(canvas.at(x, y))) {
+                span.first = std::min(span.first, x);
+                span.last = std::max(span.last, x);
+            }
+    return span;
+}
+
+TEST_F(GameOverDrawing, NewRowIsYellowWithTheLetterUnderEachCursorInGreen) {
+    if (!gameFontPresent()) GTEST_SKIP() << "the game's font is not in place yet";
+    begin(kFiveRows, 45);
+    pastFadeIn();
+    // First player on the second letter, second player confirmed.
+    press({ALLEGRO_KEY_R, ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_I});
+    Canvas canvas;
+    render();
+    const int rowTop[] = {212, 276, 340, 404, 468};
+    for (int i = 0; i < 5; ++i) {
+        const int top = rowTop[i] + 12, bottom = rowTop[i] + 60;
+        const Span left = spanOf(canvas, 0, 500, top, bottom, isLit);
+        const Span right = spanOf(canvas, 780, 1280, top, bottom, isLit);
+        ASSERT_FALSE(left.empty()) << "row " << i;
+        ASSERT_FALSE(right.empty()) << "row " << i;
+        // Names end at 480; a narrow last letter leaves a few pixels of its cell empty.
+        EXPECT_LE(left.last, 479) << "row " << i << ": names end at 480";
+        EXPECT_GE(left.last, 467) << "row " << i << ": names end at 480";
+        EXPECT_NEAR(right.first, 800, 4) << "row " << i << ": names start at 800";
+        EXPECT_FALSE(spanOf(canvas, 560, 720, top, bottom, isLit).empty()) << "row " << i << ": points";
+        if (i != 1) {
+            EXPECT_FALSE(spanOf(canvas, 0, 1280, top, bottom, isWhite).empty()) << "row " << i;
+            EXPECT_TRUE(spanOf(canvas, 0, 1280, top, bottom, isYellow).empty()) << "row " << i;
+            EXPECT_TRUE(spanOf(canvas, 0, 1280, top, bottom, isGreen).empty()) << "row " << i;
+            continue;
+        }
+        EXPECT_TRUE(spanOf(canvas, 0, 1280, top, bottom, isWhite).empty());
+        EXPECT_FALSE(spanOf(canvas, 0, 500, top, bottom, isYellow).empty());
+        EXPECT_FALSE(spanOf(canvas, 560, 720, top, bottom, isYellow).empty()) << "points in yellow";
+        // The second of three letters: the middle third of the first name.
+        const Span green1 = spanOf(canvas, 0, 500, top, bottom, isGreen);
+        const int third = (left.last - left.first + 1) / 3;
+        ASSERT_FALSE(green1.empty());
+        EXPECT_GE(green1.first, left.first + third - 3);
+        EXPECT_LE(green1.last, left.first + 2 * third + 3);
+        // A confirmed name is green as a whole.
+        const Span green2 = spanOf(canvas, 780, 1280, top, bottom, isGreen);
+        EXPECT_NEAR(green2.first, right.first, 3);
+        EXPECT_NEAR(green2.last, right.last, 3);
+        EXPECT_TRUE(spanOf(canvas, 780, 1280, top, bottom, isYellow).empty());
+    }
+    EXPECT_FALSE(spanOf(canvas, 0, 1280, 40, 100, isWhite).empty()) << "GAME OVER";
+    EXPECT_FALSE(spanOf(canvas, 0, 1280, 148, 190, isWhite).empty()) << "High scores";
+    EXPECT_FALSE(spanOf(canvas, 0, 1280, 620, 660, isYellow).empty()) << "congratulations";
+    EXPECT_TRUE(spanOf(canvas, 0, 1280, 540, 619, isLit).empty());
+}
+
+TEST_F(GameOverDrawing, WithoutANewResultAsksForMoreGoldAndShowsTheResult) {
+    if (!gameFontPresent()) GTEST_SKIP() << "the game's font is not in place yet";
+    begin(kFiveRows, 7);
+    pastFadeIn();
+    Canvas canvas;
+    render();
+    EXPECT_FALSE(spanOf(canvas, 0, 1280, 584, 620, isYellow).empty()) << "more gold";
+    EXPECT_FALSE(spanOf(canvas, 560, 720, 640, 676, isYellow).empty()) << "the result";
+    for (int i = 0; i < 5; ++i) {
+        const int top = 212 + 64 * i + 12;
+        EXPECT_TRUE(spanOf(canvas, 0, 1280, top, top + 48, isYellow).empty()) << "row " << i;
+    }
+}
+
+}  // namespace

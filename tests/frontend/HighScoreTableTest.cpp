@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "FrontendRig.h"
+#include "frontend/HighScoreTable.h"
+#include "heroes/Player.h"
+
+namespace {
+
+const int W = Player::kWarrior;
+const int M = Player::kMage;
+const int R = Player::kRogue;
+
+std::string describe(const std::vector<Score>& scores) {
+    std::string all;
+    for (const Score& s : scores)
+        all += s.player1Name + " " + s.player2Name + " " + std::to_string(s.player1Class) + " " +
+               std::to_string(s.player2Class) + " " + std::to_string(s.points) + "|";
+    return all;
+}
+
+HighScoreTable openFrom(const std::string& contents) {
+    TemporaryDirectory::write("highscores", contents);
+    HighScoreTable table;
+    table.open();
+    return table;
+}
+
+struct OpenCase {
+    const char* what;
+    std::string file;
+    std::string loaded;  // in-memory class codes
+};
+
+TEST(HighScoreTable, OpensTheFileAsFiveTokenEntriesUpToTheFirstBrokenOne) {
+    const std::string sevenLines = "AAA BBB 0 0 70\nCCC DDD 0 1 60\nEEE FFF 0 2 50\nGGG HHH 1 0 40\n"
+                                   "III JJJ 1 1 30\nKKK LLL 1 2 20\nMMM NNN 2 2 10\n";
+    const OpenCase cases[] = {
+        {"seven lines keep the first five", sevenLines,
+         "AAA BBB 0 0 70|CCC DDD 0 2 60|EEE FFF 0 1 50|GGG HHH 2 0 40|III JJJ 2 2 30|"},
+        {"a letter for points on line three", "AAA BBB 0 0 70\nCCC DDD 0 0 60\nEEE FFF 0 0 X\nGGG HHH 0 0 40\n",
+         "AAA BBB 0 0 70|CCC DDD 0 0 60|"},
+        {"class codes 1 1 are two Rogues", "ABC XYZ 1 1 5\n", "ABC XYZ 2 2 5|"},
+        {"file codes swap Rogue and Mage", "ABC XYZ 0 2 57\n", "ABC XYZ 0 1 57|"},
+        {"line breaks anywhere", "ABC\nXYZ 0\n2\n\n57 DEF\tGHI 1\r\n0 9", "ABC XYZ 0 1 57|DEF GHI 2 0 9|"},
+        {"unknown class codes kept", "ABC XYZ 7 -1 57\n", "ABC XYZ 7 -1 57|"},
+        {"names other than three capitals kept", "ab-c Q 0 0 3\n", "ab-c Q 0 0 3|"},
+        {"an incomplete last entry is dropped", "ABC XYZ 0 2 57\nDEF GHI 1 0\n", "ABC XYZ 0 1 57|"},
+        {"points overflowing an int stop the read", "ABC XYZ 0 2 57\nDEF GHI 1 0 99999999999\n", "ABC XYZ 0 1 57|"},
+        {"a class code overflowing an int", "ABC XYZ 0 2 57\nDEF GHI 4294967296 0 1\n", "ABC XYZ 0 1 57|"},
+        {"a number with trailing letters is no number", "ABC XYZ 0 2 57\nDEF GHI 1 0 12ab\n", "ABC XYZ 0 1 57|"},
+        {"a lone sign is no number", "ABC XYZ 0 - 57\n", ""},
+        {"negative points and signed codes read", "ABC XYZ +0 -0 -5\n", "ABC XYZ 0 0 -5|"},
+        {"the largest int reads", "ABC XYZ 0 0 2147483647\n", "ABC XYZ 0 0 2147483647|"},
+        {"an empty file", "", ""},
+        {"only whitespace", " \n\t\n", ""},
+    };
+    for (const OpenCase& c : cases) {
+        TemporaryDirectory dir;
+        EXPECT_EQ(describe(openFrom(c.file).scores), c.loaded) << c.what;
+    }
+}
+
+TEST(HighScoreTable, OpenReplacesWhatTheTableHeld) {
+    TemporaryDirectory dir;
+    HighScoreTable table = openFrom("ABC XYZ 0 2 57\n");
+    TemporaryDirectory::write("highscores", "DEF GHI 0 0 3\n");
+    table.open();
+    EXPECT_EQ(describe(table.scores), "DEF GHI 0 0 3|");
+}
+
+TEST(HighScoreTable, MissingOrUnreadableFileGivesAnEmptyTable) {
+    TemporaryDirectory dir;
+    HighScoreTable table;
+    table.scores.push_back(Score{1, 0, 0, "OLD", "OLD"});
+    table.open();
+    EXPECT_TRUE(table.scores.empty()) << "missing";
+
+    table.scores.push_back(Score{1, 0, 0, "OLD", "OLD"});
+    ASSERT_EQ(mkdir("highscores", 0700), 0);
+    table.open();
+    EXPECT_TRUE(table.scores.empty()) << "a directory in its place";
+}
+
+TEST(HighScoreTable, HugeTokensAreCutAndHugeFilesReadOnlyFiveEntries) {
+    TemporaryDirectory dir;
+    const std::string longName(5 * 1024 * 1024, 'N');
+    HighScoreTable table = openFrom(longName + " XYZ 0 2 57\n");
+    ASSERT_EQ(table.scores.size(), 1u);
+    EXPECT_EQ(table.scores[0].player1Name, std::string(HighScoreTable::kMaxTokenLength, 'N'));
+    EXPECT_EQ(table.scores[0].points, 57);
+
+    const std::string longNumber(5 * 1024 * 1024, '1');
+    EXPECT_TRUE(openFrom("ABC XYZ 0 2 " + longNumber + "\n").scores.empty());
+    // Leading zeros are not worth unbounded reading either.
+    EXPECT_TRUE(openFrom("ABC XYZ 0 2 " + std::string(HighScoreTable::kMaxTokenLength + 1, '0') + "\n").scores.empty());
+
+    std::string many;
+    for (int i = 0; i < 100000; ++i) many += "ABC XYZ 0 2 " + std::to_string(100000 - i) + "\n";
+    table = openFrom(many);
+    EXPECT_EQ(describe(table.scores),
+              "ABC XYZ 0 1 100000|ABC XYZ 0 1 99999|ABC XYZ 0 1 99998|ABC XYZ 0 1 99997|ABC XYZ 0 1 99996|");
+}
+
+TEST(HighScoreTable, SavesOneLinePerEntryInFileCodes) {
+    TemporaryDirectory dir;
+    HighScoreTable table;
+    table.scores = {Score{57, W, M, "ABC", "XYZ"}, Score{40, R, R, "DEF", "GHI"}, Score{3, M, W, "JKL", "MNO"},
+                    Score{2, 9, -4, "odd", "x"}};
+    table.save();
+    EXPECT_EQ(TemporaryDirectory::read("highscores"),
+              "ABC XYZ 0 2 57\nDEF GHI 1 1 40\nJKL MNO 2 0 3\nodd x 9 -4 2\n");
+    EXPECT_EQ(TemporaryDirectory::listing(), "highscores ") << "no temporary file left";
+
+    table.scores.clear();
+    table.save();
+    EXPECT_EQ(TemporaryDirectory::read("highscores"), "");
+}
+
+TEST(HighScoreTable, SavingRightAfterOpeningWritesTheSameBytes) {
+    const std::string files[] = {
+        "ABC XYZ 0 2 57\nDEF GHI 1 1 40\nJKL MNO 2 0 3\n",
+        "AAA BBB 7 -1 10\nCCC DDD 0 0 -3\n",
+        "",
+    };
+    for (const std::string& file : files) {
+        TemporaryDirectory dir;
+        openFrom(file).save();
+        EXPECT_EQ(TemporaryDirectory::read("highscores"), file);
+    }
+}
+
+TEST(HighScoreTable, SavedFileKeepsTheOldPermissionsOrGetsTheUsualOnes) {
+    TemporaryDirectory dir;
+    HighScoreTable table;
+    table.scores = {Score{57, W, M, "ABC", "XYZ"}};
+    const mode_t oldMask = umask(022);
+    table.save();
+    umask(oldMask);
+    struct stat info;
+    ASSERT_EQ(stat("highscores", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u) << "a new file";
+
+    chmod("highscores", 0640);
+    table.save();
+    ASSERT_EQ(stat("highscores", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << "an existing file";
+}
+
+const std::string kOldTable = "OLD OLD 0 0 50\nOLD OLD 0 0 40\n";
+
+HighScoreTable newTable() {
+    HighScoreTable table;
+    table.scores = {Score{99, W, M, "NEW", "NEW"}, Score{98, W, M, "NEW", "NEW"}};
+    return table;
+}
+
+TEST(HighScoreTable, WriteFailingHalfwayLeavesTheOldFileAndNoTemporary) {
+    TemporaryDirectory dir;
+    TemporaryDirectory::write("highscores", kOldTable);
+    // Files may not grow past 10 bytes: the first line of the new table cannot be
+    // written, whoever we run as.
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    newTable().save();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(TemporaryDirectory::read("highscores"), kOldTable);
+    EXPECT_EQ(TemporaryDirectory::listing(), "highscores ");
+}
+
+TEST(HighScoreTable, FileThatCannotBeReplacedLeavesNoTemporary) {
+    TemporaryDirectory dir;
+    ASSERT_EQ(mkdir("highscores", 0700), 0);
+    newTable().save();
+    struct stat info;
+    ASSERT_EQ(stat("highscores", &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(TemporaryDirectory::listing(), "highscores ");
+}
+
+TEST(HighScoreTable, ReadOnlyDirectoryKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from writing";
+    TemporaryDirectory dir;
+    TemporaryDirectory::write("highscores", kOldTable);
+    chmod(".", 0500);
+    newTable().save();
+    chmod(".", 0700);
+    EXPECT_EQ(TemporaryDirectory::read("highscores"), kOldTable);
+    EXPECT_EQ(TemporaryDirectory::listing(), "highscores ");
+}
+
+}  // namespace
