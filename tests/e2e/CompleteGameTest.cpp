@@ -2,9 +2,6 @@
 // initials entry and the high-score file.
 #include <gtest/gtest.h>
 
-#include <regex>
-#include <sstream>
-
 #include "Desktop.h"
 #include "Journey.h"
 
@@ -16,13 +13,6 @@ constexpr int kNamesEnd = 480;
 constexpr int kNamesStart = 800;
 
 int rowTextY(int row) { return 212 + 64 * row + 12; }
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-}
 
 // The file's class code for a hero class: the file puts the Rogue at 1 and the Mage at 2.
 int fileClass(int heroClass) { return heroClass == 1 ? 2 : heroClass == 2 ? 1 : heroClass; }
@@ -98,16 +88,19 @@ TEST_P(CompleteGame, NewHighScoreTakesBothPlayersInitialsAndIsSaved) {
     // Confirmed by both: a forward key fades to the title and the table is saved.
     game.press(p2.forward);
     ASSERT_TRUE(waitUntil(game, Seen::titleLanded, 15.0)) << game.errors();
-    const std::vector<std::string> saved = lines(game.readFile("highscores"));
+    const std::vector<std::string> saved = fileLines(game.readFile("highscores"));
     ASSERT_EQ(saved.size(), 5u) << game.readFile("highscores");
     EXPECT_EQ(saved[0], "ROB MIA 0 2 99999");
     EXPECT_EQ(saved[1], "KIT JON 1 0 99998");
     EXPECT_EQ(saved[2], "ELI SAM 2 1 99997");
     EXPECT_EQ(saved[3], "ZOE TED 0 1 99996");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(saved[4], m, std::regex("CBZ ZDA ([0-2]) ([0-2]) (\\d+)"))) << saved[4];
-    EXPECT_EQ(std::stoi(m[1]), fileClass(classes[0]));
-    EXPECT_EQ(std::stoi(m[2]), fileClass(classes[1]));
+    std::vector<std::string> entry;
+    ASSERT_TRUE(wellFormedScoreLine(saved[4], &entry)) << saved[4];
+    EXPECT_EQ(entry[0], "CBZ");
+    EXPECT_EQ(entry[1], "ZDA");
+    EXPECT_EQ(entry[2], std::to_string(fileClass(classes[0])));
+    EXPECT_EQ(entry[3], std::to_string(fileClass(classes[1])));
+    EXPECT_GE(std::stoi(entry[4]), 0);
 
     game.closeWindow();
     EXPECT_EQ(game.waitForExit(), 0) << game.errors();

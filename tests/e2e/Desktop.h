@@ -58,7 +58,7 @@ public:
         const char* highscores = nullptr;
         // When set, resources/ is a tree of links to the real files, one per file, which
         // this may remove or replace (it gets the path of that resources/ folder).
-        std::function<void(const std::string&)> damageResources;
+        std::function<void(const std::string&)> damageResources = nullptr;
     };
 
     GameProcess(Desktop& desktop, const Options& options);

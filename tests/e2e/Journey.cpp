@@ -2,6 +2,7 @@
 
 #include <allegro5/allegro.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <ostream>
 
@@ -217,4 +218,41 @@ std::string sanitizerReport(const GameProcess& game) {
         if (at != std::string::npos) return errors.substr(at, 2000);
     }
     return "";
+}
+
+bool wellFormedScoreLine(const std::string& line, std::vector<std::string>* tokens) {
+    std::vector<std::string> parts(1);
+    for (char c : line) {
+        if (c == ' ') parts.emplace_back();
+        else parts.back() += c;
+    }
+    if (parts.size() != 5) return false;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string& p = parts[i];
+        if (p.empty()) return false;
+        for (char c : p)
+            if (std::isspace(static_cast<unsigned char>(c))) return false;
+        if (i < 2) continue;
+        const size_t digits = p[0] == '-' ? 1 : 0;
+        if (digits == p.size()) return false;
+        for (size_t k = digits; k < p.size(); ++k)
+            if (!std::isdigit(static_cast<unsigned char>(p[k]))) return false;
+    }
+    if (tokens) *tokens = parts;
+    return true;
+}
+
+std::vector<std::string> fileLines(const std::string& text) {
+    std::vector<std::string> result;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            result.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) result.push_back(line);
+    return result;
 }
