@@ -1,0 +1,205 @@
+// The programs never crash: without resources, with a missing or broken file among
+// them, or with a damaged high-score file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "Desktop.h"
+#include "Journey.h"
+
+namespace {
+
+// Through the front end without looking (a missing picture or font may leave the
+// screens black): both start keys, then a key released on the instructions.
+void enterGameBlind(GameProcess& game) {
+    sleepFor(2.0);
+    game.xdotool({"keydown", "1", "keydown", "2"});
+    sleepFor(3.5);
+    game.xdotool({"keyup", "1", "keyup", "2"});
+    sleepFor(2.5);
+}
+
+// A few seconds of both heroes walking, attacking and using items.
+void playAWhile(GameProcess& game, const Program& program) {
+    for (int round = 0; round < 2; ++round)
+        for (const Program::Hero& hero : program.heroes) {
+            for (const char* key : {hero.right, hero.down, hero.left, hero.up}) {
+                game.hold(key);
+                sleepFor(0.25);
+                game.release(key);
+            }
+            for (const char* key : {hero.attack, hero.item1, hero.item2}) game.press(key);
+        }
+}
+
+void remove(const std::string& path) { unlink(path.c_str()); }
+
+void corrupt(const std::string& path) {
+    unlink(path.c_str());
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < 4096; ++i) out.put(static_cast<char>((i * 7919) >> 3));
+}
+
+// The first bytes of the real file only, as after an interrupted copy.
+void truncate(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(200, '\0');
+    in.read(&head[0], static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    unlink(path.c_str());
+    std::ofstream(path, std::ios::binary) << head;
+}
+
+struct BrokenResources {
+    const char* name;
+    const Program& program;
+    std::function<void(const std::string&)> damage;  // null: no resources/ at all
+    bool hudShown;                                   // the HUD frames can be recognised
+};
+
+void PrintTo(const BrokenResources& c, std::ostream* os) { *os << c.name; }
+
+class Resources : public testing::TestWithParam<BrokenResources> {};
+
+TEST_P(Resources, GameStartsPlaysAndEndsWithoutCrashing) {
+    const BrokenResources& c = GetParam();
+    Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    GameProcess::Options options{c.program.path};
+    options.resources = c.damage != nullptr;
+    options.damageResources = c.damage;
+    GameProcess game(desktop, options);
+    ASSERT_TRUE(game.waitForWindow()) << game.errors();
+    enterGameBlind(game);
+    if (c.hudShown) {
+        Screenshot last = game.screenshot();
+        EXPECT_TRUE(waitUntil(game, Seen::game, 10.0, &last)) << game.errors();
+        last.save(std::string("broken-") + c.name);
+    }
+    playAWhile(game, c.program);
+    game.screenshot().save(std::string("broken-") + c.name + "-played");
+    ASSERT_TRUE(game.running()) << game.errors();
+    // Escape leaves the game for the title; released there, after its fade-in, it ends the program.
+    game.press("Escape");
+    sleepFor(2.0);
+    game.press("Escape");
+    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
+    EXPECT_EQ(sanitizerReport(game), "");
+}
+
+const std::string kFont = "/fonts/acttfpc/ATARCC__.ttf";
+
+INSTANTIATE_TEST_SUITE_P(
+    Broken, Resources,
+    testing::Values(
+        BrokenResources{"NoResourcesAtAll", keyboardProgram(), nullptr, false},
+        BrokenResources{"FontMissing", cabinetProgram(), [](const std::string& r) { remove(r + kFont); }, true},
+        BrokenResources{"FontCorrupt", keyboardProgram(), [](const std::string& r) { corrupt(r + kFont); }, true},
+        BrokenResources{"TilesetCorrupt", cabinetProgram(),
+                        [](const std::string& r) { corrupt(r + "/graphics/tileset.png"); }, true},
+        BrokenResources{"HeroSheetsMissing", keyboardProgram(),
+                        [](const std::string& r) {
+                            for (const char* sheet : {"warrior", "mage", "rogue"})
+                                remove(r + "/graphics/" + sheet + ".png");
+                        },
+                        true},
+        BrokenResources{"MusicCorrupt", cabinetProgram(),
+                        [](const std::string& r) { corrupt(r + "/music/Deep Buried Treasure.ogg"); }, true},
+        BrokenResources{"MusicTruncated", keyboardProgram(),
+                        [](const std::string& r) { truncate(r + "/music/Deep Buried Treasure.ogg"); }, true},
+        BrokenResources{"SoundsCorrupt", keyboardProgram(),
+                        [](const std::string& r) {
+                            for (const char* sound : {"swap", "title_stop", "hurt", "dagger", "fireball", "miss"})
+                                corrupt(r + "/sound/" + sound + ".wav");
+                        },
+                        true},
+        BrokenResources{"PlayerHudTruncated", cabinetProgram(),
+                        [](const std::string& r) { truncate(r + "/graphics/playerhud.png"); }, false},
+        BrokenResources{"TitleMissing", cabinetProgram(),
+                        [](const std::string& r) { remove(r + "/graphics/title.png"); }, true}),
+    [](const testing::TestParamInfo<BrokenResources>& info) { return std::string(info.param.name); });
+
+class WithoutResources : public testing::TestWithParam<Program> {};
+
+// A whole game without a single resource file, up to the game-over screen. On the
+// keyboard build both players confirm their initials blind, which saves a new entry;
+// on the cabinet build the close button ends the game-over screen.
+TEST_P(WithoutResources, WholeGameReachesTheGameOverScreen) {
+    const Program& program = GetParam();
+    const char* table = "AAA BBB 0 2 99999\nCCC DDD 1 0 -5\n";
+    Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    GameProcess::Options options{program.path};
+    options.resources = false;
+    options.highscores = table;
+    GameProcess game(desktop, options);
+    ASSERT_TRUE(game.waitForWindow()) << game.errors();
+    enterGameBlind(game);
+    // The game lasts 90 s; the game-over screen then fades in for 1 s.
+    sleepFor(100.0);
+    ASSERT_TRUE(game.running()) << game.errors();
+    if (std::string(program.name) == "keyboard") {
+        for (int i = 0; i < 3; ++i) game.xdotool({"key", "--delay", "60", program.players[0].forward,
+                                                  program.players[1].forward});
+        game.press(program.players[0].forward);
+        sleepFor(2.5);
+        const std::vector<std::string> saved = fileLines(game.readFile("highscores"));
+        ASSERT_EQ(saved.size(), 2u) << game.readFile("highscores");
+        EXPECT_EQ(saved[0], "AAA BBB 0 2 99999");
+        std::vector<std::string> entry;
+        EXPECT_TRUE(wellFormedScoreLine(saved[1], &entry)) << saved[1];
+        EXPECT_EQ(entry.at(0) + " " + entry.at(1), "AAA AAA");
+        sleepFor(1.0);
+    }
+    game.closeWindow();
+    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
+    EXPECT_EQ(sanitizerReport(game), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WithoutResources, testing::Values(keyboardProgram(), cabinetProgram()),
+                         [](const testing::TestParamInfo<Program>& info) { return programName(info.param); });
+
+// A damaged ./highscores: a name of several megabytes, unknown class codes, the
+// smallest and largest numbers, a number too large to read, then binary garbage.
+// The game-over screen still works and leaves a well-formed file behind.
+TEST(DamagedHighScores, GameOverScreenCopesAndSavesAWellFormedFile) {
+    const Program& program = keyboardProgram();
+    std::string damaged = std::string(3 << 20, 'X') + " YYY 0 2 99999\n";
+    damaged += "CCC DDD 7 -3 -2147483648\n";
+    damaged += "EEE FFF 1 1 2147483647\n";
+    damaged += "GGG HHH 0 2 99999999999999999999\n";
+    for (int i = 0; i < (1 << 20); ++i) damaged += static_cast<char>((i * 2654435761u) >> 24);
+    Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    GameProcess game(desktop, {program.path});
+    game.writeFile("highscores", damaged);
+    ASSERT_TRUE(reachTitle(game, "damaged")) << game.errors();
+    ASSERT_TRUE(reachInstructions(game, "damaged")) << game.errors();
+    ASSERT_TRUE(reachGame(game, "damaged")) << game.errors();
+    Screenshot over = game.screenshot();
+    ASSERT_TRUE(waitUntil(game, Seen::gameOver, 130.0, &over, 1.0)) << game.errors();
+    ASSERT_TRUE(waitUntilStill(game, 0, 0, 1280, 720, 10.0));
+    over = game.screenshot();
+    over.save("damaged-game-over");
+    // The result beats the smallest number, so both players confirm "AAA" and leave.
+    EXPECT_TRUE(Seen::congratulations(over));
+    for (int i = 0; i < 3; ++i)
+        game.xdotool({"key", "--delay", "60", program.players[0].forward, program.players[1].forward});
+    game.press(program.players[1].forward);
+    ASSERT_TRUE(waitUntil(game, Seen::titleLanded, 15.0)) << game.errors();
+
+    const std::string saved = game.readFile("highscores");
+    const std::vector<std::string> lines = fileLines(saved);
+    EXPECT_LE(lines.size(), 5u);
+    EXPECT_FALSE(lines.empty());
+    for (const std::string& line : lines) EXPECT_TRUE(wellFormedScoreLine(line)) << line.substr(0, 200);
+    EXPECT_EQ(saved.back(), '\n');
+    game.closeWindow();
+    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
+    EXPECT_EQ(sanitizerReport(game), "");
+}
+
+}  // namespace
