@@ -26,12 +26,19 @@ bool plainToken(const std::string& token) {
     return true;
 }
 
+char workDir[] = "/tmp/highscores-fuzz-XXXXXX";
+
+void removeWorkDir() {
+    unlink("highscores");
+    rmdir(workDir);
+}
+
 }  // namespace
 
 // The table reads and writes ./highscores: work in a directory of our own.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/highscores-fuzz-XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
+    if (!mkdtemp(workDir) || chdir(workDir) != 0) std::abort();
+    std::atexit(removeWorkDir);
     return 0;
 }
 
