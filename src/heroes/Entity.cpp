@@ -42,3 +42,12 @@ Entity* Entity::hasEntityCollision(const EntityList& entities) const {
     }
     return nullptr;
 }
+
+Entity* Entity::heroTouching(const EntityList& entities) const {
+    const BoundingBox mine = entityBox();
+    for (Entity* e : entities) {
+        if (e->type != kHero) break;
+        if (mine.intersects(e->entityBox())) return e;
+    }
+    return nullptr;
+}

@@ -46,6 +46,10 @@ public:
 
     // The first entity of the list whose box overlaps this one's (itself included), or null.
     Entity* hasEntityCollision(const EntityList& entities) const;
+    // The first of the heroes leading the list whose box overlaps this one's, or null.
+    // Monsters and items react to a hero's touch only, and the heroes always lead the
+    // list, so this reports what the whole-list test would, without walking the list.
+    Entity* heroTouching(const EntityList& entities) const;
     // width x height around the centre, corner truncated toward zero.
     BoundingBox entityBox() const;
 

@@ -33,8 +33,8 @@ Item::Item(int kind) : kind(kind) {
 }
 
 void Item::update(double, Map*, const EntityList& entities) {
-    // Heroes lead the list, so a hero on the item is the one reported.
-    Entity* other = hasEntityCollision(entities);
+    // Only a hero picks an item up; the rest of the list cannot touch it.
+    Entity* other = heroTouching(entities);
     if (other) collisionWith(other);
 }
 

@@ -58,8 +58,8 @@ void Monster::update(double dt, Map* map, const EntityList& entities) {
         speed = static_cast<int>(kSlowFactor * baseSpeed);
     }
     artificialIntelligence(dt, map, entities);
-    // The heroes lead the list, so a monster touching one reports the hero before itself.
-    Entity* other = hasEntityCollision(entities);
+    // Contact hurts heroes only; the first hero of the list touching it takes the blow.
+    Entity* other = heroTouching(entities);
     if (other) collisionWith(other);
 }
 

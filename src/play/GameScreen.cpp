@@ -15,16 +15,8 @@
 #include "heroes/Player.h"
 #include "heroes/Rogue.h"
 #include "heroes/Warrior.h"
-#include "items/Amulet.h"
-#include "items/Boots.h"
 #include "items/Gold.h"
 #include "items/Item.h"
-#include "items/PotionChange.h"
-#include "items/PotionHaste.h"
-#include "items/PotionLife.h"
-#include "items/PotionPoison.h"
-#include "items/PotionSlow.h"
-#include "items/Sword.h"
 #include "monsters/Bat.h"
 #include "monsters/Construct.h"
 #include "monsters/Ghost.h"
@@ -124,19 +116,6 @@ Entity* newMonster(int k) {
     }
 }
 
-Entity* newItem(int kind) {
-    switch (kind) {
-        case Item::kAmulet: return new Amulet();
-        case Item::kBoots: return new Boots();
-        case Item::kSword: return new Sword();
-        case Item::kPotionLife: return new PotionLife();
-        case Item::kPotionPoison: return new PotionPoison();
-        case Item::kPotionHaste: return new PotionHaste();
-        case Item::kPotionSlow: return new PotionSlow();
-        default: return new PotionChange();
-    }
-}
-
 constexpr int kLastMonsterKind = 8;
 
 bool isItemInput(InputEvent event) { return event == ITEM1_PRESSED || event == ITEM2_PRESSED; }
@@ -159,7 +138,7 @@ GameScreen::~GameScreen() {
 }
 
 int GameScreen::numRand(int min, int max) {
-    return min + static_cast<int>(static_cast<double>(Random::draw()) * (max - min + 1) / Random::kRange);
+    return min + Random::pick(max - min + 1);
 }
 
 int GameScreen::classCode(Player* hero) {
@@ -242,7 +221,7 @@ void GameScreen::selectMonsters() {
 
 void GameScreen::selectItems() {
     for (int i = 0; i < kItems; ++i) {
-        Entity* item = newItem(numRand(Item::kAmulet, Item::kPotionChange));
+        Entity* item = Item::create(numRand(Item::kAmulet, Item::kPotionChange));
         map->positionInside(item);
         entities.push_back(item);
     }

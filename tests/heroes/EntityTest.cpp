@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "HeroFixtures.h"
 #include "heroes/Fireball.h"
+#include "heroes/Mage.h"
 #include "heroes/Warrior.h"
 
 using namespace heroes_test;
@@ -145,6 +147,35 @@ TEST(EntityListTest, FindsTheFirstOverlappingEntityInListOrder) {
         {"empty list", {}, nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(self.hasEntityCollision(c.list), c.expected) << c.name;
+}
+
+TEST(EntityListTest, HeroTouchingReportsWhatTheWholeListWouldForAHero) {
+    // Random crowds around two heroes that lead the list, as in a game: the short test
+    // over the heroes must give the hero the whole-list test gives, and null otherwise.
+    std::srand(4242);
+    Warrior first;
+    Mage second;
+    std::vector<DummyMonster> crowd;
+    for (int i = 0; i < 12; ++i) crowd.emplace_back(Vector2D(0, 0));
+    auto near = [] { return 400.0 + std::rand() % 160; };
+    for (int round = 0; round < 500; ++round) {
+        first.position = Vector2D(near(), near());
+        second.position = Vector2D(near(), near());
+        EntityList list = {&first, &second};
+        for (DummyMonster& m : crowd) {
+            m.position = Vector2D(near(), near());
+            list.push_back(&m);
+        }
+        for (size_t i = 2; i < list.size(); ++i) {
+            Entity* whole = list[i]->hasEntityCollision(list);
+            Entity* expected = whole && whole->type == Entity::kHero ? whole : nullptr;
+            ASSERT_EQ(list[i]->heroTouching(list), expected) << "round " << round << ", entity " << i;
+        }
+    }
+    // With the first hero gone, the other still leads.
+    crowd[0].position = second.position;
+    const EntityList withoutFirst = {&second, &crowd[0]};
+    EXPECT_EQ(crowd[0].heroTouching(withoutFirst), &second);
 }
 
 }  // namespace

@@ -8,7 +8,13 @@
 #include <allegro5/allegro_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "engine/Window.h"
 
@@ -35,5 +41,14 @@ int main(int argc, char** argv) {
     al_set_new_bitmap_flags(ALLEGRO_NO_PREMULTIPLIED_ALPHA);
     al_set_blender(ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA);
     Window::getInstance()->setSize(1280, 720);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Leaks are checked here, then the program ends without Allegro's exit-time
+    // teardown: shutting down the audio threads of the silent driver can stall, and
+    // nothing a test checks happens there.
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(result);
 }
