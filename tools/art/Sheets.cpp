@@ -48,11 +48,11 @@ std::vector<Sheet> gameSheets() {
 
     // One speck per row, drawn twice its size on screen.
     Sheet particles{"particles.png", 32, 544, {}};
-    const char* specks[] = {"speck-ghost",  "speck-minotaur", "speck-witch",  "speck-zombie", "speck-construct",
-                            "speck-bat",    "speck-spider",   "speck-goblin", "speck-medusa", "speck-gold",
-                            "speck-sword",  "speck-amulet",   "speck-boots",  "speck-life",   "speck-poison",
-                            "speck-haste",  "speck-slow"};
-    for (int i = 0; i < 17; ++i) particles.parts.push_back({specks[i], 0, 32 * i, 32, 2, Look::Plain});
+    const char* motes[] = {"mote-ghost",  "mote-minotaur", "mote-witch",  "mote-zombie", "mote-construct",
+                            "mote-bat",    "mote-spider",   "mote-goblin", "mote-medusa", "mote-gold",
+                            "mote-sword",  "mote-amulet",   "mote-boots",  "mote-life",   "mote-poison",
+                            "mote-haste",  "mote-slow"};
+    for (int i = 0; i < 17; ++i) particles.parts.push_back({motes[i], 0, 32 * i, 32, 2, Look::Plain});
     sheets.push_back(particles);
     return sheets;
 }
