@@ -1,24 +1,10 @@
 #pragma once
 
-#include <allegro5/allegro.h>
-
-#include "frontend/Transition.h"
+#include "frontend/Fade.h"
 
 // Starts opaque and clears over its duration.
-class Fadein : public Transition {
+class Fadein : public Fade {
 public:
-    ALLEGRO_COLOR color;
-    double duration;
-    // Never above duration, so a finished fade reads exactly its duration.
-    double elapsed;
-
     Fadein(ALLEGRO_COLOR color, double duration);
-    void update(double dt) override;
-    void render(double remainder) override;
-    bool isFinished() override;
-    // The veil's alpha (0 .. 255) a render with this remainder draws.
-    int alpha(double remainder) const;
-
-private:
-    double progress(double remainder) const;
+    int alpha(double remainder) const override;
 };
