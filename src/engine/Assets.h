@@ -9,6 +9,9 @@
 // later is picked up. Every bitmap, sample and font of the game goes through here.
 class Assets {
 public:
+    // The game's one font, loaded at several sizes.
+    static constexpr const char* kFontPath = "resources/fonts/acttfpc/ATARCC__.ttf";
+
     static ALLEGRO_BITMAP* load(ALLEGRO_BITMAP*& slot, const char* path);
     static ALLEGRO_SAMPLE* load(ALLEGRO_SAMPLE*& slot, const char* path);
     static ALLEGRO_FONT* load(ALLEGRO_FONT*& slot, const char* path, int size);

@@ -14,7 +14,6 @@ namespace Game {
 ALLEGRO_SAMPLE* GameOverScreen::confirm = nullptr;
 
 namespace {
-const char* const kFontPath = "resources/fonts/acttfpc/ATARCC__.ttf";
 const char* const kConfirmPath = "resources/sound/heal.wav";
 const char* const kNewName = "AAA";
 constexpr int kTitleSize = 50;
@@ -201,8 +200,8 @@ void GameOverScreen::render(Engine* engine, double remainder) {
     const int width = Window::getInstance()->getWidth();
     const int centre = width / 2;
     al_clear_to_color(al_map_rgb(0, 0, 0));
-    Assets::load(titleFont, kFontPath, kTitleSize);
-    Assets::load(textFont, kFontPath, kTextSize);
+    Assets::load(titleFont, Assets::kFontPath, kTitleSize);
+    Assets::load(textFont, Assets::kFontPath, kTextSize);
     if (titleFont) al_draw_text(titleFont, white(), centre, kTitleY, ALLEGRO_ALIGN_CENTRE, "GAME OVER");
     if (textFont) al_draw_text(textFont, white(), centre, kHeadingY, ALLEGRO_ALIGN_CENTRE, "High scores");
     for (int row = 0; row < static_cast<int>(table.scores.size()); ++row) drawRow(row, width);

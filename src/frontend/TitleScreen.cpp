@@ -13,7 +13,6 @@ ALLEGRO_SAMPLE* TitleScreen::startSnd = nullptr;
 namespace {
 const char* const kTitlePath = "resources/graphics/title.png";
 const char* const kCreditsPath = "resources/graphics/credits.png";
-const char* const kFontPath = "resources/fonts/acttfpc/ATARCC__.ttf";
 const char* const kTitleStopPath = "resources/sound/title_stop.wav";
 const char* const kStartPath = "resources/sound/swap.wav";
 constexpr int kFontSize = 24;
@@ -113,7 +112,7 @@ void TitleScreen::leave(Engine* engine, double dt) {
 void TitleScreen::render(Engine*, double remainder) {
     Assets::load(titleImage, kTitlePath);
     Assets::load(creditsImage, kCreditsPath);
-    Assets::load(font, kFontPath, kFontSize);
+    Assets::load(font, Assets::kFontPath, kFontSize);
     al_clear_to_color(al_map_rgb(0, 0, 0));
     if (titleImage) al_draw_bitmap(titleImage, 0, titleY, 0);
     if (creditsImage) al_draw_bitmap(creditsImage, 0, kCreditsY, 0);

@@ -37,7 +37,6 @@ ALLEGRO_SAMPLE* GameScreen::death = nullptr;
 
 namespace {
 
-const char* const kFontPath = "resources/fonts/acttfpc/ATARCC__.ttf";
 const char* const kHudPath = "resources/graphics/playerhud.png";
 const char* const kDarknessPath = "resources/graphics/darkness.png";
 const char* const kClockSoundPath = "resources/sound/clock.wav";
@@ -364,8 +363,8 @@ void GameScreen::render(Engine*, double alpha) {
     for (Entity* entity : entities) entity->render(alpha);
     for (ParticleSystem* system : particleSystems) system->render(alpha);
 
-    Assets::load(clockFont, kFontPath, kClockFontSize);
-    Assets::load(hudFont, kFontPath, kHudFontSize);
+    Assets::load(clockFont, Assets::kFontPath, kClockFontSize);
+    Assets::load(hudFont, Assets::kFontPath, kHudFontSize);
 
     if (darkness) {
         const Window* window = Window::getInstance();
