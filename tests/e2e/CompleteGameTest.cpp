@@ -30,11 +30,16 @@ protected:
         const Screenshot start = game.screenshot();
         classes[0] = Seen::heroClass(start, 0);
         classes[1] = Seen::heroClass(start, 1);
-        // The clock runs down to the end; a look at it near the end on the way.
+        // The clock runs down to the end, unless a hero falls first (nobody defends
+        // them); a look at the last seconds on the way when they come.
         Screenshot late = start;
         EXPECT_TRUE(waitUntil(
-            game, [](const Screenshot& s) { const int c = Seen::clock(s); return c >= 0 && c <= 10; }, 120.0, &late,
-            1.0));
+            game,
+            [](const Screenshot& s) {
+                const int c = Seen::clock(s);
+                return (c >= 0 && c <= 10) || Seen::gameOver(s);
+            },
+            120.0, &late, 1.0));
         late.save(shot("last-seconds"));
         Screenshot over = late;
         ASSERT_TRUE(waitUntil(game, Seen::gameOver, 40.0, &over, 0.5)) << game.errors();

@@ -213,8 +213,18 @@ Screenshot GameProcess::screenshot() const {
     XImage* image = XGetImage(d, DefaultRootWindow(d), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
     std::vector<unsigned> pixels(static_cast<size_t>(kWidth) * kHeight, 0);
     if (image) {
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) pixels[static_cast<size_t>(y) * kWidth + x] = XGetPixel(image, x, y);
+        // Xvfb's 24-bit screen comes as 32-bit little-endian words: copy rows directly,
+        // since a screenshot must be quick to catch a text that flashes for 0.05 s.
+        const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+        for (int y = 0; y < kHeight; ++y) {
+            unsigned* row = &pixels[static_cast<size_t>(y) * kWidth];
+            if (direct) {
+                std::memcpy(row, image->data + static_cast<size_t>(y) * image->bytes_per_line, kWidth * 4);
+                for (int x = 0; x < kWidth; ++x) row[x] &= 0xffffff;
+            } else {
+                for (int x = 0; x < kWidth; ++x) row[x] = XGetPixel(image, x, y);
+            }
+        }
         XDestroyImage(image);
     }
     return Screenshot(kWidth, kHeight, std::move(pixels));
