@@ -17,6 +17,7 @@
 #include "particles/ParticleSystem.h"
 #include "play/GameScreen.h"
 #include "world/Map.h"
+#include "support/RecordingScreen.h"
 
 namespace play_test {
 
@@ -101,17 +102,6 @@ public:
     ParticleSystem* getUseParticles() override { return useEffect ? smallEffect(position) : nullptr; }
 };
 
-// Logs its starts so a test sees which screen the engine switched to.
-class RecordingScreen : public Game::Screen {
-public:
-    int starts = 0;
-    int stops = 0;
-    void start(Game::Engine*) override { ++starts; }
-    void stop(Game::Engine*) override { ++stops; }
-    void handleEvents(Game::Engine*, ALLEGRO_EVENT*) override {}
-    void update(Game::Engine*, double) override {}
-    void render(Game::Engine*, double) override {}
-};
 
 inline ALLEGRO_EVENT keyEvent(int type, int keycode) {
     ALLEGRO_EVENT event = {};
