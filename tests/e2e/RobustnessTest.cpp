@@ -82,10 +82,13 @@ TEST_P(Resources, GameStartsPlaysAndEndsWithoutCrashing) {
     playAWhile(game, c.program);
     game.screenshot().save(std::string("broken-") + c.name + "-played");
     ASSERT_TRUE(game.running()) << game.errors();
-    // Escape leaves the game for the title; released there, after its fade-in, it ends the program.
-    game.press("Escape");
-    sleepFor(2.0);
-    game.press("Escape");
+    // Escape leaves the game for the title; released there, after its fade-in, it ends the
+    // program. A hero may have fallen meanwhile (then the game ignores keys until the
+    // game-over screen, which Escape also leaves), so keep pressing until it is gone.
+    for (int presses = 0; presses < 12 && game.running(); ++presses) {
+        game.press("Escape");
+        sleepFor(1.5);
+    }
     EXPECT_EQ(game.waitForExit(), 0) << game.errors();
     EXPECT_EQ(sanitizerReport(game), "");
 }
