@@ -195,7 +195,13 @@ TEST_P(Journeys, TitleInstructionsAndAGameUnderEachPlayersKeys) {
     EXPECT_TRUE(Seen::game(game.screenshot()));
     game.release("Escape");
     Screenshot left = game.screenshot();
-    EXPECT_TRUE(waitUntil(game, [](const Screenshot& s) { return !Seen::game(s); }, 1.0, &left));
+    if (!waitUntil(game, [](const Screenshot& s) { return !Seen::game(s); }, 1.0, &left)) {
+        // Only a game that has already ended (a hero fell) ignores Escape; its game-over
+        // screen comes two seconds later, and Escape leaves that for the title too.
+        ASSERT_TRUE(waitUntil(game, Seen::gameOver, 10.0, &left)) << "Escape did not leave the game";
+        sleepFor(1.5);
+        game.press("Escape");
+    }
     ASSERT_TRUE(reachTitle(game, shot("back"))) << game.errors();
 
     // Escape released on the title ends the program.
