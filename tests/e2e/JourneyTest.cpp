@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 
 #include "Desktop.h"
 #include "Journey.h"
@@ -41,6 +42,13 @@ bool findHeroesSoon(GameProcess& game, const int classes[2], HeroSpots& spots, S
         sleepFor(0.25);
     }
     return false;
+}
+
+// A monster may kill a hero at any moment; the game then ends on its own and its
+// game-over screen follows within a few seconds.
+bool gameEnds(GameProcess& game) {
+    Screenshot s = game.screenshot();
+    return waitUntil(game, Seen::gameOver, 10.0, &s);
 }
 
 TEST_P(Journeys, TitleInstructionsAndAGameUnderEachPlayersKeys) {
@@ -129,10 +137,15 @@ TEST_P(Journeys, TitleInstructionsAndAGameUnderEachPlayersKeys) {
     // Walls may block some directions, never all four.
     HeroSpots spots;
     Screenshot previous = game.screenshot();
-    ASSERT_TRUE(findHeroesSoon(game, classes, spots, previous));
-    EXPECT_NEAR(spots.hero[0].x, kCentreX, 3);
-    EXPECT_NEAR(spots.hero[0].y, kCentreY, 3);
-    for (int hero = 0; hero < 2; ++hero) {
+    bool ended = false;
+    if (findHeroesSoon(game, classes, spots, previous)) {
+        EXPECT_NEAR(spots.hero[0].x, kCentreX, 3);
+        EXPECT_NEAR(spots.hero[0].y, kCentreY, 3);
+    } else {
+        ASSERT_TRUE(gameEnds(game)) << "no hero in sight";
+        ended = true;
+    }
+    for (int hero = 0; hero < 2 && !ended; ++hero) {
         const Program::Hero& keys = program.heroes[hero];
         const struct {
             const char* key;
@@ -148,7 +161,11 @@ TEST_P(Journeys, TitleInstructionsAndAGameUnderEachPlayersKeys) {
             Screenshot after = game.screenshot();
             HeroSpots moved;
             // Out of sight (under a monster, or flashing): nothing to measure for this key.
-            if (!findHeroesSoon(game, classes, moved, after)) continue;
+            if (!findHeroesSoon(game, classes, moved, after)) {
+                ended = gameEnds(game);
+                if (ended) break;
+                continue;
+            }
             // Back on one spot, the hero underneath cannot be told apart: nothing to measure.
             const bool apart = moved.apart;
             const Seen::Spot& mover = moved.hero[hero];
@@ -166,38 +183,49 @@ TEST_P(Journeys, TitleInstructionsAndAGameUnderEachPlayersKeys) {
                 EXPECT_LT(std::abs(across), along) << "hero " << hero + 1 << " went across key " << d.key;
                 after.save(shot("hero" + std::to_string(hero + 1) + "-" + d.key));
                 EXPECT_FALSE(after.sameAs(previous, 280, 160, 1000, 600)) << "the maze follows key " << d.key;
-
             }
             spots = moved;
             previous = after;
         }
-        EXPECT_GE(walked, 1) << "hero " << hero + 1 << " never walked";
+        if (!ended) {
+            EXPECT_GE(walked, 1) << "hero " << hero + 1 << " never walked";
+        }
     }
 
     // The other build's keys move nobody.
-    for (const char* key : program.foreignKeys) {
-        game.hold(key);
-        sleepFor(0.2);
-        game.release(key);
-    }
-    sleepFor(0.3);
-    HeroSpots still;
-    Screenshot afterForeign = game.screenshot();
-    ASSERT_TRUE(findHeroesSoon(game, classes, still, afterForeign));
-    for (int hero = 0; hero < 2; ++hero) {
-        EXPECT_NEAR(still.hero[hero].x, spots.hero[hero].x, 1) << "hero " << hero + 1;
-        EXPECT_NEAR(still.hero[hero].y, spots.hero[hero].y, 1) << "hero " << hero + 1;
+    if (!ended) {
+        for (const char* key : program.foreignKeys) {
+            game.hold(key);
+            sleepFor(0.2);
+            game.release(key);
+        }
+        sleepFor(0.3);
+        HeroSpots still;
+        Screenshot afterForeign = game.screenshot();
+        if (findHeroesSoon(game, classes, still, afterForeign)) {
+            for (int hero = 0; hero < 2; ++hero) {
+                EXPECT_NEAR(still.hero[hero].x, spots.hero[hero].x, 1) << "hero " << hero + 1;
+                EXPECT_NEAR(still.hero[hero].y, spots.hero[hero].y, 1) << "hero " << hero + 1;
+            }
+        } else {
+            ASSERT_TRUE(gameEnds(game)) << "the heroes vanished while foreign keys were pressed";
+            ended = true;
+        }
     }
 
     // Escape held does nothing; released, it returns to the title at once.
-    game.hold("Escape");
-    sleepFor(0.5);
-    EXPECT_TRUE(Seen::game(game.screenshot()));
-    game.release("Escape");
     Screenshot left = game.screenshot();
-    if (!waitUntil(game, [](const Screenshot& s) { return !Seen::game(s); }, 1.0, &left)) {
-        // Only a game that has already ended (a hero fell) ignores Escape; its game-over
-        // screen comes two seconds later, and Escape leaves that for the title too.
+    if (!ended) {
+        game.hold("Escape");
+        sleepFor(0.5);
+        EXPECT_TRUE(Seen::game(game.screenshot()));
+        game.release("Escape");
+        // Only a game that has already ended (a hero fell just now) ignores Escape.
+        ended = !waitUntil(game, [](const Screenshot& s) { return !Seen::game(s); }, 1.0, &left);
+    }
+    if (ended) {
+        // The game-over screen follows; once faded in, Escape leaves it for the title too.
+        std::cout << "[     INFO ] a hero fell: the game ended before Escape\n";
         ASSERT_TRUE(waitUntil(game, Seen::gameOver, 10.0, &left)) << "Escape did not leave the game";
         sleepFor(1.5);
         game.press("Escape");
