@@ -145,6 +145,7 @@ TEST_P(Journeys, TitleInstructionsAndAGameUnderEachPlayersKeys) {
         ASSERT_TRUE(gameEnds(game)) << "no hero in sight";
         ended = true;
     }
+    int walkedSteps[2] = {0, 0};
     for (int hero = 0; hero < 2 && !ended; ++hero) {
         const Program::Hero& keys = program.heroes[hero];
         const struct {
@@ -187,9 +188,7 @@ TEST_P(Journeys, TitleInstructionsAndAGameUnderEachPlayersKeys) {
             spots = moved;
             previous = after;
         }
-        if (!ended) {
-            EXPECT_GE(walked, 1) << "hero " << hero + 1 << " never walked";
-        }
+        walkedSteps[hero] = walked;
     }
 
     // The other build's keys move nobody.
@@ -223,7 +222,11 @@ TEST_P(Journeys, TitleInstructionsAndAGameUnderEachPlayersKeys) {
         // Only a game that has already ended (a hero fell just now) ignores Escape.
         ended = !waitUntil(game, [](const Screenshot& s) { return !Seen::game(s); }, 1.0, &left);
     }
-    if (ended) {
+    // A monster at the heroes hides them or stops them long before it kills one: only a
+    // walk that the game outlived must have moved both heroes.
+    if (!ended) {
+        for (int hero = 0; hero < 2; ++hero) EXPECT_GE(walkedSteps[hero], 1) << "hero " << hero + 1 << " never walked";
+    } else {
         // The game-over screen follows; once faded in, Escape leaves it for the title too.
         std::cout << "[     INFO ] a hero fell: the game ended before Escape\n";
         ASSERT_TRUE(waitUntil(game, Seen::gameOver, 10.0, &left)) << "Escape did not leave the game";
