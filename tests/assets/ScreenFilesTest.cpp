@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "engine/Assets.h"
 
-const char* const kFontPath = "resources/fonts/acttfpc/ATARCC__.ttf";
+namespace {
 
 struct Bitmap {
     explicit Bitmap(const char* path) : bmp(al_load_bitmap(path)) {}
@@ -36,7 +36,7 @@ struct Bitmap {
 };
 
 struct Font {
-    explicit Font(int size) : font(al_load_ttf_font(kFontPath, size, 0)) {}
+    explicit Font(int size) : font(al_load_ttf_font(Assets::kFontPath, size, 0)) {}
     ~Font() {
         if (font) al_destroy_font(font);
     }

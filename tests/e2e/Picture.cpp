@@ -6,35 +6,19 @@
 
 #include <cstdlib>
 
-namespace {
+#include "engine/Assets.h"
+#include "support/Canvas.h"
 
-const char* const kFontPath = PROJECT_ROOT "/resources/fonts/acttfpc/ATARCC__.ttf";
+namespace {
 
 bool near(const Screenshot::Rgb& s, const Picture::Rgba& p, int tolerance) {
     return std::abs(s.r - p.r) <= tolerance && std::abs(s.g - p.g) <= tolerance && std::abs(s.b - p.b) <= tolerance;
 }
 
-ALLEGRO_BITMAP* memoryBitmap(int w, int h) {
-    const int flags = al_get_new_bitmap_flags();
-    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP | ALLEGRO_NO_PREMULTIPLIED_ALPHA);
-    ALLEGRO_BITMAP* bitmap = al_create_bitmap(w, h);
-    al_set_new_bitmap_flags(flags);
-    return bitmap;
-}
-
 }  // namespace
 
-Picture Picture::file(const std::string& path) { return part(path, 0, 0, -1, -1); }
-
-Picture Picture::part(const std::string& path, int x, int y, int w, int h) {
+Picture Picture::copied(ALLEGRO_BITMAP* bitmap, int x, int y, int w, int h) {
     Picture picture;
-    const int flags = al_get_new_bitmap_flags();
-    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP | ALLEGRO_NO_PREMULTIPLIED_ALPHA);
-    ALLEGRO_BITMAP* bitmap = al_load_bitmap((std::string(PROJECT_ROOT "/") + path).c_str());
-    al_set_new_bitmap_flags(flags);
-    if (!bitmap) return picture;
-    if (w < 0) w = al_get_bitmap_width(bitmap);
-    if (h < 0) h = al_get_bitmap_height(bitmap);
     picture.w = w;
     picture.h = h;
     picture.pixels.resize(static_cast<size_t>(w) * h);
@@ -44,31 +28,38 @@ Picture Picture::part(const std::string& path, int x, int y, int w, int h) {
             al_unmap_rgba(al_get_pixel(bitmap, x + i, y + j), &r, &g, &b, &a);
             picture.pixels[static_cast<size_t>(j) * w + i] = Rgba{r, g, b, a};
         }
+    return picture;
+}
+
+Picture Picture::file(const std::string& path) { return part(path, 0, 0, -1, -1); }
+
+Picture Picture::part(const std::string& path, int x, int y, int w, int h) {
+    const int flags = al_get_new_bitmap_flags();
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP | ALLEGRO_NO_PREMULTIPLIED_ALPHA);
+    ALLEGRO_BITMAP* bitmap = al_load_bitmap((std::string(PROJECT_ROOT "/") + path).c_str());
+    al_set_new_bitmap_flags(flags);
+    if (!bitmap) return Picture();
+    if (w < 0) w = al_get_bitmap_width(bitmap);
+    if (h < 0) h = al_get_bitmap_height(bitmap);
+    const Picture picture = copied(bitmap, x, y, w, h);
     al_destroy_bitmap(bitmap);
     return picture;
 }
 
 Picture Picture::text(const std::string& text, int size, Screenshot::Rgb colour) {
-    Picture picture;
-    ALLEGRO_FONT* font = al_load_ttf_font(kFontPath, size, 0);
-    if (!font) return picture;
+    ALLEGRO_FONT* font = al_load_ttf_font((std::string(PROJECT_ROOT "/") + Assets::kFontPath).c_str(), size, 0);
+    if (!font) return Picture();
     const int w = al_get_text_width(font, text.c_str());
     const int h = al_get_font_line_height(font);
-    ALLEGRO_BITMAP* bitmap = memoryBitmap(w, h);
+    ALLEGRO_BITMAP* bitmap = Canvas::memoryBitmap(w, h);
     ALLEGRO_BITMAP* target = al_get_target_bitmap();
     al_set_target_bitmap(bitmap);
     al_clear_to_color(al_map_rgba(0, 0, 0, 0));
     al_draw_text(font, al_map_rgb(colour.r, colour.g, colour.b), 0, 0, ALLEGRO_ALIGN_LEFT, text.c_str());
     al_set_target_bitmap(target);
-    picture.w = w;
-    picture.h = h;
-    picture.pixels.resize(static_cast<size_t>(w) * h);
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            unsigned char r, g, b, a;
-            al_unmap_rgba(al_get_pixel(bitmap, i, j), &r, &g, &b, &a);
-            picture.pixels[static_cast<size_t>(j) * w + i] = Rgba{colour.r, colour.g, colour.b, a};
-        }
+    Picture picture = copied(bitmap, 0, 0, w, h);
+    // Only the glyphs' coverage counts: their edges carry the text colour at any alpha.
+    for (Rgba& p : picture.pixels) p = Rgba{colour.r, colour.g, colour.b, p.a};
     al_destroy_bitmap(bitmap);
     al_destroy_font(font);
     return picture;

@@ -5,6 +5,8 @@
 
 #include "Desktop.h"
 
+struct ALLEGRO_BITMAP;
+
 // Straight-alpha pixels to look for on a screenshot: one of the game's own pictures,
 // or a text drawn here with the game's font, so that a screen is recognised by what
 // it must show rather than by a stored screenshot.
@@ -34,6 +36,9 @@ public:
     double textAt(const Screenshot& shot, int x, int y) const;
 
 private:
+    // The w x h pixels of `bitmap` from (x, y).
+    static Picture copied(ALLEGRO_BITMAP* bitmap, int x, int y, int w, int h);
+
     int w = 0;
     int h = 0;
     std::vector<Rgba> pixels;

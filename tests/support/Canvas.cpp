@@ -6,17 +6,7 @@
 
 #include "engine/Sound.h"
 
-namespace {
-ALLEGRO_BITMAP* makeMemoryBitmap(int width, int height) {
-    const int flags = al_get_new_bitmap_flags();
-    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP | ALLEGRO_NO_PREMULTIPLIED_ALPHA);
-    ALLEGRO_BITMAP* bitmap = al_create_bitmap(width, height);
-    al_set_new_bitmap_flags(flags);
-    return bitmap;
-}
-}  // namespace
-
-Canvas::Canvas(int width, int height) : target(makeMemoryBitmap(width, height)), previous(al_get_target_bitmap()) {
+Canvas::Canvas(int width, int height) : target(memoryBitmap(width, height)), previous(al_get_target_bitmap()) {
     al_set_target_bitmap(target);
     al_clear_to_color(al_map_rgb(0, 0, 0));
 }
@@ -39,8 +29,16 @@ bool Canvas::isBlack(int x, int y) const {
 
 void Canvas::save(const std::string& path) const { al_save_bitmap(path.c_str(), target); }
 
+ALLEGRO_BITMAP* Canvas::memoryBitmap(int width, int height) {
+    const int flags = al_get_new_bitmap_flags();
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP | ALLEGRO_NO_PREMULTIPLIED_ALPHA);
+    ALLEGRO_BITMAP* bitmap = al_create_bitmap(width, height);
+    al_set_new_bitmap_flags(flags);
+    return bitmap;
+}
+
 ALLEGRO_BITMAP* Canvas::solid(int width, int height, ALLEGRO_COLOR color) {
-    ALLEGRO_BITMAP* bitmap = makeMemoryBitmap(width, height);
+    ALLEGRO_BITMAP* bitmap = memoryBitmap(width, height);
     ALLEGRO_BITMAP* previous = al_get_target_bitmap();
     al_set_target_bitmap(bitmap);
     al_clear_to_color(color);

@@ -23,6 +23,8 @@ public:
     // Writes the canvas as a PNG, to look at when a test fails.
     void save(const std::string& path) const;
 
+    // A new memory bitmap with straight (not premultiplied) alpha, so pixels read back as drawn.
+    static ALLEGRO_BITMAP* memoryBitmap(int width, int height);
     // A memory bitmap filled with one colour, for a sprite sheet with known pixels.
     static ALLEGRO_BITMAP* solid(int width, int height, ALLEGRO_COLOR color);
 
