@@ -1,4 +1,8 @@
+#include <cstdio>
+
 #include "engine/Engine.h"
+#include "engine/Options.h"
+#include "engine/Paths.h"
 #include "engine/ScreenId.h"
 #include "frontend/GameOverScreen.h"
 #include "frontend/InfoScreen.h"
@@ -17,7 +21,16 @@ static const KeyLayout& gameKeys() { return KeyLayout::keyboard(); }
 static const InitialsLayout& initialsKeys() { return InitialsLayout::keyboard(); }
 #endif
 
-int main() {
+int main(int argc, char** argv) {
+    // Options, settings and paths are decided here, once, and handed down.
+    const Options options = Options::parse(argc, argv);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], options.error.c_str());
+        return 2;
+    }
+    static const Paths paths = Paths::decide();
+    (void)paths;
+
     // The engine comes first: Allegro must be up before any screen exists.
     // The engine and the screens live until the process exits and are never destroyed.
     static Game::Engine* engine = new Game::Engine();

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// What the command line asked for. Parsed once in main and handed to what needs it;
+// nothing deeper in the game looks at argv.
+class Options {
+public:
+    bool help = false;
+    bool version = false;
+    // Start in fullscreen whatever the settings say.
+    bool fullscreen = false;
+    // Play this recorded game back instead of starting on the title ("" none).
+    std::string replay;
+    // Also keep the recording of every game under this name ("" none).
+    std::string record;
+    // Why the command line was refused ("" when it was accepted).
+    std::string error;
+
+    static Options parse(int argc, const char* const* argv);
+};
