@@ -26,6 +26,31 @@ const char* const kSoundDir = "resources/sound";
 const char* const kMusicPath = "resources/music/Deep Buried Treasure.ogg";
 const char* const kReportPath = "tools/audio/REPORT.txt";
 
+// Sounds heard in the same moments of play, which players took for one another.
+const char* const kConfusable[][2] = {
+    {"minotaur", "zombie"}, {"goblin", "loot"}, {"spider", "medusa"}, {"gold", "loot"},
+};
+
+const SoundStats* find(const std::vector<SoundStats>& all, const std::string& name) {
+    for (const SoundStats& s : all)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+std::string pairReport(const std::vector<SoundStats>& all) {
+    std::string out = "pairs to tell apart (spectrogram distance, centroids):";
+    for (const auto& pair : kConfusable) {
+        const SoundStats* a = find(all, pair[0]);
+        const SoundStats* b = find(all, pair[1]);
+        if (!a || !b) continue;
+        char item[128];
+        std::snprintf(item, sizeof item, "\n  %-9s %-7s %5.1f dB   %5.0f Hz / %5.0f Hz", pair[0], pair[1],
+                      sonogram::distance(a->picture, b->picture), a->centroidHz, b->centroidHz);
+        out += item;
+    }
+    return out + "\n";
+}
+
 // What the game will hear: the file read back by Allegro, as 16-bit samples.
 std::vector<int16_t> loadBack(const std::string& path, unsigned& rate) {
     ALLEGRO_SAMPLE* sample = al_load_sample(path.c_str());
@@ -163,6 +188,7 @@ int main(int argc, char** argv) {
 
     std::string report = "Sound effects (" + std::to_string(kEffectRate) + " Hz, 16-bit mono WAV, read back by Allegro)\n";
     report += formatTable(stats);
+    report += pairReport(stats);
     char text[512];
     std::snprintf(text, sizeof text,
                   "\nMusic \"%s\": %d bars at %.0f BPM, Ogg Vorbis mono %u Hz, quality %.2f, %ld bytes\n"
