@@ -295,8 +295,8 @@ std::vector<double> renderMusic(const Score& score, double sampleRate, const Par
     }
     if (only) return std::vector<double>(buffer.begin() + loop, buffer.begin() + 2 * loop);
     synth::Master master;
-    master.peakDb = -3.0;     // headroom for the encoder
-    master.loudnessDb = -14.0;  // under the effects, so they read clearly over it
+    master.peakDb = -9.5;     // under -9 dB once the encoder's error is added; effects play over it
+    master.loudnessDb = -19.0;  // under the effects, so they read clearly over it
     master.fadeIn = master.fadeOut = 0.0;
     master.knee = 0.6;
     synth::finish(buffer, sampleRate, master);
