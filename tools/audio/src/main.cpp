@@ -21,7 +21,7 @@ namespace {
 
 constexpr unsigned kEffectRate = 44100;
 constexpr unsigned kMusicRate = 22050;
-constexpr float kMusicQuality = 0.35f;
+constexpr float kMusicQuality = 0.6f;
 const char* const kSoundDir = "resources/sound";
 const char* const kMusicPath = "resources/music/Deep Buried Treasure.ogg";
 const char* const kReportPath = "tools/audio/REPORT.txt";
