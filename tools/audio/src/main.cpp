@@ -202,6 +202,14 @@ int main(int argc, char** argv) {
                   musicStats.loudnessDb, musicStats.dcOffset, musicStats.centroidHz, decoded.back(), decoded.front(),
                   seam, meanStep, maxStep, 10.0 * std::log10(sigSq / std::max(errSq, 1e-9)));
     report += text;
+    double loudestEffect = -200.0;
+    for (const SoundStats& s : stats) loudestEffect = std::max(loudestEffect, s.peakDb);
+    const double worst = std::pow(10.0, musicStats.peakDb / 20.0) + 2.0 * std::pow(10.0, loudestEffect / 20.0);
+    std::snprintf(text, sizeof text,
+                  "headroom: music and the loudest effect twice, peaks together: %.2f of full scale (%+.1f dB), "
+                  "%+.1f dB out of Allegro's mixer, which passes a centred mono sample at -6 dB\n",
+                  worst, 20.0 * std::log10(worst), 20.0 * std::log10(worst / 2.0));
+    report += text;
     report += balance;
     report += sections;
     std::ofstream(kReportPath) << report;
