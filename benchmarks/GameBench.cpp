@@ -1,7 +1,6 @@
 // The game's cost, in process: maze, game start, ticks, frames, memory over many games.
 //
 //   dungeon-bench [benchmark flags]            maze, start, ticks, memory-bitmap frames
-//   dungeon-bench --display [benchmark flags]  frames on a real 1280 x 720 display (needs X)
 //   dungeon-bench --display --frames N         one number per frame of N games (to compare builds)
 //   dungeon-bench --display --round K          K frames of each of: empty, the two required-pixel
 //                                              floors and the game, taken in turn; one JSON line
@@ -176,71 +175,6 @@ void MemoryFrameGame(benchmark::State& state) {
     for (auto _ : state) world->game.render(&world->engine, 0.0);
 }
 
-void DisplayFrameEmpty(benchmark::State& state) {
-    al_set_target_backbuffer(world->engine.display);
-    for (auto _ : state) {
-        al_clear_to_color(al_map_rgb(0, 0, 0));
-        al_flip_display();
-    }
-}
-
-void DisplayFrameMap(benchmark::State& state) {
-    al_set_target_backbuffer(world->engine.display);
-    setFakeClock(nextSeed);
-    Map map;
-    setFakeClock(0);
-    for (auto _ : state) {
-        al_clear_to_color(al_map_rgb(0, 0, 0));
-        map.render();
-        al_flip_display();
-    }
-}
-
-// What one full-screen picture costs on this display: the darkness overlay's draw
-// (a 640 x 360 picture with alpha stretched over the screen), on an empty frame.
-// With the argument 1 the picture is screen-sized and drawn unscaled instead.
-void DisplayFrameOverlay(benchmark::State& state) {
-    const int scale = static_cast<int>(state.range(0));
-    const int w = Game::Engine::kWidth / scale;
-    const int h = Game::Engine::kHeight / scale;
-    al_set_target_backbuffer(world->engine.display);
-    ALLEGRO_BITMAP* overlay = al_create_bitmap(w, h);
-    al_set_target_bitmap(overlay);
-    al_clear_to_color(al_map_rgba(0, 0, 0, 128));
-    al_set_target_backbuffer(world->engine.display);
-    const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
-    for (auto _ : state) {
-        al_clear_to_color(al_map_rgb(0, 0, 0));
-        al_draw_tinted_scaled_bitmap(overlay, white, 0, 0, w, h, 0, 0, Game::Engine::kWidth, Game::Engine::kHeight, 0);
-        al_flip_display();
-    }
-    al_destroy_bitmap(overlay);
-}
-
-// The map-only frame with blending off: what blending the opaque floor costs.
-void DisplayFrameMapUnblended(benchmark::State& state) {
-    al_set_target_backbuffer(world->engine.display);
-    setFakeClock(nextSeed);
-    Map map;
-    setFakeClock(0);
-    for (auto _ : state) {
-        al_clear_to_color(al_map_rgb(0, 0, 0));
-        al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
-        map.render();
-        al_set_blender(ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA);
-        al_flip_display();
-    }
-}
-
-void DisplayFrameGame(benchmark::State& state) {
-    al_set_target_backbuffer(world->engine.display);
-    warmGame();
-    for (auto _ : state) {
-        world->game.render(&world->engine, 0.0);
-        al_flip_display();
-    }
-}
-
 double processCpuNow() {
     timespec ts;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
@@ -402,11 +336,8 @@ int main(int argc, char** argv) {
         }
         if (digests > 0) return frameDigests(digests);
         if (round > 0) return frameRound(round);
-        benchmark::RegisterBenchmark("DisplayFrameEmpty", DisplayFrameEmpty)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("DisplayFrameMap", DisplayFrameMap)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("DisplayFrameOverlay", DisplayFrameOverlay)->Arg(2)->Arg(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("DisplayFrameMapUnblended", DisplayFrameMapUnblended)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("DisplayFrameGame", DisplayFrameGame)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+        std::fprintf(stderr, "--display needs --frames N or --round K\n");
+        return 1;
     } else {
         benchmark::RegisterBenchmark("MazeGeneration", MazeGeneration)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("GameStart", GameStart)->UseManualTime()->Unit(benchmark::kMicrosecond);
