@@ -169,6 +169,12 @@ def main():
     row("↳ floor: Allegro + display + one flip only (ms, wall)",
         {n: {r: d["total_ms"]["median"] for r, d in floor_start.items() if "total_ms" in d} for n in names},
         ratio=False)
+    row("↳ before the display is asked for (ms, wall)", each(lambda b: b.start("before_display_ms")))
+    row("↳ creating the display (ms, wall)", each(lambda b: b.start("display_ms")))
+    row("↳ display made → first frame flipped (ms, wall)", each(lambda b: b.start("first_frame_ms")))
+    for call, what in (("install_system", "al_init"), ("install_audio", "al_install_audio"),
+                       ("load_sample", "al_load_sample (the music)"), ("load_bitmap", "al_load_bitmap")):
+        row(f"↳ ↳ of which in {what} (ms, wall)", each(lambda b, c=call: b.start(c + "_ms")))
     row("↳ start-up processor time, all threads (ms)", each(lambda b: b.start("cpu_ms")))
     row("↳ floor processor time, all threads (ms)",
         {n: {r: d["cpu_ms"]["median"] for r, d in floor_start.items() if "cpu_ms" in d} for n in names}, ratio=False)

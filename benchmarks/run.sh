@@ -76,6 +76,8 @@ for ((r = 1; r <= ROUNDS; r++)); do
         python3 benchmarks/process.py startup "${DIR[$b]}/dungeon-keyboard" "${DIR[$b]}/benchmarks/firstflip.so" \
             "$STARTS" >"$OUT/$b/startup-$r.json"
     done
+    # Frames at other screen sizes (the game's against the floor's at the same size) belong
+    # here, once the game scales its picture; report.py keeps their rows.
     python3 benchmarks/process.py startup "$BUILD/benchmarks/start-floor" "$BUILD/benchmarks/firstflip.so" \
         "$STARTS" >"$OUT/startup-floor-$r.json"
     uptime >>"$OUT/load-rounds.txt"
