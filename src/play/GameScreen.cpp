@@ -61,6 +61,21 @@ constexpr int kDarknessHeight = 360;
 
 constexpr int kClockY = 20;
 
+// Beyond its own box a monster draws at most its weakness icons, half a box above it;
+// a whole cell of room covers that with some to spare.
+constexpr double kDrawnMargin = Map::kCellSize;
+
+// Monsters and items draw only around their own position, so those far from the view
+// show nothing and are skipped. Heroes and attacks are always drawn: a sword swing
+// draws at its hero, not at its own position.
+bool mayShow(const Entity& entity, const BoundingBox& view) {
+    if (entity.type != Entity::kMonster && entity.type != Entity::kItem) return true;
+    const double reachX = entity.width / 2 + kDrawnMargin;
+    const double reachY = entity.height / 2 + kDrawnMargin;
+    return entity.position.x + reachX > view.getMinX() && entity.position.x - reachX < view.getMaxX() &&
+           entity.position.y + reachY > view.getMinY() && entity.position.y - reachY < view.getMaxY();
+}
+
 // HUD geometry. Hero 2's side mirrors hero 1's.
 constexpr int kFrameWidth = 184;
 constexpr int kFrameHeight = 120;
@@ -360,7 +375,9 @@ void GameScreen::update(Engine* engine, double dt) {
 void GameScreen::render(Engine*, double alpha) {
     al_clear_to_color(al_map_rgb(0, 0, 0));
     map->render();
-    for (Entity* entity : entities) entity->render(alpha);
+    const BoundingBox view = Window::getInstance()->getBounds();
+    for (Entity* entity : entities)
+        if (mayShow(*entity, view)) entity->render(alpha);
     for (ParticleSystem* system : particleSystems) system->render(alpha);
 
     Assets::load(clockFont, Assets::kFontPath, kClockFontSize);
