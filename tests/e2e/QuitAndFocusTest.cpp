@@ -157,7 +157,7 @@ TEST_F(QuitAndFocus, HeroStopsWhenFocusLeavesAndTheCloseButtonKeepsTheRowThrough
         done = true;
         break;
     }
-    EXPECT_TRUE(done) << "hero 1 could walk nowhere";
+    EXPECT_TRUE(done) << "hero 1 could walk nowhere, or a key let go elsewhere still cancels the next";
     game.focusGame();
 
     untilGameOver(game, "quit-close-game-over");
