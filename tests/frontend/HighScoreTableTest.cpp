@@ -345,6 +345,8 @@ TEST(HighScoreTable, KeepsEveryResultWhereverAndWhateverTheTableIs) {
         writeFile("highscores", "ABC XYZ 0 2 57\n" + std::string(1 << 20, ' ') + "FAR OUT 0 0 9\n");
         return truncate("highscores", 1L << 30) == 0;
     };
+    // The devices are tried as a player: a save that wrongly replaced one is then
+    // refused by /dev's permissions instead of breaking the machine.
     const DiskCase cases[] = {
         {"no table yet: it is made", [] { return true; }, false, false, "highscores", "", kNewText, "file 644",
          false, ""},
@@ -362,11 +364,11 @@ TEST(HighScoreTable, KeepsEveryResultWhereverAndWhateverTheTableIs) {
          false, false, "store/table", kOldRead, kNewText, "link > file 644", false, ""},
         {"a dangling link: its target is made", [&] { return mkdir("store", 0755) == 0 && linkTo("store/table")(); },
          false, false, "store/table", "", kNewText, "link > file 644", false, ""},
-        {"a link to /dev/null stays one", linkTo("/dev/null"), false, false, "/dev/null", "", "", "link > device",
+        {"a link to /dev/null stays one", linkTo("/dev/null"), true, false, "/dev/null", "", "", "link > device",
          false, ""},
-        {"a link to /dev/zero is not read", linkTo("/dev/zero"), false, false, "/dev/zero", "", "", "link > device",
+        {"a link to /dev/zero is not read", linkTo("/dev/zero"), true, false, "/dev/zero", "", "", "link > device",
          false, ""},
-        {"a link to /dev/full: no room, said", linkTo("/dev/full"), false, false, "/dev/full", "", "",
+        {"a link to /dev/full: no room, said", linkTo("/dev/full"), true, false, "/dev/full", "", "",
          "link > device", true, ""},
         {"a FIFO is neither waited for nor replaced", [] { return mkfifo("highscores", 0644) == 0; }, false, false,
          "highscores", "", "", "fifo", true, ""},
