@@ -225,9 +225,12 @@ bool rewriteInPlace(const std::string& target, int fd, const std::string& text) 
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     // Devices cannot be truncated or synced, and need not be.
     bool ok = (!regular || ftruncate(fd, 0) == 0) && writeAll(fd, text) && (!regular || fsync(fd) == 0);
-    const int error = errno;
-    if (own >= 0 && close(own) != 0) ok = false;
-    errno = ok ? errno : error;
+    int error = errno;
+    if (own >= 0 && close(own) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    errno = error;
     return ok;
 }
 
