@@ -204,6 +204,8 @@ void GameScreen::start(Engine* engine) {
     selectMonsters();
     selectItems();
     clearStartZone();
+    // The first frame is drawn before the first update: it must show the heroes already.
+    centreView();
     timeLeft = kGameSeconds;
     lastClockSecond = kNoClockSecond;
     Sound::playLooping(engine->music);
@@ -294,6 +296,19 @@ void GameScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     }
 }
 
+void GameScreen::releaseHeld(Engine*) {
+    static const InputEvent kReleases[] = {UP_RELEASED, DOWN_RELEASED, LEFT_RELEASED, RIGHT_RELEASED};
+    for (Player* hero : players)
+        if (hero)
+            for (InputEvent release : kReleases) hero->inputEvent(release, map, entities, players);
+}
+
+void GameScreen::centreView() const {
+    const Vector2D& p1 = players[0]->position;
+    const Vector2D& p2 = players[1]->position;
+    Window::getInstance()->position = Vector2D((p1.x + p2.x) * 0.5, (p1.y + p2.y) * 0.5);
+}
+
 void GameScreen::endGame(Engine* engine) {
     Sound::stopAll();
     engine->finalScore = players[0]->gold + players[1]->gold;
@@ -353,9 +368,7 @@ void GameScreen::update(Engine* engine, double dt) {
         ++i;
     }
 
-    const Vector2D& p1 = players[0]->position;
-    const Vector2D& p2 = players[1]->position;
-    Window::getInstance()->position = Vector2D((p1.x + p2.x) * 0.5, (p1.y + p2.y) * 0.5);
+    centreView();
 
     for (size_t i = 0; i < particleSystems.size();) {
         ParticleSystem* system = particleSystems[i];
