@@ -6,7 +6,7 @@
 // to light; 'k' is the outline colour that keeps sprites readable over any floor
 // tint and under the darkness overlay.
 //
-//   outline/greys  k 1 2 3 4 5 w     stone, steel, bone, outline
+//   outline/greys  k 1 0 2 3 4 5 w   stone, steel, bone, outline; 0 is the floor's flagstone
 //   reds           r R p             Warrior, blood, life
 //   warm lights    o y Y             fire, gold, lightning
 //   browns         b B t             leather, wood, fur
@@ -31,6 +31,7 @@ struct PaletteColour {
 
 inline constexpr PaletteColour kPalette[] = {
     {'k', 20, 16, 28, "outline"},
+    {'0', 72, 70, 86, "flagstone"},
     {'1', 52, 50, 64, "charcoal"},
     {'2', 90, 88, 104, "dark grey"},
     {'3', 134, 132, 148, "grey"},
