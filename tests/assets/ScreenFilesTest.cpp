@@ -203,6 +203,34 @@ TEST(DarknessOverlay, ClearInTheMiddleAndDeepeningTowardEveryCorner) {
         for (int y = 0; y < 360; y += 29) EXPECT_TRUE(b.dark(x, y) || b.alpha(x, y) < 255) << x << "," << y;
 }
 
+// The overlay is stretched twice over the screen: overlay pixel (x, y) covers screen (2x, 2y).
+TEST(DarknessOverlay, LeavesAboutHalfTheScreenUntouched) {
+    Bitmap b("resources/graphics/darkness.png");
+    ASSERT_NE(b.bmp, nullptr);
+    const Rect all{0, 0, 640, 360};
+    const double clear = static_cast<double>(countAlpha(b, all, 0, 0, 0, 0)) / area(all);
+    RecordProperty("ClearPercent", static_cast<int>(100 * clear));
+    EXPECT_GE(clear, 0.42);
+    EXPECT_LE(clear, 0.60);
+}
+
+// Monsters coming from above or below must show well before they reach the heroes.
+TEST(DarknessOverlay, DimsTheMiddleOfEveryEdgeByLessThanTwoThirds) {
+    Bitmap b("resources/graphics/darkness.png");
+    ASSERT_NE(b.bmp, nullptr);
+    const int edges[4][2] = {{320, 0}, {320, 359}, {0, 180}, {639, 180}};
+    for (const auto& e : edges) EXPECT_LE(b.alpha(e[0], e[1]), 166) << e[0] << "," << e[1];
+}
+
+// The names and gold counts are white text over the maze: bright walls must not show through.
+TEST(DarknessOverlay, KeepsTheMazeDarkUnderTheHudText) {
+    Bitmap b("resources/graphics/darkness.png");
+    ASSERT_NE(b.bmp, nullptr);
+    const Rect text[] = {{38, 10, 102, 18}, {10, 58, 36, 66},     // hero 1: name, gold
+                         {538, 10, 602, 18}, {604, 58, 630, 66}};  // hero 2
+    for (const Rect& r : text) EXPECT_EQ(countAlpha(b, r, 0, 0, 0, 189), 0) << r.x0 << "," << r.y0;
+}
+
 TEST(CreditsStrip, LeavesTheMiddleClearForTheBlinkingPrompt) {
     Bitmap b("resources/graphics/credits.png");
     Font font(24);

@@ -129,7 +129,7 @@ Image makeMockFrame(const Kit& kit, const Image& hud, const Image& darkness) {
     img.paste(kit.sprite("rogue.png", 0, 0), 600, 330);
     img.paste(kit.sprite("warrior.png", 0, 0), 680, 340, 48, 48, 0, 0, 1, true);
     img.paste(kit.sprite("goblin.png", 0, 0), 900, 350);
-    img.paste(weak, 0, 0, 16, 16, 916, 326);
+    img.paste(weak, 32, 0, 16, 16, 916, 326);  // only the Rogue hurts a goblin
     img.paste(kit.sprite("ghost.png", 0, 0), 300, 180);
     for (int i = 0; i < 3; ++i) img.paste(weak, 16 * i, 0, 16, 16, 300 + 16 * i - 8 + 8, 156);
     img.paste(kit.sprite("bat.png", 0, 0), 1150, 600);
