@@ -14,7 +14,8 @@
 //   greens         g G l             Rogue, goblins, poison
 //   rot greens     Z z               zombies
 //   blues          n u c             Mage, cold, slow
-//   purples        v V m             Mage's robe, witches, magic
+//   purples        v V m             Mage's robe, bats, magic
+//   wines          q Q               the witch's hat and robe
 //   teals          e E               Medusa's scales
 //   ghost          i                 ectoplasm
 #pragma once
@@ -60,6 +61,8 @@ inline constexpr PaletteColour kPalette[] = {
     {'v', 70, 34, 102, "dark purple"},
     {'V', 134, 70, 176, "purple"},
     {'m', 206, 134, 226, "lilac"},
+    {'q', 96, 22, 60, "wine"},
+    {'Q', 164, 42, 104, "magenta"},
     {'e', 30, 122, 120, "teal"},
     {'E', 96, 204, 178, "light teal"},
     {'i', 206, 244, 240, "ectoplasm"},
