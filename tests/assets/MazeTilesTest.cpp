@@ -60,7 +60,7 @@ TEST_F(MazeTiles, FloorIsClearlyDarkerThanTheWallAtEveryTint) {
         for (int g : kTintSteps)
             for (int b : kTintSteps) {
                 map->tint = al_map_rgb(r, g, b);
-                Canvas canvas;
+                Canvas canvas(15 * kCell, 3 * kCell);  // enough for the two cells measured
                 map->render();
                 ASSERT_NE(Map::tileset, nullptr);
                 const double wall = meanLightness(canvas, 2 * kCell, 2 * kCell);
