@@ -88,6 +88,8 @@ constexpr int kBarBottom = 62;
 constexpr double kBarLength = 116.0;
 constexpr int kSlotSpacing = 64;
 constexpr int kSlotY = 76;
+constexpr int kSlotSize = 48;
+constexpr unsigned char kSlotBacking[3] = {28, 24, 38};
 constexpr int kPortraitY = 20;
 
 struct HudSide {
@@ -436,8 +438,14 @@ void GameScreen::drawHud(Player* hero, int side) {
     al_draw_filled_rectangle(at.barAnchor, kBarTop, at.barAnchor + at.barGrows * current, kBarBottom,
                              al_map_rgb(255, 0, 0));
 
-    for (int i = 0; i < hero->slotCount; ++i)
-        if (hero->slotItem[i]) hero->slotItem[i]->renderScreen(at.slotX + kSlotSpacing * i, kSlotY);
+    // A dark backing under every slot: an empty one must not look through onto the
+    // maze, where a monster or gold behind it would pass for a held item.
+    const ALLEGRO_COLOR backing = al_map_rgb(kSlotBacking[0], kSlotBacking[1], kSlotBacking[2]);
+    for (int i = 0; i < hero->slotCount; ++i) {
+        const int x = at.slotX + kSlotSpacing * i;
+        al_draw_filled_rectangle(x, kSlotY, x + kSlotSize, kSlotY + kSlotSize, backing);
+        if (hero->slotItem[i]) hero->slotItem[i]->renderScreen(x, kSlotY);
+    }
 
     if (playerHud) {
         const int row = hero->slotCount == 2 ? 0 : kOneSlotRow;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "PlayDoubles.h"
 #include "engine/Window.h"
@@ -162,6 +163,8 @@ ALLEGRO_BITMAP* iconStrip() {
     return strip;
 }
 
+const Rgba kSlotBacking{28, 24, 38, 255};
+
 Rgba iconColour(int kind) { return Rgba{20 * kind, 100, 200, 255}; }
 
 TEST(GameDrawing, CarriedItemsShowInTheirSlotsOnly) {
@@ -190,9 +193,10 @@ TEST(GameDrawing, CarriedItemsShowInTheirSlotsOnly) {
     EXPECT_EQ(canvas.at(80, 75), kBlack);
     EXPECT_EQ(canvas.at(1086, 76), iconColour(Item::kPotionHaste));
     EXPECT_EQ(canvas.at(1133, 123), iconColour(Item::kPotionHaste));
+    // A slot the hero does not have gets no backing either.
     EXPECT_EQ(canvas.at(1160, 100), kBlack);
 
-    // An empty slot shows nothing.
+    // An empty slot shows its dark backing, edge to edge, and no icon.
     hud.hero1->slotItem[1] = nullptr;
     delete life;
     Item::items = iconStrip();
@@ -200,7 +204,10 @@ TEST(GameDrawing, CarriedItemsShowInTheirSlotsOnly) {
     hud.screen.drawPlayerHud();
     al_destroy_bitmap(Item::items);
     Item::items = loaded;
-    EXPECT_EQ(again.at(160, 100), kBlack);
+    for (const auto& p : {std::pair{144, 76}, std::pair{160, 100}, std::pair{191, 123}})
+        EXPECT_EQ(again.at(p.first, p.second), kSlotBacking) << p.first << "," << p.second;
+    EXPECT_EQ(again.at(192, 100), kBlack);
+    EXPECT_EQ(again.at(160, 124), kBlack);
 }
 
 // Text is compared with the same text drawn by itself in the same font.
@@ -257,7 +264,9 @@ TEST(GameDrawing, GoldIsCentredUnderEachFrameAndNamesFaceInward) {
     hud.screen.drawPlayerHud();
 
     EXPECT_TRUE(anyLit(canvas, 30, 112, 60, 130));
-    EXPECT_TRUE(sameRegion(canvas, expected, 0, 100, 200, 140));
+    // Left of and below the first slot, whose backing is no part of the text.
+    EXPECT_TRUE(sameRegion(canvas, expected, 0, 100, 78, 140));
+    EXPECT_TRUE(sameRegion(canvas, expected, 0, 124, 200, 140));
     EXPECT_TRUE(sameRegion(canvas, expected, 1150, 100, 1280, 140));
     // Names, between the portraits' right edge and the bars.
     EXPECT_TRUE(sameRegion(canvas, expected, 70, 16, 300, 44));
