@@ -3,7 +3,6 @@
 #include <allegro5/allegro_primitives.h>
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "engine/Assets.h"
@@ -186,7 +185,7 @@ void GameScreen::forget(const Entity* entity) {
 void GameScreen::start(Engine* engine) {
     releaseGame();
     // The seed is the whole of a game's chance: a recorded game passes its own.
-    const unsigned seed = playback ? playback->replay().seed : static_cast<unsigned>(std::time(nullptr));
+    const unsigned seed = playback ? playback->replay().seed : newSeed();
     map = new Map(seed);
     ended = false;
     endTimer = 0.0;

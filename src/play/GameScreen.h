@@ -4,6 +4,8 @@
 #include <allegro5/allegro_audio.h>
 #include <allegro5/allegro_font.h>
 
+#include <ctime>
+#include <functional>
 #include <vector>
 
 #include "engine/Screen.h"
@@ -58,6 +60,8 @@ public:
     // Set before start to play a recorded game instead of the players' inputs;
     // dropped when the screen stops, so the next game is the players' own.
     ReplayPlayback* playback = nullptr;
+    // A new game's seed when it is not a replay: the clock, or the tests' choice.
+    std::function<unsigned()> newSeed = [] { return static_cast<unsigned>(std::time(nullptr)); };
 
     static ALLEGRO_SAMPLE* clock;
     static ALLEGRO_SAMPLE* death;
