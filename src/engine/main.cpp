@@ -6,6 +6,7 @@
 #include "engine/Options.h"
 #include "engine/Paths.h"
 #include "engine/ScreenId.h"
+#include "frontend/DemoScreen.h"
 #include "frontend/GameOverScreen.h"
 #include "frontend/InfoScreen.h"
 #include "frontend/InitialsLayout.h"
@@ -25,6 +26,14 @@ static const InitialsLayout& initialsKeys() { return InitialsLayout::cabinet(); 
 static const KeyLayout& gameKeys() { return KeyLayout::keyboard(); }
 static const InitialsLayout& initialsKeys() { return InitialsLayout::keyboard(); }
 #endif
+
+// The recorded games the title's attract mode shows in turn.
+static std::vector<std::string> demoFiles(const Paths& paths) {
+    constexpr int kDemos = 3;
+    std::vector<std::string> files;
+    for (int i = 1; i <= kDemos; ++i) files.push_back(paths.data + "/resources/demos/demo" + std::to_string(i) + ".replay");
+    return files;
+}
 
 int main(int argc, char** argv) {
     // Options, settings and paths are decided here, once, and handed down.
@@ -56,10 +65,12 @@ int main(int argc, char** argv) {
     static Game::Screen* info = new Game::InfoScreen();
     static Game::GameScreen* game = new Game::GameScreen(gameKeys());
     static Game::Screen* gameOver = new Game::GameOverScreen(initialsKeys());
+    static Game::Screen* demo = new Game::DemoScreen(gameKeys(), demoFiles(paths));
     engine->addScreen(Game::kTitleScreen, title);
     engine->addScreen(Game::kInfoScreen, info);
     engine->addScreen(Game::kGameScreen, game);
     engine->addScreen(Game::kGameOverScreen, gameOver);
+    engine->addScreen(Game::kDemoScreen, demo);
     game->recorder = &recorder;
 
     static ReplayPlayback playback(replay);
