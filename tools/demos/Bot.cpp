@@ -22,8 +22,12 @@ constexpr int kItemKey = 5;
 constexpr double kFightRange = 160.0;
 constexpr double kStrikeRange = 72.0;
 constexpr double kPartnerLeash = 240.0;
-constexpr double kCentred = 6.0;
+// A hero starts walking along an axis when this far off its goal and stops once this
+// close, so that it does not shake about the goal a step's walk either side of it.
+constexpr double kStartOff = 10.0;
+constexpr double kStopOff = 3.0;
 constexpr int kAttackEvery = 15;
+constexpr int kGiveUpSteps = 90;
 constexpr int kUseItemEvery = 420;
 
 ALLEGRO_EVENT key(int type, int keycode) {
@@ -81,6 +85,13 @@ Bot::Cell Bot::nextCell(Cell from, Cell to) const {
     return from;
 }
 
+void Bot::axis(int hero, double off, int towards, int away, bool want[4]) const {
+    const bool walking = held[hero][towards] || held[hero][away];
+    const double limit = walking ? kStopOff : kStartOff;
+    want[towards] = off > limit;
+    want[away] = -off > limit;
+}
+
 void Bot::steer(int hero, std::vector<ALLEGRO_EVENT>& events) {
     Player* me = game.players[hero];
     const Player* partner = game.players[1 - hero];
@@ -124,17 +135,20 @@ void Bot::steer(int hero, std::vector<ALLEGRO_EVENT>& events) {
             events.push_back(key(ALLEGRO_EVENT_KEY_UP, kKeys[hero][kAttackKey]));
         }
     } else if (target) {
+        // A waypoint is kept until reached, so a hero on the line between two cells
+        // does not turn back and forth; one not reached for long is given up.
         const Cell from{cellOf(at.y), cellOf(at.x)};
         const Cell to{cellOf(target->position.y), cellOf(target->position.x)};
-        const Cell next = nextCell(from, to);
-        const double goalX = next.col * Map::kCellSize + Map::kCellSize / 2.0;
-        const double goalY = next.row * Map::kCellSize + Map::kCellSize / 2.0;
-        const double tx = (next.row == from.row && next.col == from.col) ? target->position.x : goalX;
-        const double ty = (next.row == from.row && next.col == from.col) ? target->position.y : goalY;
-        if (tx - at.x > kCentred) want[kRight] = true;
-        if (at.x - tx > kCentred) want[kLeft] = true;
-        if (ty - at.y > kCentred) want[kDown] = true;
-        if (at.y - ty > kCentred) want[kUp] = true;
+        Way& way = ways[hero];
+        const double wx = way.cell.col * Map::kCellSize + Map::kCellSize / 2.0;
+        const double wy = way.cell.row * Map::kCellSize + Map::kCellSize / 2.0;
+        const bool reached = std::fabs(wx - at.x) <= kStartOff && std::fabs(wy - at.y) <= kStartOff;
+        if (!way.set || reached || ++way.age > kGiveUpSteps) way = {true, nextCell(from, to), 0};
+        const bool here = way.cell.row == to.row && way.cell.col == to.col && reached;
+        const double tx = here ? target->position.x : way.cell.col * Map::kCellSize + Map::kCellSize / 2.0;
+        const double ty = here ? target->position.y : way.cell.row * Map::kCellSize + Map::kCellSize / 2.0;
+        axis(hero, tx - at.x, kRight, kLeft, want);
+        axis(hero, ty - at.y, kDown, kUp, want);
     }
     for (int d = 0; d < 4; ++d) hold(hero, d, want[d], events);
 

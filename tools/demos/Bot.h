@@ -25,8 +25,18 @@ private:
     // The next cell on a shortest way through open cells from `from` toward `to`.
     Cell nextCell(Cell from, Cell to) const;
     void hold(int hero, int direction, bool on, std::vector<ALLEGRO_EVENT>& events);
+    // Which way along one axis to walk, `off` pixels from the goal (positive: towards).
+    void axis(int hero, double off, int towards, int away, bool want[4]) const;
+
+    // The cell a hero is walking to.
+    struct Way {
+        bool set = false;
+        Cell cell{0, 0};
+        int age = 0;
+    };
 
     Game::GameScreen& game;
+    Way ways[2];
     int step = 0;
     bool held[2][4] = {};
 };
