@@ -20,3 +20,4 @@ sh "$root/tools/art/make.sh"        # sprites, tiles, icons, particles
 sh "$root/tools/font/make.sh"       # the font, before the pictures that use it
 sh "$root/tools/screens/make.sh"    # title, credits, instructions, HUD frames, darkness
 sh "$root/tools/audio/make.sh"      # sound effects and music
+sh "$root/tools/demos/make.sh"      # attract-mode demos, played by a bot on the real rules

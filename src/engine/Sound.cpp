@@ -8,15 +8,17 @@ namespace {
 constexpr float kGain = 1.0f;
 constexpr float kPan = 0.0f;
 constexpr float kSpeed = 1.0f;
+bool muted = false;
 
 void start(ALLEGRO_SAMPLE* sample, ALLEGRO_PLAYMODE mode) {
     // Allegro asserts when asked to play without an audio system.
-    if (!sample || !al_is_audio_installed()) return;
+    if (muted || !sample || !al_is_audio_installed()) return;
     al_play_sample(sample, kGain, kPan, kSpeed, mode, nullptr);
 }
 }  // namespace
 
 void Sound::play(ALLEGRO_SAMPLE*& slot, const char* path) {
+    if (muted) return;
     if (onPlay) onPlay(path);
     start(Assets::load(slot, path), ALLEGRO_PLAYMODE_ONCE);
 }
@@ -24,6 +26,10 @@ void Sound::play(ALLEGRO_SAMPLE*& slot, const char* path) {
 void Sound::play(ALLEGRO_SAMPLE* sample) { start(sample, ALLEGRO_PLAYMODE_ONCE); }
 
 void Sound::playLooping(ALLEGRO_SAMPLE* sample) { start(sample, ALLEGRO_PLAYMODE_LOOP); }
+
+void Sound::setMuted(bool on) { muted = on; }
+
+bool Sound::isMuted() { return muted; }
 
 void Sound::stopAll() {
     if (al_is_audio_installed()) al_stop_samples();

@@ -15,7 +15,10 @@ public:
     static void play(ALLEGRO_SAMPLE* sample);
     static void playLooping(ALLEGRO_SAMPLE* sample);
     static void stopAll();
+    // While muted nothing starts playing, effects nor music (the attract demo).
+    static void setMuted(bool muted);
+    static bool isMuted();
 
-    // Told about every effect the game asks for by path, loaded or not; tests listen here.
+    // Told about every effect the game plays by path, loaded or not; tests listen here.
     static std::function<void(const std::string& path)> onPlay;
 };

@@ -1,15 +1,21 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Options.h"
 #include "engine/Paths.h"
 #include "engine/ScreenId.h"
+#include "frontend/DemoScreen.h"
 #include "frontend/GameOverScreen.h"
 #include "frontend/InfoScreen.h"
 #include "frontend/InitialsLayout.h"
 #include "frontend/TitleScreen.h"
 #include "play/GameScreen.h"
 #include "play/KeyLayout.h"
+#include "play/Replay.h"
+#include "play/ReplayPlayback.h"
+#include "play/ReplayRecorder.h"
 
 // The two programs are this file built twice: the cabinet panel sends letter
 // keys only, an ordinary keyboard has W/A/S/D and the arrows.
@@ -21,6 +27,14 @@ static const KeyLayout& gameKeys() { return KeyLayout::keyboard(); }
 static const InitialsLayout& initialsKeys() { return InitialsLayout::keyboard(); }
 #endif
 
+// The recorded games the title's attract mode shows in turn.
+static std::vector<std::string> demoFiles(const Paths& paths) {
+    constexpr int kDemos = 3;
+    std::vector<std::string> files;
+    for (int i = 1; i <= kDemos; ++i) files.push_back(paths.data + "/resources/demos/demo" + std::to_string(i) + ".replay");
+    return files;
+}
+
 int main(int argc, char** argv) {
     // Options, settings and paths are decided here, once, and handed down.
     const Options options = Options::parse(argc, argv);
@@ -29,18 +43,48 @@ int main(int argc, char** argv) {
         return 2;
     }
     static const Paths paths = Paths::decide();
-    (void)paths;
+
+    // A recording that cannot be played is refused before any window opens.
+    Replay replay;
+    if (!options.replay.empty()) {
+        std::string why;
+        if (!Replay::load(options.replay, replay, why)) {
+            std::fprintf(stderr, "%s: cannot replay %s\n", argv[0], why.c_str());
+            return 1;
+        }
+    }
+    // Every game played is kept as the last game, and under the asked name too.
+    std::vector<std::string> replayFiles{paths.lastReplay};
+    if (!options.record.empty()) replayFiles.push_back(options.record);
+    static ReplayRecorder recorder(replayFiles);
 
     // The engine comes first: Allegro must be up before any screen exists.
     // The engine and the screens live until the process exits and are never destroyed.
     static Game::Engine* engine = new Game::Engine();
     static Game::Screen* title = new Game::TitleScreen();
     static Game::Screen* info = new Game::InfoScreen();
-    static Game::Screen* game = new Game::GameScreen(gameKeys());
+    static Game::GameScreen* game = new Game::GameScreen(gameKeys());
     static Game::Screen* gameOver = new Game::GameOverScreen(initialsKeys());
+    static Game::Screen* demo = new Game::DemoScreen(gameKeys(), demoFiles(paths));
     engine->addScreen(Game::kTitleScreen, title);
     engine->addScreen(Game::kInfoScreen, info);
     engine->addScreen(Game::kGameScreen, game);
     engine->addScreen(Game::kGameOverScreen, gameOver);
+    engine->addScreen(Game::kDemoScreen, demo);
+    game->recorder = &recorder;
+
+    static ReplayPlayback playback(replay);
+    if (!options.replay.empty()) {
+        // The heroes' classes tell whether this game makes the same game from the seed.
+        int classes[2];
+        Game::GameScreen::heroClassesFor(replay.seed, classes);
+        if (classes[0] != replay.classes[0] || classes[1] != replay.classes[1]) {
+            std::fprintf(stderr, "%s: cannot replay %s: it was recorded by another version of the game\n", argv[0],
+                         options.replay.c_str());
+            return 1;
+        }
+        game->playback = &playback;
+        engine->currentScreen = Game::kGameScreen;
+    }
     return engine->run() ? 0 : 1;
 }

@@ -62,7 +62,8 @@ void GameOverScreen::start(Engine* engine) {
     entering = false;
     newRow = kNoRow;
     cursor1 = cursor2 = 0;
-    placeResult(engine);
+    replayed = engine->resultReplayed;
+    if (!replayed) placeResult(engine);
 }
 
 void GameOverScreen::placeResult(const Engine* engine) {
@@ -87,7 +88,9 @@ void GameOverScreen::placeResult(const Engine* engine) {
     entering = true;
 }
 
-void GameOverScreen::stop(Engine*) { table.save(); }
+void GameOverScreen::stop(Engine*) {
+    if (!replayed) table.save();
+}
 
 void GameOverScreen::programEnds(Engine*) {
     if (newRow != kNoRow) table.save();
@@ -218,7 +221,7 @@ void GameOverScreen::render(Engine* engine, double remainder) {
             char gold[16];
             std::snprintf(gold, sizeof gold, "%d", engine->finalScore);
             al_draw_text(textFont, yellow(), centre, kMoreGoldY, ALLEGRO_ALIGN_CENTRE,
-                         "Get more gold to beat the high score!");
+                         replayed ? "The replayed game's gold:" : "Get more gold to beat the high score!");
             al_draw_text(textFont, yellow(), centre, kFinalScoreY, ALLEGRO_ALIGN_CENTRE, gold);
         }
         drawPortrait(engine->player1Class, centre + kPortrait1Offset, kFinalPortraitY);

@@ -19,7 +19,8 @@ namespace Game {
 
 // Shows the high scores after a game. A result that beats a stored one takes
 // its place, and both players enter their initials at the same time with their
-// own four keys. The table is written back whenever the screen is left.
+// own four keys. The table is written back whenever the screen is left, except after
+// a replayed game, whose result is only shown.
 class GameOverScreen : public Screen {
 public:
     static constexpr double kFadeSeconds = 1.0;
@@ -49,6 +50,8 @@ public:
     // Letter position of each player: 0 to 2 while editing, kConfirmed when done.
     int cursor1 = 0;
     int cursor2 = 0;
+    // Showing a replayed game's result: the table is only shown, never changed.
+    bool replayed = false;
     HighScoreTable table;
 
     explicit GameOverScreen(const InitialsLayout& keys);

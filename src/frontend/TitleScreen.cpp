@@ -15,7 +15,6 @@ const char* const kTitlePath = "resources/graphics/title.png";
 const char* const kCreditsPath = "resources/graphics/credits.png";
 const char* const kTitleStopPath = "resources/sound/title_stop.wav";
 const char* const kStartPath = "resources/sound/swap.wav";
-constexpr int kFontSize = 24;
 constexpr float kCreditsY = 674;
 constexpr float kCentreX = 640;
 constexpr float kReadyY = 660;
@@ -31,6 +30,8 @@ TitleScreen::~TitleScreen() {
 
 void TitleScreen::start(Engine*) {
     starting = false;
+    attracting = false;
+    idleTime = 0.0;
     fadeIn.reset(new Fadein(al_map_rgb(0, 0, 0), kFadeSeconds));
     fadeOut.reset(new Fadeout(al_map_rgb(0, 0, 0), kFadeSeconds));
     transition = fadeIn.get();
@@ -44,6 +45,7 @@ void TitleScreen::start(Engine*) {
 void TitleScreen::stop(Engine*) {}
 
 void TitleScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
+    if (event->type == ALLEGRO_EVENT_KEY_DOWN || event->type == ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN) idleTime = 0.0;
     if (transition) return;
     const bool down = event->type == ALLEGRO_EVENT_KEY_DOWN;
     if (!down && event->type != ALLEGRO_EVENT_KEY_UP) return;
@@ -95,10 +97,16 @@ void TitleScreen::update(Engine* engine, double dt) {
             starting = true;
             transition = fadeOut.get();
         }
-    } else if (!starting) {
+    } else if (!starting && !attracting) {
         if (transition) {
             transition->update(dt);
             if (transition->isFinished()) transition = nullptr;
+        }
+        idleTime += dt;
+        // Not while a player holds a start key, waiting for the other.
+        if (idleTime >= kAttractSeconds && !transition && !player1Held && !player2Held) {
+            attracting = true;
+            transition = fadeOut.get();
         }
         return;
     }
@@ -107,7 +115,7 @@ void TitleScreen::update(Engine* engine, double dt) {
 
 void TitleScreen::leave(Engine* engine, double dt) {
     if (!transition) return;
-    if (transition->isFinished()) engine->jumpScreen(kInfoScreen);
+    if (transition->isFinished()) engine->jumpScreen(starting ? kInfoScreen : kDemoScreen);
     else transition->update(dt);
 }
 
@@ -122,13 +130,17 @@ void TitleScreen::render(Engine*, double remainder) {
         if (starting) {
             al_draw_text(font, al_map_rgb(255, 255, 0), kCentreX, kReadyY, ALLEGRO_ALIGN_CENTRE, "Get ready to loot!");
         } else {
-            const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
-            al_draw_text(font, white, kCentreX, kPromptY, ALLEGRO_ALIGN_CENTRE, "Player 1 and Player 2");
-            al_draw_text(font, white, kCentreX, kPromptLine2Y, ALLEGRO_ALIGN_CENTRE,
-                         "press start together to begin");
+            drawInvitation(font);
         }
     }
     if (transition) transition->render(remainder);
+}
+
+void TitleScreen::drawInvitation(ALLEGRO_FONT* font) {
+    if (!font) return;
+    const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
+    al_draw_text(font, white, kCentreX, kPromptY, ALLEGRO_ALIGN_CENTRE, "Player 1 and Player 2");
+    al_draw_text(font, white, kCentreX, kPromptLine2Y, ALLEGRO_ALIGN_CENTRE, "press start together to begin");
 }
 
 }  // namespace Game

@@ -14,7 +14,8 @@ namespace Game {
 
 // The first screen: the title slides down from above, then both players hold
 // their start keys (1 and 2) together to go on to the instructions.
-// Escape released while waiting ends the program.
+// Escape released while waiting ends the program. Left alone for a while, it
+// fades into a demo game, as arcade cabinets do.
 class TitleScreen : public Screen {
 public:
     static constexpr double kFadeSeconds = 1.0;
@@ -23,6 +24,8 @@ public:
     static constexpr double kTitleStartY = -720.0;
     static constexpr double kTitleRestY = 16.0;
     static constexpr double kTitleSpeed = 720.0;
+    // No key or button pressed for this long starts the attract demo.
+    static constexpr double kAttractSeconds = 30.0;
 
     static ALLEGRO_SAMPLE* titleStopSnd;
     static ALLEGRO_SAMPLE* startSnd;
@@ -33,6 +36,10 @@ public:
     ALLEGRO_FONT* font = nullptr;
     // Both start keys were held together: on the way out.
     bool starting = false;
+    // Left alone long enough: on the way to the demo.
+    bool attracting = false;
+    // Time since the screen started or since the last key or button press.
+    double idleTime = 0.0;
     std::unique_ptr<Fadein> fadeIn;
     std::unique_ptr<Fadeout> fadeOut;
     // fadeIn or fadeOut while one runs; input is ignored meanwhile.
@@ -57,6 +64,10 @@ public:
     void update(Engine* engine, double dt) override;
     void render(Engine* engine, double remainder) override;
     void releaseHeld(Engine* engine) override;
+
+    // The blinking invitation to both players; the demo shows it too.
+    static void drawInvitation(ALLEGRO_FONT* font);
+    static constexpr int kFontSize = 24;
 
 private:
     void blink(double dt);

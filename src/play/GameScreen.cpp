@@ -28,6 +28,8 @@
 #include "monsters/Zombie.h"
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
+#include "play/ReplayPlayback.h"
+#include "play/ReplayRecorder.h"
 #include "world/Map.h"
 
 namespace Game {
@@ -199,9 +201,12 @@ void GameScreen::forget(const Entity* entity) {
 
 void GameScreen::start(Engine* engine) {
     releaseGame();
-    map = new Map();
+    // The seed is the whole of a game's chance: a recorded game passes its own.
+    const unsigned seed = playback ? playback->replay().seed : newSeed();
+    map = new Map(seed);
     ended = false;
     endTimer = 0.0;
+    step = 0;
     selectPlayers();
     selectMonsters();
     selectItems();
@@ -210,19 +215,36 @@ void GameScreen::start(Engine* engine) {
     centreView();
     timeLeft = kGameSeconds;
     lastClockSecond = kNoClockSecond;
+    if (playback) playback->rewind();
+    else if (recorder) recorder->begin(seed, classCode(players[0]), classCode(players[1]));
     Sound::playLooping(engine->music);
     Assets::load(playerHud, kHudPath);
     Assets::load(darkness, kDarknessPath);
 }
 
-void GameScreen::stop(Engine*) { Sound::stopAll(); }
+void GameScreen::stop(Engine*) {
+    Sound::stopAll();
+    playback = nullptr;
+}
+
+void GameScreen::exitTo(Engine* engine, int screen) { engine->jumpScreen(screen); }
+
+void GameScreen::drawClasses(int classes[2]) {
+    classes[0] = numRand(Player::kWarrior, Player::kRogue);
+    classes[1] = numRand(Player::kWarrior, Player::kRogue);
+    while (classes[1] == classes[0]) classes[1] = numRand(Player::kWarrior, Player::kRogue);
+}
+
+void GameScreen::heroClassesFor(unsigned seed, int classes[2]) {
+    const Map map(seed);
+    drawClasses(classes);
+}
 
 void GameScreen::selectPlayers() {
-    const int k1 = numRand(Player::kWarrior, Player::kRogue);
-    int k2 = numRand(Player::kWarrior, Player::kRogue);
-    while (k2 == k1) k2 = numRand(Player::kWarrior, Player::kRogue);
-    players[0] = newHero(k1);
-    players[1] = newHero(k2);
+    int classes[2];
+    drawClasses(classes);
+    players[0] = newHero(classes[0]);
+    players[1] = newHero(classes[1]);
     map->positionInside(players[0]);
     players[1]->position = players[0]->position;
     entities.push_back(players[0]);
@@ -271,14 +293,24 @@ void GameScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     if (event->type != ALLEGRO_EVENT_KEY_DOWN && event->type != ALLEGRO_EVENT_KEY_UP) return;
     const KeyLayout::Binding binding = keys.lookup(event->type, event->keyboard.keycode);
     if (binding.target == KeyLayout::kNothing) return;
-    if (binding.target == KeyLayout::kLeaveToTitle) {
-        engine->jumpScreen(kTitleScreen);
+    // A replayed game plays itself; Escape still leaves it.
+    if (playback) {
+        if (binding.target == KeyLayout::kLeaveToTitle) exitTo(engine, kTitleScreen);
         return;
     }
+    if (binding.target == KeyLayout::kLeaveToTitle) {
+        leaveToTitle(engine);
+        return;
+    }
+    give(binding.target == KeyLayout::kHero1 ? 0 : 1, binding.event);
+}
+
+void GameScreen::give(int heroIndex, InputEvent event) {
+    if (recorder && !playback) recorder->input(step, heroIndex, event);
     // Kept: a swap of heroes during the input must not redirect what follows.
-    Player* hero = players[binding.target == KeyLayout::kHero1 ? 0 : 1];
-    if (!isItemInput(binding.event)) {
-        hero->inputEvent(binding.event, map, entities, players);
+    Player* hero = players[heroIndex];
+    if (!isItemInput(event)) {
+        hero->inputEvent(event, map, entities, players);
         return;
     }
 
@@ -286,7 +318,7 @@ void GameScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     // the list until the next walk reaches it, so the list must let go of it.
     Item* held[Player::kMaxSlots];
     for (int i = 0; i < Player::kMaxSlots; ++i) held[i] = hero->slotItem[i];
-    hero->inputEvent(binding.event, map, entities, players);
+    hero->inputEvent(event, map, entities, players);
     for (const Item* item : held)
         if (item && !holds(hero, item)) forget(item);
 
@@ -299,10 +331,18 @@ void GameScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
 }
 
 void GameScreen::releaseHeld(Engine*) {
+    // A replay's heroes hold what the recording says, not what this keyboard holds.
+    if (playback) return;
     static const InputEvent kReleases[] = {UP_RELEASED, DOWN_RELEASED, LEFT_RELEASED, RIGHT_RELEASED};
-    for (Player* hero : players)
-        if (hero)
-            for (InputEvent release : kReleases) hero->inputEvent(release, map, entities, players);
+    // Through give, so a recording keeps the releases too.
+    for (int i = 0; i < 2; ++i)
+        if (players[i])
+            for (InputEvent release : kReleases) give(i, release);
+}
+
+void GameScreen::programEnds(Engine*) {
+    // A game cut short by closing the program is still the last game played.
+    if (!ended && recorder && !playback && players[0]) recorder->finish(result(Replay::kLeft));
 }
 
 void GameScreen::centreView() const {
@@ -311,11 +351,38 @@ void GameScreen::centreView() const {
     Window::getInstance()->position = Vector2D((p1.x + p2.x) * 0.5, (p1.y + p2.y) * 0.5);
 }
 
+bool GameScreen::feedReplay(Engine* engine) {
+    Replay::Input input;
+    while (playback->next(step, input)) give(input.hero, input.event);
+    if (!playback->leavesAt(step)) return true;
+    leaveToTitle(engine);
+    return false;
+}
+
+void GameScreen::leaveToTitle(Engine* engine) {
+    const Replay::End end = result(Replay::kLeft);
+    if (playback) playback->check(end);
+    else if (recorder) recorder->finish(end);
+    exitTo(engine, kTitleScreen);
+}
+
+Replay::End GameScreen::result(Replay::Ending how) const {
+    Replay::End end;
+    end.step = step;
+    end.how = how;
+    for (int i = 0; i < 2; ++i) {
+        end.gold[i] = players[i]->gold;
+        end.health[i] = players[i]->health;
+    }
+    return end;
+}
+
 void GameScreen::endGame(Engine* engine) {
     Sound::stopAll();
     engine->finalScore = players[0]->gold + players[1]->gold;
     engine->player1Class = classCode(players[0]);
     engine->player2Class = classCode(players[1]);
+    engine->resultReplayed = playback != nullptr;
 
     Player* fallen = nullptr;
     if (players[0]->health <= 0) fallen = players[0];
@@ -329,14 +396,20 @@ void GameScreen::endGame(Engine* engine) {
     }
     endTimer = timeLeft > 0.0 ? kDeathPause : 0.0;
     ended = true;
+
+    const Replay::End end = result(fallen ? Replay::kFell : Replay::kClock);
+    if (playback) playback->check(end);
+    else if (recorder) recorder->finish(end);
 }
 
 void GameScreen::update(Engine* engine, double dt) {
+    if (playback && !ended && !feedReplay(engine)) return;
+    ++step;
     if (ended) {
         endTimer -= dt;
         if (endTimer < 0.0) {
             endTimer = 0.0;
-            engine->jumpScreen(kGameOverScreen);
+            exitTo(engine, kGameOverScreen);
         }
     } else {
         timeLeft -= dt;

@@ -4,15 +4,20 @@
 #include <allegro5/allegro_audio.h>
 #include <allegro5/allegro_font.h>
 
+#include <ctime>
+#include <functional>
 #include <vector>
 
 #include "engine/Screen.h"
 #include "heroes/Entity.h"
 #include "play/KeyLayout.h"
+#include "play/Replay.h"
 
 class Map;
 class ParticleSystem;
 class Player;
+class ReplayPlayback;
+class ReplayRecorder;
 
 namespace Game {
 
@@ -48,6 +53,15 @@ public:
     ALLEGRO_BITMAP* darkness = nullptr;
     bool ended = false;
     double endTimer = 0.0;
+    // Updates run since the game started: recordings count time in these.
+    int step = 0;
+    // Records every game the players play here, when set.
+    ReplayRecorder* recorder = nullptr;
+    // Set before start to play a recorded game instead of the players' inputs;
+    // dropped when the screen stops, so the next game is the players' own.
+    ReplayPlayback* playback = nullptr;
+    // A new game's seed when it is not a replay: the clock, or the tests' choice.
+    std::function<unsigned()> newSeed = [] { return static_cast<unsigned>(std::time(nullptr)); };
 
     static ALLEGRO_SAMPLE* clock;
     static ALLEGRO_SAMPLE* death;
@@ -64,6 +78,7 @@ public:
     void render(Engine* engine, double alpha) override;
     // Both heroes stop walking, as if every direction key were released.
     void releaseHeld(Engine* engine) override;
+    void programEnds(Engine* engine) override;
 
     // The placement steps of a new game; they need the map.
     void selectPlayers();
@@ -78,8 +93,23 @@ public:
     static int numRand(int min, int max);
     // 0 Warrior, 1 Mage, 2 Rogue, from the hero's name.
     static int classCode(Player* hero);
+    // The classes the two heroes of a game made from this seed get.
+    static void heroClassesFor(unsigned seed, int classes[2]);
+
+protected:
+    // The way out at the end of a game and on Escape; a demo goes its own way.
+    virtual void exitTo(Engine* engine, int screen);
 
 private:
+    // The two different classes of a new game's heroes, from the random sequence.
+    static void drawClasses(int classes[2]);
+    // One input reaches a hero: recorded, then acted on.
+    void give(int hero, InputEvent event);
+    // Hands the heroes what was recorded before this step; false when the recorded
+    // game was left here.
+    bool feedReplay(Engine* engine);
+    void leaveToTitle(Engine* engine);
+    Replay::End result(Replay::Ending how) const;
     void endGame(Engine* engine);
     // Deletes an entity dropped from the list unless someone else still holds it.
     void discard(Entity* entity) const;

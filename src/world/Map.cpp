@@ -1,6 +1,7 @@
 #include "world/Map.h"
 
 #include <cstring>
+#include <ctime>
 
 #include "engine/Assets.h"
 #include "engine/Random.h"
@@ -23,8 +24,10 @@ constexpr double kPerCell = 0.015625;
 int tintChannel() { return kTintBase + Random::draw() % kTintSpread; }
 }  // namespace
 
-Map::Map() {
-    MazeGenerator generator;
+Map::Map() : Map(static_cast<unsigned>(std::time(nullptr))) {}
+
+Map::Map(unsigned seed) {
+    MazeGenerator generator(seed);
     generator.generateMaze();
     static_assert(sizeof grid == sizeof generator.grid, "the map takes the generator's grid as it is");
     std::memcpy(grid, generator.grid, sizeof grid);

@@ -20,6 +20,8 @@ public:
 
     // Generates a new maze (reseeding the random sequence), recentres the view, picks the tint.
     Map();
+    // The same from a given seed: the same seed makes the same game.
+    explicit Map(unsigned seed);
     ~Map();
 
     // Draws the cells around the view, one extra on every side.

@@ -27,7 +27,9 @@ constexpr int kFirstInner = 1;
 constexpr int kLastInner = MazeGenerator::kSize - 1;
 }  // namespace
 
-MazeGenerator::MazeGenerator() : grid{} { std::srand(static_cast<unsigned>(std::time(nullptr))); }
+MazeGenerator::MazeGenerator() : MazeGenerator(static_cast<unsigned>(std::time(nullptr))) {}
+
+MazeGenerator::MazeGenerator(unsigned seed) : grid{} { std::srand(seed); }
 
 void MazeGenerator::generateMaze() {
     Fill(0, 0, kSize, kSize, kWall);

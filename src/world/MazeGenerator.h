@@ -11,6 +11,8 @@ public:
 
     // Reseeds the game's one random sequence from the clock.
     MazeGenerator();
+    // Reseeds it with a given seed, so that a recorded game can be made again.
+    explicit MazeGenerator(unsigned seed);
     void generateMaze();
 
     // Sets rows [r1, r2) x columns [c1, c2) to value.

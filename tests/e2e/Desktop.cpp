@@ -152,6 +152,7 @@ GameProcess::GameProcess(Desktop& desktop, const Options& options) : desktop(des
         symlink(PROJECT_ROOT "/resources", (dir + "/resources").c_str());
     }
     if (options.highscores) std::ofstream(dir + "/highscores", std::ios::binary) << options.highscores;
+    for (const auto& file : options.files) std::ofstream(dir + "/" + file.first, std::ios::binary) << file.second;
 
     child = fork();
     if (child == 0) {
@@ -172,7 +173,10 @@ GameProcess::GameProcess(Desktop& desktop, const Options& options) : desktop(des
         // game tests, since the X, GL and sound drivers keep allocations until exit.
         setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0:exitcode=99", 1);
         setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1:exitcode=99", 1);
-        execl(options.program.c_str(), options.program.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(options.program.c_str())};
+        for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(options.program.c_str(), argv.data());
         _exit(127);
     }
 }

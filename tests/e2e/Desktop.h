@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A private X server (Xvfb) for one test, so that tests never share a screen or focus.
@@ -59,6 +60,10 @@ public:
         // When set, resources/ is a tree of links to the real files, one per file, which
         // this may remove or replace (it gets the path of that resources/ folder).
         std::function<void(const std::string&)> damageResources = nullptr;
+        // Command-line arguments after the program's name.
+        std::vector<std::string> args = {};
+        // More files for the working directory, written before the start: name, contents.
+        std::vector<std::pair<std::string, std::string>> files = {};
     };
 
     GameProcess(Desktop& desktop, const Options& options);

@@ -195,6 +195,19 @@ TEST_F(GameOver, TableIsSavedEvenWithoutANewResult) {
     EXPECT_EQ(TemporaryDirectory::read("highscores"), "ROB MIA 0 2 50\nKIT JON 1 0 40\n");
 }
 
+TEST_F(GameOver, ReplayedResultIsShownButNeverEnteredNorSaved) {
+    const std::string file = "ROB MIA 0 2 50\n\n\nKIT   JON 1 0 40\n";
+    engine->resultReplayed = true;
+    begin(file, 45);
+    EXPECT_FALSE(screen->entering);
+    EXPECT_EQ(screen->newRow, Game::GameOverScreen::kNoRow);
+    pastFadeIn();
+    keyDown(ALLEGRO_KEY_R);
+    tick(3 * kFadeSteps);
+    EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
+    EXPECT_EQ(TemporaryDirectory::read("highscores"), file);
+}
+
 TEST_F(GameOver, EscapeReleasedSavesUnfinishedInitialsAndLeavesAtOnce) {
     begin(kFiveRows, 45);
     pastFadeIn();

@@ -1,54 +1,10 @@
 // Starts Allegro the way the engine does, without a display, for every test program.
-#include <allegro5/allegro.h>
-#include <allegro5/allegro_acodec.h>
-#include <allegro5/allegro_audio.h>
-#include <allegro5/allegro_font.h>
-#include <allegro5/allegro_image.h>
-#include <allegro5/allegro_primitives.h>
-#include <allegro5/allegro_ttf.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-
-#include <unistd.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
-#include "engine/Window.h"
-
-// Allegro keeps a few allocations of its own threads and drivers until exit; the
-// game's own leaks still show, since their stacks pass through the game's code.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:al_create_thread\n"
-           "leak:libopenal.so\n"
-           "leak:libasound.so\n"
-           "leak:libfontconfig.so\n";
-}
+#include "support/Headless.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    // The silent OpenAL backend unless the caller chose another: no sound card is needed.
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    if (!al_init()) return 2;
-    if (al_install_audio()) al_reserve_samples(16);
-    al_init_acodec_addon();
-    al_init_image_addon();
-    al_init_primitives_addon();
-    al_init_font_addon();
-    al_init_ttf_addon();
-    al_set_new_bitmap_flags(ALLEGRO_NO_PREMULTIPLIED_ALPHA);
-    al_set_blender(ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA);
-    Window::getInstance()->setSize(1280, 720);
-    const int result = RUN_ALL_TESTS();
-    // Leaks are checked here, then the program ends without Allegro's exit-time
-    // teardown: shutting down the audio threads of the silent driver can stall, and
-    // nothing a test checks happens there.
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_do_leak_check();
-#endif
-    std::fflush(stdout);
-    std::fflush(stderr);
-    _exit(result);
+    if (!startHeadless()) return 2;
+    finishHeadless(RUN_ALL_TESTS());
 }

@@ -1,0 +1,110 @@
+#include "frontend/DemoScreen.h"
+
+#include <utility>
+
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "engine/ScreenId.h"
+#include "engine/Sound.h"
+#include "engine/Window.h"
+#include "frontend/TitleScreen.h"
+#include "play/Replay.h"
+
+namespace Game {
+
+namespace {
+constexpr float kDemoY = 90;
+}  // namespace
+
+DemoScreen::DemoScreen(const KeyLayout& keys, std::vector<std::string> demos)
+    : GameScreen(keys), demos(std::move(demos)) {}
+
+DemoScreen::~DemoScreen() {
+    if (demoFont) al_destroy_font(demoFont);
+    if (inviteFont) al_destroy_font(inviteFont);
+}
+
+bool DemoScreen::loadNext() {
+    for (std::size_t tried = 0; tried < demos.size(); ++tried) {
+        const std::string& path = demos[nextDemo];
+        nextDemo = (nextDemo + 1) % demos.size();
+        Replay replay;
+        std::string why;
+        if (!Replay::load(path, replay, why)) continue;
+        // Recorded by another version of the rules: it would not be the same game.
+        int classes[2];
+        heroClassesFor(replay.seed, classes);
+        if (classes[0] != replay.classes[0] || classes[1] != replay.classes[1]) continue;
+        demo.reset(new ReplayPlayback(replay));
+        return true;
+    }
+    return false;
+}
+
+void DemoScreen::start(Engine* engine) {
+    leaving = false;
+    fadeIn.reset(new Fadein(al_map_rgb(0, 0, 0), kFadeSeconds));
+    fadeOut.reset(new Fadeout(al_map_rgb(0, 0, 0), kFadeSeconds));
+    transition = fadeIn.get();
+    demoVisible = true;
+    blinkTimer = kBlinkSeconds;
+    Sound::setMuted(true);
+    playing = loadNext();
+    if (!playing) {
+        leave();
+        return;
+    }
+    playback = demo.get();
+    GameScreen::start(engine);
+}
+
+void DemoScreen::stop(Engine* engine) {
+    GameScreen::stop(engine);
+    Sound::setMuted(false);
+}
+
+void DemoScreen::handleEvents(Engine*, ALLEGRO_EVENT* event) {
+    if (event->type == ALLEGRO_EVENT_KEY_DOWN || event->type == ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN) leave();
+}
+
+void DemoScreen::leave() {
+    if (leaving) return;
+    leaving = true;
+    transition = fadeOut.get();
+}
+
+void DemoScreen::exitTo(Engine*, int) { leave(); }
+
+void DemoScreen::update(Engine* engine, double dt) {
+    blinkTimer -= dt;
+    if (blinkTimer < 0) {
+        demoVisible = !demoVisible;
+        blinkTimer += kBlinkSeconds;
+    }
+    if (leaving) {
+        if (transition->isFinished()) engine->jumpScreen(kTitleScreen);
+        else transition->update(dt);
+        return;
+    }
+    if (transition) {
+        transition->update(dt);
+        if (transition->isFinished()) transition = nullptr;
+    }
+    if (playing) GameScreen::update(engine, dt);
+}
+
+void DemoScreen::render(Engine* engine, double remainder) {
+    if (playing) GameScreen::render(engine, remainder);
+    else al_clear_to_color(al_map_rgb(0, 0, 0));
+    Assets::load(demoFont, Assets::kFontPath, kDemoFontSize);
+    Assets::load(inviteFont, Assets::kFontPath, TitleScreen::kFontSize);
+    if (demoVisible) {
+        if (demoFont)
+            al_draw_text(demoFont, al_map_rgb(255, 255, 0), Window::getInstance()->getWidth() / 2, kDemoY,
+                         ALLEGRO_ALIGN_CENTRE, "DEMO");
+        TitleScreen::drawInvitation(inviteFont);
+    }
+    if (transition) transition->render(remainder);
+}
+
+}  // namespace Game

@@ -1,0 +1,176 @@
+// The game screen's side of recordings: what reaches the heroes is recorded with the
+// step it arrived before, and a recorded game is fed back by step, not by keys.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PlayDoubles.h"
+#include "play/Replay.h"
+#include "play/ReplayPlayback.h"
+#include "play/ReplayRecorder.h"
+
+namespace {
+
+using namespace play_test;
+using Game::GameScreen;
+
+constexpr unsigned kSeed = 20241215;
+
+class GameRecording : public PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        game.newSeed = [] { return kSeed; };
+    }
+    void startRecorded() {
+        game.playback = nullptr;
+        game.recorder = &recorder;
+        game.start(engine);
+    }
+    // Starts the game screen on a recording of a game from kSeed.
+    void startReplay(const std::vector<Replay::Input>& inputs, const Replay::End& end) {
+        Replay replay;
+        replay.seed = kSeed;
+        GameScreen::heroClassesFor(kSeed, replay.classes);
+        replay.inputs = inputs;
+        replay.end = end;
+        playback.reset(new ReplayPlayback(replay));
+        game.recorder = &recorder;
+        game.playback = playback.get();
+        game.start(engine);
+    }
+    void tick(int steps) {
+        for (int i = 0; i < steps; ++i) PlayTest::tick();
+    }
+
+    // Never written by these tests' recorders unless a game is played by keys.
+    ReplayRecorder recorder{{}};
+    std::unique_ptr<ReplayPlayback> playback;
+};
+
+Replay::End leftAt(int step) {
+    Replay::End end;
+    end.step = step;
+    end.how = Replay::kLeft;
+    return end;
+}
+
+TEST_F(GameRecording, HeroInputsAreRecordedWithTheStepTheyArrivedBefore) {
+    startRecorded();
+    tick(3);
+    send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_W);
+    send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_UP);
+    // Keys that drive nobody are not inputs.
+    send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_Q);
+    send(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_R);
+    tick(2);
+    send(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_W);
+    send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_P);
+    tick(1);
+    const int gold1 = game.players[0]->gold;
+    const int health2 = game.players[1]->health;
+    send(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_ESCAPE);
+    EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
+
+    const Replay& recorded = recorder.replay();
+    EXPECT_EQ(recorded.seed, kSeed);
+    EXPECT_EQ(recorded.classes[0], GameScreen::classCode(game.players[0]));
+    EXPECT_EQ(recorded.classes[1], GameScreen::classCode(game.players[1]));
+    const std::vector<Replay::Input> expected = {
+        {3, 0, UP_PRESSED}, {3, 1, UP_PRESSED}, {5, 0, UP_RELEASED}, {5, 1, ITEM2_PRESSED}};
+    EXPECT_EQ(recorded.inputs, expected);
+    EXPECT_EQ(recorded.end.step, 6);
+    EXPECT_EQ(recorded.end.how, Replay::kLeft);
+    EXPECT_EQ(recorded.end.gold[0], gold1);
+    EXPECT_EQ(recorded.end.health[1], health2);
+}
+
+TEST_F(GameRecording, TheSeedMakesTheWholeGameAndTellsTheHeroesClasses) {
+    startRecorded();
+    std::vector<Vector2D> first;
+    for (const Entity* e : game.entities) first.push_back(e->position);
+    int classes[2];
+    GameScreen::heroClassesFor(kSeed, classes);
+    EXPECT_EQ(classes[0], GameScreen::classCode(game.players[0]));
+    EXPECT_EQ(classes[1], GameScreen::classCode(game.players[1]));
+
+    game.start(engine);
+    ASSERT_EQ(game.entities.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(game.entities[i]->position.x, first[i].x) << i;
+        EXPECT_EQ(game.entities[i]->position.y, first[i].y) << i;
+    }
+}
+
+TEST_F(GameRecording, ReplayFeedsEachInputBeforeItsStepAndTakesNoKeys) {
+    startReplay({{2, 0, RIGHT_PRESSED}, {2, 1, LEFT_PRESSED}, {4, 0, RIGHT_RELEASED}}, leftAt(50));
+    // The players' own keys do nothing to a replayed game.
+    send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_W);
+    send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_DOWN);
+    tick(2);
+    EXPECT_FALSE(game.players[0]->upHeld);
+    EXPECT_FALSE(game.players[1]->downHeld);
+    EXPECT_FALSE(game.players[0]->rightHeld);
+    tick(1);
+    EXPECT_TRUE(game.players[0]->rightHeld);
+    EXPECT_TRUE(game.players[1]->leftHeld);
+    tick(1);
+    EXPECT_TRUE(game.players[0]->rightHeld);
+    tick(1);
+    EXPECT_FALSE(game.players[0]->rightHeld);
+}
+
+TEST_F(GameRecording, ReplayLeavesForTheTitleAtTheRecordedStepAndIsNotRecorded) {
+    // Four steps into a game nobody has gold or has been hurt yet.
+    Replay::End end = leftAt(4);
+    startReplay({}, end);
+    for (int i = 0; i < 2; ++i) {
+        end.gold[i] = game.players[i]->gold;
+        end.health[i] = game.players[i]->health;
+    }
+    startReplay({}, end);
+
+    testing::internal::CaptureStderr();
+    tick(4);
+    EXPECT_EQ(engine->currentScreen, Game::kGameScreen);
+    tick(1);
+    EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the replay ended as recorded";
+    EXPECT_EQ(recorder.replay().end.step, 0) << "nothing recorded";
+    EXPECT_EQ(game.playback, nullptr) << "the next game is the players' own";
+}
+
+TEST_F(GameRecording, EscapeLeavesAReplayAtOnce) {
+    startReplay({}, leftAt(500));
+    tick(3);
+    send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_ESCAPE);
+    EXPECT_EQ(engine->currentScreen, Game::kGameScreen);
+    send(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_ESCAPE);
+    EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
+}
+
+TEST_F(GameRecording, AReplayThatEndsDifferentlySaysSo) {
+    Replay::End end = leftAt(3);
+    end.gold[0] = 999;
+    startReplay({}, end);
+    testing::internal::CaptureStderr();
+    tick(4);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("ended differently"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("gold 999"), std::string::npos) << errors;
+}
+
+TEST_F(GameRecording, OnlyAReplayedGameHandsOverAReplayedResult) {
+    for (const bool replayed : {true, false, true}) {
+        if (replayed) startReplay({}, leftAt(100000));
+        else startRecorded();
+        game.timeLeft = Game::Engine::kStep / 2;
+        testing::internal::CaptureStderr();
+        tick(1);
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(game.ended);
+        EXPECT_EQ(engine->resultReplayed, replayed);
+    }
+}
+
+}  // namespace

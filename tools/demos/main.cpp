@@ -1,0 +1,119 @@
+// make-demos FOLDER: lets the bot play games from a fixed run of seeds and keeps the
+// first few worth watching (long, with fights, pick-ups and gold) as FOLDER/demoN.replay.
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_acodec.h>
+#include <allegro5/allegro_audio.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_primitives.h>
+#include <allegro5/allegro_ttf.h>
+
+#include <cstdio>
+#include <string>
+
+#include "Bot.h"
+#include "engine/Engine.h"
+#include "engine/ScreenId.h"
+#include "engine/Sound.h"
+#include "engine/Window.h"
+#include "heroes/Player.h"
+#include "monsters/Monster.h"
+#include "play/GameScreen.h"
+#include "play/KeyLayout.h"
+#include "play/ReplayRecorder.h"
+
+namespace {
+
+constexpr int kDemos = 3;
+constexpr unsigned kFirstSeed = 7001;
+constexpr int kMaxTries = 400;
+// What makes a game worth showing.
+constexpr int kMinSteps = 60 * 60;
+constexpr int kMinKills = 4;
+constexpr int kMinGold = 8;
+constexpr int kMinItemsHeld = 1;
+
+// Where the game goes when it ends; the recording is written by then.
+class Stop : public Game::Screen {
+public:
+    bool reached = false;
+    void start(Game::Engine*) override { reached = true; }
+    void stop(Game::Engine*) override {}
+    void handleEvents(Game::Engine*, ALLEGRO_EVENT*) override {}
+    void update(Game::Engine*, double) override {}
+    void render(Game::Engine*, double) override {}
+};
+
+int monstersIn(const Game::GameScreen& game) {
+    int n = 0;
+    for (const Entity* e : game.entities) n += dynamic_cast<const Monster*>(e) != nullptr;
+    return n;
+}
+
+struct Outcome {
+    int steps, kills, gold, itemsHeld;
+};
+
+Outcome play(Game::Engine* engine, unsigned seed, const std::string& file) {
+    Stop title, gameOver;
+    Game::GameScreen game(KeyLayout::keyboard());
+    ReplayRecorder recorder({file});
+    game.recorder = &recorder;
+    game.newSeed = [seed] { return seed; };
+    engine->addScreen(Game::kTitleScreen, &title);
+    engine->addScreen(Game::kGameOverScreen, &gameOver);
+    engine->addScreen(Game::kGameScreen, &game);
+    engine->currentScreen = Game::kGameScreen;
+    game.start(engine);
+    const int monsters = monstersIn(game);
+    Bot bot(game);
+    int itemsHeld = 0;
+    while (!title.reached && !gameOver.reached) {
+        if (!game.ended) {
+            for (ALLEGRO_EVENT& event : bot.decide()) game.handleEvents(engine, &event);
+            for (const Player* hero : game.players) itemsHeld += hero->slotItem[0] != nullptr;
+        }
+        game.update(engine, Game::Engine::kStep);
+    }
+    const Outcome outcome{game.step, monsters - monstersIn(game), game.players[0]->gold + game.players[1]->gold,
+                          itemsHeld > 0 ? 1 : 0};
+    return outcome;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    if (!al_init()) return 1;
+    if (al_install_audio()) al_reserve_samples(16);
+    al_init_acodec_addon();
+    al_init_image_addon();
+    al_init_primitives_addon();
+    al_init_font_addon();
+    al_init_ttf_addon();
+    Window::getInstance()->setSize(Game::Engine::kWidth, Game::Engine::kHeight);
+    Sound::setMuted(true);
+    Game::Engine* engine = new Game::Engine();
+
+    int kept = 0;
+    for (int i = 0; i < kMaxTries && kept < kDemos; ++i) {
+        const unsigned seed = kFirstSeed + i;
+        const std::string file = std::string(argv[1]) + "/demo" + std::to_string(kept + 1) + ".replay";
+        const Outcome o = play(engine, seed, file);
+        const bool good = o.steps >= kMinSteps && o.kills >= kMinKills && o.gold >= kMinGold && o.itemsHeld >= kMinItemsHeld;
+        std::printf("seed %u: %d steps, %d monsters killed, %d gold%s\n", seed, o.steps, o.kills, o.gold,
+                    good ? ": kept as " : "");
+        if (good) {
+            std::printf("  %s\n", file.c_str());
+            ++kept;
+        } else {
+            std::remove(file.c_str());
+        }
+    }
+    std::fflush(stdout);
+    // Allegro's exit-time teardown of the silent audio driver can stall; nothing is left to do.
+    std::_Exit(kept == kDemos ? 0 : 1);
+}
