@@ -56,11 +56,12 @@ Engine::Engine() {
 
 void Engine::addScreen(int id, Screen* screen) { screens[id] = screen; }
 
-bool Engine::run() {
+bool Engine::run(bool fullscreen) {
+    // The game's picture keeps this size whatever the window's; the viewport scales it.
     Window::getInstance()->setSize(kWidth, kHeight);
     if (!eventQueue) return false;
-    display = al_create_display(Window::getInstance()->getWidth(), Window::getInstance()->getHeight());
-    if (!check(display != nullptr, "failed to create display!")) return false;
+    if (!displayWindow.open(fullscreen)) return false;
+    display = displayWindow.display;
     al_register_event_source(eventQueue, al_get_display_event_source(display));
     screens[currentScreen]->start(this);
     loop();
@@ -78,13 +79,7 @@ void Engine::pass() {
     lastTime = clock();
 
     ALLEGRO_EVENT event;
-    while (eventQueue && al_get_next_event(eventQueue, &event)) {
-        if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
-            quit = true;
-            continue;
-        }
-        screens[currentScreen]->handleEvents(this, &event);
-    }
+    while (eventQueue && al_get_next_event(eventQueue, &event)) dispatch(event);
 
     while (accumulator >= kStep) {
         accumulator -= kStep;
@@ -93,9 +88,29 @@ void Engine::pass() {
         lastTime = clock();
     }
 
-    screens[currentScreen]->render(this, accumulator);
-    if (display) al_flip_display();
+    draw(accumulator);
     rest(kRestSeconds);
+}
+
+void Engine::dispatch(ALLEGRO_EVENT& event) {
+    if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
+        quit = true;
+        return;
+    }
+    if (displayWindow.handle(event)) return;
+    screens[currentScreen]->handleEvents(this, &event);
+}
+
+void Engine::draw(double remainder) {
+    // Without a window (tests, benchmarks) the screen draws onto whatever target is set.
+    if (!displayWindow.display) {
+        screens[currentScreen]->render(this, remainder);
+        if (display) al_flip_display();
+        return;
+    }
+    if (!displayWindow.beginFrame()) return;
+    screens[currentScreen]->render(this, remainder);
+    displayWindow.endFrame();
 }
 
 void Engine::jumpScreen(int id) {

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "engine/DisplayWindow.h"
+
 namespace Game {
 
 class Screen;
@@ -27,7 +29,9 @@ public:
     double accumulator = 0.0;
     double lastTime = 0.0;
     bool quit = false;
+    // The window's display (null until run opens it); drawn through `displayWindow`.
     ALLEGRO_DISPLAY* display = nullptr;
+    DisplayWindow displayWindow;
     ALLEGRO_EVENT_QUEUE* eventQueue = nullptr;
     ALLEGRO_SAMPLE* music = nullptr;
 
@@ -38,14 +42,18 @@ public:
     Engine();
 
     void addScreen(int id, Screen* screen);
-    // Opens the display and runs the loop until quit. False when the program
-    // cannot run (no display or no event queue); the reason is already printed.
-    bool run();
+    // Opens the display (fullscreen when asked) and runs the loop until quit. False
+    // when the program cannot run (no display or no event queue); the reason is already printed.
+    bool run(bool fullscreen = false);
     void loop();
     void jumpScreen(int id);
 
+    // One event, as the loop hands it on: the window's own first, then the current screen.
+    void dispatch(ALLEGRO_EVENT& event);
+
 private:
     void pass();
+    void draw(double remainder);
 };
 
 }  // namespace Game

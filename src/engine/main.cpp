@@ -42,5 +42,5 @@ int main(int argc, char** argv) {
     engine->addScreen(Game::kInfoScreen, info);
     engine->addScreen(Game::kGameScreen, game);
     engine->addScreen(Game::kGameOverScreen, gameOver);
-    return engine->run() ? 0 : 1;
+    return engine->run(options.fullscreen) ? 0 : 1;
 }
