@@ -35,6 +35,7 @@ Engine::Engine() {
     check(audio && al_reserve_samples(kReservedSamples), "failed to reserve samples for audio!");
     const bool mouse = check(system && al_install_mouse(), "failed to initialize the mouse!");
     const bool keyboard = check(system && al_install_keyboard(), "failed to initialize the keyboard!");
+    const bool pads = check(system && al_install_joystick(), "failed to initialize the joysticks!");
     check(system && al_init_image_addon(), "Failed to initialize al_init_image_addon!");
     check(system && al_init_primitives_addon(), "Failed to initialize al_init_primitives_addon!");
     if (system) al_init_font_addon();
@@ -45,6 +46,8 @@ Engine::Engine() {
     check(eventQueue != nullptr, "failed to create event_queue!");
     if (eventQueue && mouse) al_register_event_source(eventQueue, al_get_mouse_event_source());
     if (eventQueue && keyboard) al_register_event_source(eventQueue, al_get_keyboard_event_source());
+    if (eventQueue && pads) al_register_event_source(eventQueue, al_get_joystick_event_source());
+    controls.pads.scan();
     currentScreen = 0;
     quit = false;
     finalScore = 0;

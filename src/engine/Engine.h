@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/Controls.h"
 #include "engine/DisplayWindow.h"
 
 namespace Game {
@@ -32,6 +33,8 @@ public:
     // The window's display (null until run opens it); drawn through `displayWindow`.
     ALLEGRO_DISPLAY* display = nullptr;
     DisplayWindow displayWindow;
+    // Keys and pads, turned into the game's inputs for every screen.
+    Controls controls;
     ALLEGRO_EVENT_QUEUE* eventQueue = nullptr;
     ALLEGRO_SAMPLE* music = nullptr;
 

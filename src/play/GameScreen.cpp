@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/Assets.h"
+#include "engine/Command.h"
+#include "engine/Controls.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/ScreenId.h"
@@ -248,18 +250,22 @@ void GameScreen::clearStartZone() {
 }
 
 void GameScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
+    const Controls::Commands& commands = engine->controls.read(*event, &keys);
     if (ended) return;
-    if (event->type != ALLEGRO_EVENT_KEY_DOWN && event->type != ALLEGRO_EVENT_KEY_UP) return;
-    const KeyLayout::Binding binding = keys.lookup(event->type, event->keyboard.keycode);
-    if (binding.target == KeyLayout::kNothing) return;
-    if (binding.target == KeyLayout::kLeaveToTitle) {
-        engine->jumpScreen(kTitleScreen);
-        return;
+    for (const Command& command : commands) {
+        if (command.kind == Command::kBack) {
+            engine->jumpScreen(kTitleScreen);
+            return;
+        }
+        if (command.kind == Command::kHero) heroInput(command.player, command.hero);
     }
+}
+
+void GameScreen::heroInput(int player, InputEvent input) {
     // Kept: a swap of heroes during the input must not redirect what follows.
-    Player* hero = players[binding.target == KeyLayout::kHero1 ? 0 : 1];
-    if (!isItemInput(binding.event)) {
-        hero->inputEvent(binding.event, map, entities, players);
+    Player* hero = players[player];
+    if (!isItemInput(input)) {
+        hero->inputEvent(input, map, entities, players);
         return;
     }
 
@@ -267,7 +273,7 @@ void GameScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     // the list until the next walk reaches it, so the list must let go of it.
     Item* held[Player::kMaxSlots];
     for (int i = 0; i < Player::kMaxSlots; ++i) held[i] = hero->slotItem[i];
-    hero->inputEvent(binding.event, map, entities, players);
+    hero->inputEvent(input, map, entities, players);
     for (const Item* item : held)
         if (item && !holds(hero, item)) forget(item);
 

@@ -78,6 +78,8 @@ public:
     static int classCode(Player* hero);
 
 private:
+    // Hands one input to hero `player` (0 or 1), taking in what an item use leaves.
+    void heroInput(int player, InputEvent input);
     void endGame(Engine* engine);
     // Deletes an entity dropped from the list unless someone else still holds it.
     void discard(Entity* entity) const;
