@@ -33,11 +33,13 @@ void DisplayWindow::windowSizeFor(int screenWidth, int screenHeight, int& width,
 }
 
 bool DisplayWindow::open(bool fullscreen) {
-    ALLEGRO_MONITOR_INFO monitor = {};
     if (al_get_num_video_adapters() > 0 && al_get_monitor_info(0, &monitor))
         windowSizeFor(monitor.x2 - monitor.x1, monitor.y2 - monitor.y1, windowWidth, windowHeight);
     if (fullscreen) {
-        display = create(ALLEGRO_FULLSCREEN_WINDOW | ALLEGRO_RESIZABLE, windowWidth, windowHeight);
+        // Made screen-sized, as where no window manager does it (a bare X cabinet).
+        const bool known = monitor.x2 > monitor.x1 && monitor.y2 > monitor.y1;
+        display = create(ALLEGRO_FULLSCREEN_WINDOW | ALLEGRO_RESIZABLE, known ? monitor.x2 - monitor.x1 : windowWidth,
+                         known ? monitor.y2 - monitor.y1 : windowHeight);
         if (!display) std::fprintf(stderr, "failed to open fullscreen, opening a window!\n");
     }
     if (!display) display = create(kWindowFlags, windowWidth, windowHeight);
@@ -57,8 +59,13 @@ bool DisplayWindow::isFullscreen() const {
 
 bool DisplayWindow::setFullscreen(bool on) {
     if (!display || on == isFullscreen()) return true;
+    const int width = al_get_display_width(display);
+    const int height = al_get_display_height(display);
+    // Allegro resizes no fullscreen window: the size changes while it is a window.
+    if (on) coverScreen();
     if (!al_set_display_flag(display, ALLEGRO_FULLSCREEN_WINDOW, on)) {
         std::fprintf(stderr, "could not switch %s fullscreen\n", on ? "to" : "from");
+        if (on) al_resize_display(display, width, height);
         showPointer();
         return false;
     }
@@ -66,6 +73,14 @@ bool DisplayWindow::setFullscreen(bool on) {
     if (!on) al_resize_display(display, windowWidth, windowHeight);
     showPointer();
     return true;
+}
+
+void DisplayWindow::coverScreen() {
+    const int width = monitor.x2 - monitor.x1;
+    const int height = monitor.y2 - monitor.y1;
+    if (width <= 0 || height <= 0) return;
+    al_set_window_position(display, monitor.x1, monitor.y1);
+    al_resize_display(display, width, height);
 }
 
 void DisplayWindow::showPointer() const {

@@ -36,6 +36,8 @@ public:
 
 private:
     bool isToggleKey(const ALLEGRO_EVENT& event) const;
+    // Makes the window the screen's size and place, for a window manager-less screen.
+    void coverScreen();
     void showPointer() const;
 
     // Allegro reports no modifiers with key-down events, so Alt is followed here.
@@ -44,6 +46,7 @@ private:
     bool halted = false;
     int windowWidth = Viewport::kGameWidth;
     int windowHeight = Viewport::kGameHeight;
+    ALLEGRO_MONITOR_INFO monitor = {};
 };
 
 }  // namespace Game
