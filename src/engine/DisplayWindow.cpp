@@ -106,7 +106,11 @@ bool DisplayWindow::handle(const ALLEGRO_EVENT& event) {
         return true;
     }
     case ALLEGRO_EVENT_DISPLAY_RESIZE:
-        if (display) al_acknowledge_resize(display);
+        if (display) {
+            al_acknowledge_resize(display);
+            // Targeting the backbuffer again sets up its new size for the drawing.
+            al_set_target_backbuffer(display);
+        }
         return true;
     case ALLEGRO_EVENT_DISPLAY_HALT_DRAWING:
         halted = true;

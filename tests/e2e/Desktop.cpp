@@ -214,6 +214,8 @@ bool GameProcess::running() {
 bool GameProcess::waitForWindow(double seconds) { return waitForWindow(windowWidth, windowHeight, seconds); }
 
 bool GameProcess::waitForWindow(int width, int height, double seconds) {
+    windowWidth = width;
+    windowHeight = height;
     for (double waited = 0; waited < seconds; waited += 0.1) {
         window = findWindow(desktop.x(), DefaultRootWindow(desktop.x()), width, height);
         if (window) return true;

@@ -82,7 +82,7 @@ public:
 
     // Waits for the program's window of the expected size to be mapped.
     bool waitForWindow(double seconds = 20.0);
-    // Waits for a window of this size instead (after a switch or a resize).
+    // Waits for a window of this size, expected from now on (after a switch or a resize).
     bool waitForWindow(int width, int height, double seconds = 20.0);
     // The window's place and size on the screen as it is now.
     struct Geometry {
