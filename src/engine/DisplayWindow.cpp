@@ -32,7 +32,7 @@ void DisplayWindow::windowSizeFor(int screenWidth, int screenHeight, int& width,
     height = fitted.getHeight();
 }
 
-bool DisplayWindow::open(bool fullscreen) {
+bool DisplayWindow::open(bool fullscreen, ALLEGRO_EVENT_QUEUE* queue) {
     if (al_get_num_video_adapters() > 0 && al_get_monitor_info(0, &monitor))
         windowSizeFor(monitor.x2 - monitor.x1, monitor.y2 - monitor.y1, windowWidth, windowHeight);
     if (fullscreen) {
@@ -47,6 +47,9 @@ bool DisplayWindow::open(bool fullscreen) {
         std::fprintf(stderr, "failed to create display!\n");
         return false;
     }
+    al_register_event_source(queue, al_get_display_event_source(display));
+    // A size the window took before its events were listened to is taken now.
+    al_acknowledge_resize(display);
     // Pictures loaded before the display existed become fast video bitmaps.
     al_convert_memory_bitmaps();
     showPointer();

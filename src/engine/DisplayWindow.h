@@ -18,8 +18,9 @@ public:
     DisplayWindow(const DisplayWindow&) = delete;
     DisplayWindow& operator=(const DisplayWindow&) = delete;
 
-    // Opens the display; false (with the reason on stderr) when none can be had.
-    bool open(bool fullscreen);
+    // Opens the display, its events going to `queue`; false (with the reason on
+    // stderr) when none can be had.
+    bool open(bool fullscreen, ALLEGRO_EVENT_QUEUE* queue);
     // Takes the display's own events and the fullscreen keys; true when the event
     // was one of those and must go no further.
     bool handle(const ALLEGRO_EVENT& event);

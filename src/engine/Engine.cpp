@@ -63,9 +63,8 @@ bool Engine::run(bool fullscreen) {
     // The game's picture keeps this size whatever the window's; the viewport scales it.
     Window::getInstance()->setSize(kWidth, kHeight);
     if (!eventQueue) return false;
-    if (!displayWindow.open(fullscreen)) return false;
+    if (!displayWindow.open(fullscreen, eventQueue)) return false;
     display = displayWindow.display;
-    al_register_event_source(eventQueue, al_get_display_event_source(display));
     screens[currentScreen]->start(this);
     loop();
     return true;
