@@ -36,6 +36,7 @@ Engine::Engine() {
     check(audio && al_reserve_samples(kReservedSamples), "failed to reserve samples for audio!");
     const bool mouse = check(system && al_install_mouse(), "failed to initialize the mouse!");
     const bool keyboard = check(system && al_install_keyboard(), "failed to initialize the keyboard!");
+    const bool pads = check(system && al_install_joystick(), "failed to initialize the joysticks!");
     check(system && al_init_image_addon(), "Failed to initialize al_init_image_addon!");
     check(system && al_init_primitives_addon(), "Failed to initialize al_init_primitives_addon!");
     if (system) al_init_font_addon();
@@ -46,6 +47,8 @@ Engine::Engine() {
     check(eventQueue != nullptr, "failed to create event_queue!");
     if (eventQueue && mouse) al_register_event_source(eventQueue, al_get_mouse_event_source());
     if (eventQueue && keyboard) al_register_event_source(eventQueue, al_get_keyboard_event_source());
+    if (eventQueue && pads) al_register_event_source(eventQueue, al_get_joystick_event_source());
+    controls.pads.scan();
     currentScreen = 0;
     quit = false;
     finalScore = 0;
@@ -57,13 +60,13 @@ Engine::Engine() {
 
 void Engine::addScreen(int id, Screen* screen) { screens[id] = screen; }
 
-bool Engine::run() {
+bool Engine::run(bool fullscreen) {
     QuitSignal::install();
+    // The game's picture keeps this size whatever the window's; the viewport scales it.
     Window::getInstance()->setSize(kWidth, kHeight);
     if (!eventQueue) return false;
-    display = al_create_display(Window::getInstance()->getWidth(), Window::getInstance()->getHeight());
-    if (!check(display != nullptr, "failed to create display!")) return false;
-    al_register_event_source(eventQueue, al_get_display_event_source(display));
+    if (!displayWindow.open(fullscreen, eventQueue)) return false;
+    display = displayWindow.display;
     screens[currentScreen]->start(this);
     loop();
     return true;
@@ -81,7 +84,7 @@ void Engine::pass() {
     lastTime = clock();
 
     ALLEGRO_EVENT event;
-    while (eventQueue && al_get_next_event(eventQueue, &event)) dispatch(&event);
+    while (eventQueue && al_get_next_event(eventQueue, &event)) dispatch(event);
     if (QuitSignal::take()) quit = true;
 
     while (accumulator >= kStep) {
@@ -91,19 +94,35 @@ void Engine::pass() {
         lastTime = clock();
     }
 
-    screens[currentScreen]->render(this, accumulator);
-    if (display) al_flip_display();
+    draw(accumulator);
     rest(kRestSeconds);
 }
 
-void Engine::dispatch(ALLEGRO_EVENT* event) {
-    if (event->type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
+void Engine::dispatch(ALLEGRO_EVENT& event) {
+    if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
         quit = true;
         return;
     }
-    // Keys released in another window never come back to us as key-ups.
-    if (event->type == ALLEGRO_EVENT_DISPLAY_SWITCH_OUT) screens[currentScreen]->releaseHeld(this);
-    screens[currentScreen]->handleEvents(this, event);
+    if (displayWindow.handle(event)) return;
+    // Keys released in another window never come back to us as key-ups: the
+    // screen lets go of what it holds, and the pads forget theirs on every screen.
+    if (event.type == ALLEGRO_EVENT_DISPLAY_SWITCH_OUT) {
+        screens[currentScreen]->releaseHeld(this);
+        controls.releaseAll();
+    }
+    screens[currentScreen]->handleEvents(this, &event);
+}
+
+void Engine::draw(double remainder) {
+    // Without a window (tests, benchmarks) the screen draws onto whatever target is set.
+    if (!displayWindow.display) {
+        screens[currentScreen]->render(this, remainder);
+        if (display) al_flip_display();
+        return;
+    }
+    if (!displayWindow.beginFrame()) return;
+    screens[currentScreen]->render(this, remainder);
+    displayWindow.endFrame();
 }
 
 void Engine::jumpScreen(int id) {

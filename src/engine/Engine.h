@@ -5,6 +5,9 @@
 
 #include <functional>
 
+#include "engine/Controls.h"
+#include "engine/DisplayWindow.h"
+
 namespace Game {
 
 class Screen;
@@ -29,7 +32,11 @@ public:
     double accumulator = 0.0;
     double lastTime = 0.0;
     bool quit = false;
+    // The window's display (null until run opens it); drawn through `displayWindow`.
     ALLEGRO_DISPLAY* display = nullptr;
+    DisplayWindow displayWindow;
+    // Keys and pads, turned into the game's inputs for every screen.
+    Controls controls;
     ALLEGRO_EVENT_QUEUE* eventQueue = nullptr;
     ALLEGRO_SAMPLE* music = nullptr;
 
@@ -40,19 +47,21 @@ public:
     Engine();
 
     void addScreen(int id, Screen* screen);
-    // Opens the display and runs the loop until quit. False when the program
-    // cannot run (no display or no event queue); the reason is already printed.
-    bool run();
-    // Passes until quit (a screen, the close button or a quit signal), then the
-    // current screen is told the program ends.
+    // Opens the display (fullscreen when asked) and runs the loop until quit (a screen,
+    // the close button or a quit signal), then the current screen is told the program
+    // ends. False when the program cannot run (no display or no event queue); the
+    // reason is already printed.
+    bool run(bool fullscreen = false);
     void loop();
-    // One event from the queue: the close button quits, focus loss releases what the
-    // current screen holds, and the screen gets every event but the close.
-    void dispatch(ALLEGRO_EVENT* event);
     void jumpScreen(int id);
+
+    // One event, as the loop hands it on: the close button quits, the window takes
+    // its own, focus loss releases everything held, the current screen gets the rest.
+    void dispatch(ALLEGRO_EVENT& event);
 
 private:
     void pass();
+    void draw(double remainder);
 };
 
 }  // namespace Game

@@ -5,7 +5,8 @@
 namespace {
 
 // Options that take a value: the next argument, or the part after "=".
-bool valueOption(const char* name, int argc, const char* const* argv, int& i, std::string& value, std::string& error) {
+bool valueOption(const char* name, int argc, const char* const* argv, int& i, std::string& value, std::string& error,
+                 const char* what = "a file name") {
     const std::size_t length = std::strlen(name);
     const char* arg = argv[i];
     if (std::strncmp(arg, name, length) != 0) return false;
@@ -13,13 +14,23 @@ bool valueOption(const char* name, int argc, const char* const* argv, int& i, st
         value = arg + length + 1;
     } else if (arg[length] == '\0') {
         if (i + 1 >= argc) {
-            error = std::string("option ") + name + " needs a file name";
+            error = std::string("option ") + name + " needs " + what;
             return true;
         }
         value = argv[++i];
     } else {
         return false;
     }
+    return true;
+}
+
+// --set key=value: one setting for the settings file.
+bool setOption(int argc, const char* const* argv, int& i, Options& options) {
+    std::string setting;
+    if (!valueOption("--set", argc, argv, i, setting, options.error, "key=value")) return false;
+    if (options.error.empty() && setting.find('=') == std::string::npos)
+        options.error = "option --set needs key=value, not '" + setting + "'";
+    options.set.push_back(setting);
     return true;
 }
 
@@ -34,6 +45,7 @@ Options Options::parse(int argc, const char* const* argv) {
         else if (arg == "--fullscreen") options.fullscreen = true;
         else if (valueOption("--replay", argc, argv, i, options.replay, options.error)) continue;
         else if (valueOption("--record", argc, argv, i, options.record, options.error)) continue;
+        else if (setOption(argc, argv, i, options)) continue;
         else options.error = "unknown option: " + arg;
     }
     return options;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // What the command line asked for. Parsed once in main and handed to what needs it;
 // nothing deeper in the game looks at argv.
@@ -14,6 +15,8 @@ public:
     std::string replay;
     // Also keep the recording of every game under this name ("" none).
     std::string record;
+    // Settings to write into the settings file ("key=value" each), after which the program ends.
+    std::vector<std::string> set;
     // Why the command line was refused ("" when it was accepted).
     std::string error;
 

@@ -5,17 +5,27 @@
 std::function<void(const std::string& path)> Sound::onPlay;
 
 namespace {
-constexpr float kGain = 1.0f;
+constexpr float kFullGain = 1.0f;
 constexpr float kPan = 0.0f;
 constexpr float kSpeed = 1.0f;
 bool muted = false;
 
+float musicGain = kFullGain;
+float effectsGain = kFullGain;
+
 void start(ALLEGRO_SAMPLE* sample, ALLEGRO_PLAYMODE mode) {
     // Allegro asserts when asked to play without an audio system.
     if (muted || !sample || !al_is_audio_installed()) return;
-    al_play_sample(sample, kGain, kPan, kSpeed, mode, nullptr);
+    // The music is the only sample that loops.
+    const float gain = mode == ALLEGRO_PLAYMODE_LOOP ? musicGain : effectsGain;
+    al_play_sample(sample, gain, kPan, kSpeed, mode, nullptr);
 }
 }  // namespace
+
+void Sound::setVolumes(float music, float effects) {
+    musicGain = music;
+    effectsGain = effects;
+}
 
 void Sound::play(ALLEGRO_SAMPLE*& slot, const char* path) {
     if (muted) return;

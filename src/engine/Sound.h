@@ -5,8 +5,9 @@
 #include <functional>
 #include <string>
 
-// Plays the game's samples. Effects play once at gain 1, centred, normal speed;
-// only the music loops. Without an audio system or a loaded sample nothing plays.
+// Plays the game's samples. Effects play once, centred, normal speed; only the
+// music loops. Both play at their volume from the settings, full (gain 1) unless
+// the player turned one down. Without an audio system or a loaded sample nothing plays.
 class Sound {
 public:
     // Loads the sample into its slot if needed and plays it once.
@@ -18,6 +19,8 @@ public:
     // While muted nothing starts playing, effects nor music (the attract demo).
     static void setMuted(bool muted);
     static bool isMuted();
+    // Volumes from 0 (silent) to 1 (as loud as the samples are).
+    static void setVolumes(float music, float effects);
 
     // Told about every effect the game plays by path, loaded or not; tests listen here.
     static std::function<void(const std::string& path)> onPlay;

@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/Options.h"
 #include "engine/Paths.h"
+#include "engine/Settings.h"
+#include "engine/Sound.h"
 #include "engine/ScreenId.h"
 #include "frontend/DemoScreen.h"
 #include "frontend/GameOverScreen.h"
@@ -35,6 +37,20 @@ static std::vector<std::string> demoFiles(const Paths& paths) {
     return files;
 }
 
+// Writes each "key=value" into the settings file; the program then ends.
+static int changeSettings(const std::string& path, const std::vector<std::string>& changes) {
+    for (const std::string& change : changes) {
+        const std::size_t equals = change.find('=');
+        std::string problem;
+        if (!Settings::change(path, change.substr(0, equals), change.substr(equals + 1), problem)) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            return 1;
+        }
+    }
+    std::printf("settings saved in %s\n", path.c_str());
+    return 0;
+}
+
 int main(int argc, char** argv) {
     // Options, settings and paths are decided here, once, and handed down.
     const Options options = Options::parse(argc, argv);
@@ -43,6 +59,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     static const Paths paths = Paths::decide();
+    // Allegro's config API wants the system up; changing settings needs nothing more.
+    if (!options.set.empty()) return al_init() ? changeSettings(paths.settings, options.set) : 1;
 
     // A recording that cannot be played is refused before any window opens.
     Replay replay;
@@ -61,6 +79,11 @@ int main(int argc, char** argv) {
     // The engine comes first: Allegro must be up before any screen exists.
     // The engine and the screens live until the process exits and are never destroyed.
     static Game::Engine* engine = new Game::Engine();
+    std::vector<std::string> problems;
+    const Settings settings = Settings::read(paths.settings, problems);
+    for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+    Sound::setVolumes(static_cast<float>(settings.musicVolume) / Settings::kFullVolume,
+                      static_cast<float>(settings.effectsVolume) / Settings::kFullVolume);
     static Game::Screen* title = new Game::TitleScreen();
     static Game::Screen* info = new Game::InfoScreen();
     static Game::GameScreen* game = new Game::GameScreen(gameKeys());
@@ -86,5 +109,6 @@ int main(int argc, char** argv) {
         game->playback = &playback;
         engine->currentScreen = Game::kGameScreen;
     }
-    return engine->run() ? 0 : 1;
+    engine->controls.pads.setProfile(settings.pad);
+    return engine->run(options.fullscreen || settings.fullscreen) ? 0 : 1;
 }

@@ -63,7 +63,9 @@ void DemoScreen::stop(Engine* engine) {
     Sound::setMuted(false);
 }
 
-void DemoScreen::handleEvents(Engine*, ALLEGRO_EVENT* event) {
+void DemoScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
+    // Read for what it keeps track of (pads plugged in or out meanwhile); any press ends the demo.
+    engine->controls.read(*event);
     if (event->type == ALLEGRO_EVENT_KEY_DOWN || event->type == ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN) leave();
 }
 

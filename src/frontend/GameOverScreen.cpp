@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "engine/Assets.h"
+#include "engine/Command.h"
+#include "engine/Controls.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
@@ -97,14 +99,15 @@ void GameOverScreen::programEnds(Engine*) {
 }
 
 void GameOverScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
+    const Controls::Commands& commands = engine->controls.read(*event, nullptr, &keys);
     if (transition) return;
-    if (event->type == ALLEGRO_EVENT_KEY_UP && event->keyboard.keycode == ALLEGRO_KEY_ESCAPE) {
-        engine->jumpScreen(kTitleScreen);
-        return;
+    for (const Command& command : commands) {
+        if (command.kind == Command::kBack) {
+            engine->jumpScreen(kTitleScreen);
+            return;
+        }
+        if (command.kind == Command::kInitials) act(command.player, command.initials);
     }
-    if (event->type != ALLEGRO_EVENT_KEY_DOWN) return;
-    const InitialsLayout::Binding binding = keys.lookup(event->keyboard.keycode);
-    if (binding.action != InitialsLayout::kNoAction) act(binding.player, binding.action);
 }
 
 void GameOverScreen::act(int player, InitialsLayout::Action action) {

@@ -1,6 +1,8 @@
 #include "frontend/InfoScreen.h"
 
 #include "engine/Assets.h"
+#include "engine/Command.h"
+#include "engine/Controls.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
 
@@ -24,13 +26,19 @@ void InfoScreen::start(Engine*) {
 void InfoScreen::stop(Engine*) {}
 
 void InfoScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
-    if (transition || event->type != ALLEGRO_EVENT_KEY_UP) return;
-    if (event->keyboard.keycode == ALLEGRO_KEY_ESCAPE) {
-        engine->jumpScreen(kTitleScreen);
-        return;
+    const Controls::Commands& commands = engine->controls.read(*event);
+    if (transition) return;
+    for (const Command& command : commands) {
+        if (command.kind == Command::kBack) {
+            engine->jumpScreen(kTitleScreen);
+            return;
+        }
+        if (command.kind == Command::kProceed) {
+            leaving = true;
+            transition = fadeOut.get();
+            return;
+        }
     }
-    leaving = true;
-    transition = fadeOut.get();
 }
 
 void InfoScreen::update(Engine* engine, double dt) {

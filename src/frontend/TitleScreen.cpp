@@ -1,6 +1,8 @@
 #include "frontend/TitleScreen.h"
 
 #include "engine/Assets.h"
+#include "engine/Command.h"
+#include "engine/Controls.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
@@ -45,22 +47,21 @@ void TitleScreen::start(Engine*) {
 void TitleScreen::stop(Engine*) {}
 
 void TitleScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
+    const Controls::Commands& commands = engine->controls.read(*event);
     if (event->type == ALLEGRO_EVENT_KEY_DOWN || event->type == ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN) idleTime = 0.0;
     if (transition) return;
-    const bool down = event->type == ALLEGRO_EVENT_KEY_DOWN;
-    if (!down && event->type != ALLEGRO_EVENT_KEY_UP) return;
-    switch (event->keyboard.keycode) {
-    case ALLEGRO_KEY_1:
-        player1Held = down;
-        break;
-    case ALLEGRO_KEY_2:
-        player2Held = down;
-        break;
-    case ALLEGRO_KEY_ESCAPE:
-        if (!down) engine->quit = true;
-        break;
-    default:
-        break;
+    for (const Command& command : commands) {
+        switch (command.kind) {
+        case Command::kStartDown:
+        case Command::kStartUp:
+            (command.player == 0 ? player1Held : player2Held) = command.kind == Command::kStartDown;
+            break;
+        case Command::kBack:
+            engine->quit = true;
+            break;
+        default:
+            break;
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/Assets.h"
+#include "engine/Command.h"
+#include "engine/Controls.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/ScreenId.h"
@@ -289,20 +291,23 @@ void GameScreen::clearStartZone() {
 }
 
 void GameScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
+    const Controls::Commands& commands = engine->controls.read(*event, &keys);
     if (ended) return;
-    if (event->type != ALLEGRO_EVENT_KEY_DOWN && event->type != ALLEGRO_EVENT_KEY_UP) return;
-    const KeyLayout::Binding binding = keys.lookup(event->type, event->keyboard.keycode);
-    if (binding.target == KeyLayout::kNothing) return;
-    // A replayed game plays itself; Escape still leaves it.
-    if (playback) {
-        if (binding.target == KeyLayout::kLeaveToTitle) exitTo(engine, kTitleScreen);
-        return;
+    for (const Command& command : commands) {
+        // A replayed game plays itself; Escape or Back still leaves it.
+        if (playback) {
+            if (command.kind == Command::kBack) {
+                exitTo(engine, kTitleScreen);
+                return;
+            }
+            continue;
+        }
+        if (command.kind == Command::kBack) {
+            leaveToTitle(engine);
+            return;
+        }
+        if (command.kind == Command::kHero) give(command.player, command.hero);
     }
-    if (binding.target == KeyLayout::kLeaveToTitle) {
-        leaveToTitle(engine);
-        return;
-    }
-    give(binding.target == KeyLayout::kHero1 ? 0 : 1, binding.event);
 }
 
 void GameScreen::give(int heroIndex, InputEvent event) {
@@ -330,14 +335,13 @@ void GameScreen::give(int heroIndex, InputEvent event) {
     }
 }
 
-void GameScreen::releaseHeld(Engine*) {
+void GameScreen::releaseHeld(Engine* engine) {
+    const Controls::Commands& releases = engine->controls.releaseAll();
     // A replay's heroes hold what the recording says, not what this keyboard holds.
     if (playback) return;
-    static const InputEvent kReleases[] = {UP_RELEASED, DOWN_RELEASED, LEFT_RELEASED, RIGHT_RELEASED};
     // Through give, so a recording keeps the releases too.
-    for (int i = 0; i < 2; ++i)
-        if (players[i])
-            for (InputEvent release : kReleases) give(i, release);
+    for (const Command& command : releases)
+        if (command.kind == Command::kHero && players[command.player]) give(command.player, command.hero);
 }
 
 void GameScreen::programEnds(Engine*) {

@@ -24,7 +24,7 @@ void closeQuietly(int fd) {
     if (fd >= 0) close(fd);
 }
 
-Window findWindow(Display* display, Window parent) {
+Window findWindow(Display* display, Window parent, int width, int height) {
     Window root, parentOut;
     Window* children = nullptr;
     unsigned count = 0;
@@ -32,8 +32,8 @@ Window findWindow(Display* display, Window parent) {
     Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i) {
         XWindowAttributes a;
-        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.width == kWidth &&
-            a.height == kHeight)
+        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.width == width &&
+            a.height == height)
             found = children[i];
     }
     if (children) XFree(children);
@@ -44,7 +44,7 @@ Window findWindow(Display* display, Window parent) {
 
 void sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
-Desktop::Desktop() {
+Desktop::Desktop(int width, int height) : screenWidth(width), screenHeight(height) {
     int fds[2];
     if (pipe(fds) != 0) return;
     server = fork();
@@ -54,7 +54,8 @@ Desktop::Desktop() {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execl(XVFB_PROGRAM, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+        const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        execl(XVFB_PROGRAM, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp",
               "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -80,11 +81,11 @@ Desktop::~Desktop() {
 }
 
 Screenshot::Screenshot(int width, int height, std::vector<unsigned> pixels)
-    : width(width), height(height), pixels(std::move(pixels)) {}
+    : w(width), h(height), pixels(std::move(pixels)) {}
 
 Screenshot::Rgb Screenshot::at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return Rgb{0, 0, 0};
-    const unsigned p = pixels[static_cast<size_t>(y) * width + x];
+    if (x < 0 || y < 0 || x >= w || y >= h) return Rgb{0, 0, 0};
+    const unsigned p = pixels[static_cast<size_t>(y) * w + x];
     return Rgb{static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff)};
 }
 
@@ -122,13 +123,13 @@ void Screenshot::save(const std::string& name) const {
     mkdir(SHOTS_DIR, 0755);
     const int flags = al_get_new_bitmap_flags();
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-    ALLEGRO_BITMAP* bitmap = al_create_bitmap(width, height);
+    ALLEGRO_BITMAP* bitmap = al_create_bitmap(w, h);
     al_set_new_bitmap_flags(flags);
     if (!bitmap) return;
     ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888, ALLEGRO_LOCK_WRITEONLY);
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<unsigned char*>(region->data) + y * region->pitch;
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < w; ++x) {
             const Rgb c = at(x, y);
             row[4 * x] = static_cast<unsigned char>(c.r);
             row[4 * x + 1] = static_cast<unsigned char>(c.g);
@@ -141,7 +142,8 @@ void Screenshot::save(const std::string& name) const {
     al_destroy_bitmap(bitmap);
 }
 
-GameProcess::GameProcess(Desktop& desktop, const Options& options) : desktop(desktop) {
+GameProcess::GameProcess(Desktop& desktop, const Options& options)
+    : desktop(desktop), windowWidth(options.windowWidth), windowHeight(options.windowHeight) {
     char pattern[] = "/tmp/dungeon-e2e-XXXXXX";
     if (!mkdtemp(pattern)) return;
     dir = pattern;
@@ -153,6 +155,11 @@ GameProcess::GameProcess(Desktop& desktop, const Options& options) : desktop(des
     }
     if (options.highscores) std::ofstream(dir + "/highscores", std::ios::binary) << options.highscores;
     for (const auto& file : options.files) std::ofstream(dir + "/" + file.first, std::ios::binary) << file.second;
+    mkdir((dir + "/config").c_str(), 0755);
+    if (options.settings) {
+        mkdir((dir + "/config/deep-dungeon-loot").c_str(), 0755);
+        std::ofstream(dir + "/config/deep-dungeon-loot/settings.cfg", std::ios::binary) << options.settings;
+    }
 
     child = fork();
     if (child == 0) {
@@ -173,6 +180,7 @@ GameProcess::GameProcess(Desktop& desktop, const Options& options) : desktop(des
         // game tests, since the X, GL and sound drivers keep allocations until exit.
         setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0:exitcode=99", 1);
         setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1:exitcode=99", 1);
+        setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(options.program.c_str())};
         for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
@@ -202,9 +210,13 @@ bool GameProcess::running() {
     return false;
 }
 
-bool GameProcess::waitForWindow(double seconds) {
+bool GameProcess::waitForWindow(double seconds) { return waitForWindow(windowWidth, windowHeight, seconds); }
+
+bool GameProcess::waitForWindow(int width, int height, double seconds) {
+    windowWidth = width;
+    windowHeight = height;
     for (double waited = 0; waited < seconds; waited += 0.1) {
-        window = findWindow(desktop.x(), DefaultRootWindow(desktop.x()));
+        window = findWindow(desktop.x(), DefaultRootWindow(desktop.x()), width, height);
         if (window) return true;
         if (!running()) return false;
         sleepFor(0.1);
@@ -212,26 +224,58 @@ bool GameProcess::waitForWindow(double seconds) {
     return false;
 }
 
-Screenshot GameProcess::screenshot() const {
-    Display* d = desktop.x();
-    XImage* image = XGetImage(d, DefaultRootWindow(d), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-    std::vector<unsigned> pixels(static_cast<size_t>(kWidth) * kHeight, 0);
+namespace {
+Screenshot grab(Display* d, int x0, int y0, int width, int height) {
+    XImage* image = XGetImage(d, DefaultRootWindow(d), x0, y0, width, height, AllPlanes, ZPixmap);
+    std::vector<unsigned> pixels(static_cast<size_t>(width) * height, 0);
     if (image) {
         // Xvfb's 24-bit screen comes as 32-bit little-endian words: copy rows directly,
         // since a screenshot must be quick to catch a text that flashes for 0.05 s.
         const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
-        for (int y = 0; y < kHeight; ++y) {
-            unsigned* row = &pixels[static_cast<size_t>(y) * kWidth];
+        for (int y = 0; y < height; ++y) {
+            unsigned* row = &pixels[static_cast<size_t>(y) * width];
             if (direct) {
-                std::memcpy(row, image->data + static_cast<size_t>(y) * image->bytes_per_line, kWidth * 4);
-                for (int x = 0; x < kWidth; ++x) row[x] &= 0xffffff;
+                std::memcpy(row, image->data + static_cast<size_t>(y) * image->bytes_per_line, width * 4);
+                for (int x = 0; x < width; ++x) row[x] &= 0xffffff;
             } else {
-                for (int x = 0; x < kWidth; ++x) row[x] = XGetPixel(image, x, y);
+                for (int x = 0; x < width; ++x) row[x] = XGetPixel(image, x, y);
             }
         }
         XDestroyImage(image);
     }
+    return Screenshot(width, height, std::move(pixels));
+}
+}  // namespace
+
+Screenshot GameProcess::screen() const { return grab(desktop.x(), 0, 0, desktop.width(), desktop.height()); }
+
+void GameProcess::showGameIn(int x, int y, int width, int height) { game = Geometry{x, y, width, height}; }
+
+Screenshot GameProcess::screenshot() const {
+    if (game.width == kWidth && game.height == kHeight) return grab(desktop.x(), game.x, game.y, kWidth, kHeight);
+    const Screenshot shown = grab(desktop.x(), game.x, game.y, game.width, game.height);
+    // The screen pixel holding the middle of each game pixel.
+    std::vector<int> columns(kWidth), rows(kHeight);
+    for (int x = 0; x < kWidth; ++x) columns[x] = static_cast<int>((x + 0.5) * game.width / kWidth);
+    for (int y = 0; y < kHeight; ++y) rows[y] = static_cast<int>((y + 0.5) * game.height / kHeight);
+    std::vector<unsigned> pixels(static_cast<size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Screenshot::Rgb c = shown.at(columns[x], rows[y]);
+            pixels[static_cast<size_t>(y) * kWidth + x] =
+                static_cast<unsigned>(c.r) << 16 | static_cast<unsigned>(c.g) << 8 | static_cast<unsigned>(c.b);
+        }
     return Screenshot(kWidth, kHeight, std::move(pixels));
+}
+
+GameProcess::Geometry GameProcess::geometry() const {
+    Display* d = desktop.x();
+    XWindowAttributes a;
+    Window child;
+    int x = 0, y = 0;
+    if (!window || !XGetWindowAttributes(d, window, &a)) return Geometry{0, 0, 0, 0};
+    XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    return Geometry{x, y, a.width, a.height};
 }
 
 void GameProcess::xdotool(const std::vector<std::string>& args) const {

@@ -11,7 +11,7 @@
 // A private X server (Xvfb) for one test, so that tests never share a screen or focus.
 class Desktop {
 public:
-    Desktop();
+    explicit Desktop(int width = 1280, int height = 720);
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
@@ -19,8 +19,12 @@ public:
     bool ok() const { return display != nullptr; }
     const std::string& name() const { return displayName; }
     Display* x() const { return display; }
+    int width() const { return screenWidth; }
+    int height() const { return screenHeight; }
 
 private:
+    int screenWidth;
+    int screenHeight;
     pid_t server = -1;
     std::string displayName;
     Display* display = nullptr;
@@ -36,14 +40,16 @@ public:
     Rgb at(int x, int y) const;
     // Share of pixels in the rectangle that are not black, 0 to 1.
     double litShare(int x0, int y0, int x1, int y1) const;
+    int width() const { return w; }
+    int height() const { return h; }
     // Share of pixels in the rectangle close to the colour.
     double shareOf(Rgb colour, int x0, int y0, int x1, int y1, int tolerance = 40) const;
     bool sameAs(const Screenshot& o, int x0, int y0, int x1, int y1) const;
     void save(const std::string& name) const;
 
 private:
-    int width;
-    int height;
+    int w;
+    int h;
     std::vector<unsigned> pixels;
 };
 
@@ -64,6 +70,12 @@ public:
         std::vector<std::string> args = {};
         // More files for the working directory, written before the start: name, contents.
         std::vector<std::pair<std::string, std::string>> files = {};
+        // Contents of the player's settings file; absent when null. The program always
+        // gets a config folder of its own, so the tester's settings never count.
+        const char* settings = nullptr;
+        // The size of the window to wait for.
+        int windowWidth = 1280;
+        int windowHeight = 720;
     };
 
     GameProcess(Desktop& desktop, const Options& options);
@@ -71,9 +83,23 @@ public:
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
-    // Waits for the program's 1280 x 720 window to be mapped.
+    // Waits for the program's window of the expected size to be mapped.
     bool waitForWindow(double seconds = 20.0);
+    // Waits for a window of this size, expected from now on (after a switch or a resize).
+    bool waitForWindow(int width, int height, double seconds = 20.0);
+    // The window's place and size on the screen as it is now.
+    struct Geometry {
+        int x, y, width, height;
+    };
+    Geometry geometry() const;
+    unsigned long windowId() const { return window; }
+    // The game's 1280 x 720 picture as the screen shows it: by default the top-left
+    // corner of the screen; after showGameIn, the rectangle given, mapped back
+    // pixel for pixel from the middle of each game pixel.
     Screenshot screenshot() const;
+    void showGameIn(int x, int y, int width, int height);
+    // The whole screen as it is.
+    Screenshot screen() const;
     // xdotool key actions, e.g. keys({"keydown", "1", "keydown", "2"}).
     void xdotool(const std::vector<std::string>& args) const;
     void press(const std::string& key) const;
@@ -97,6 +123,9 @@ public:
 
 private:
     Desktop& desktop;
+    int windowWidth;
+    int windowHeight;
+    Geometry game = {0, 0, 1280, 720};
     std::string dir;
     pid_t child = -1;
     Window window = 0;

@@ -181,10 +181,10 @@ TEST_F(EngineLoop, QuitSignalsEndTheProgramLikeTheCloseButton) {
 TEST_F(EngineLoop, TheCloseButtonQuitsAndFocusLossReleasesBeforeTheScreenSeesIt) {
     ALLEGRO_EVENT event = {};
     event.type = ALLEGRO_EVENT_DISPLAY_SWITCH_OUT;
-    engine->dispatch(&event);
+    engine->dispatch(event);
     EXPECT_FALSE(engine->quit);
     event.type = ALLEGRO_EVENT_DISPLAY_CLOSE;
-    engine->dispatch(&event);
+    engine->dispatch(event);
     EXPECT_TRUE(engine->quit);
     const std::vector<std::string> expected = {"a:release", "a:event0"};
     EXPECT_EQ(log, expected);

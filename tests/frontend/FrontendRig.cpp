@@ -40,13 +40,13 @@ void FrontendRig::send(int type, int keycode) {
 void FrontendRig::focusLost() {
     ALLEGRO_EVENT event = {};
     event.type = ALLEGRO_EVENT_DISPLAY_SWITCH_OUT;
-    engine->dispatch(&event);
+    engine->dispatch(event);
 }
 
 void FrontendRig::closeProgram() {
     ALLEGRO_EVENT event = {};
     event.type = ALLEGRO_EVENT_DISPLAY_CLOSE;
-    engine->dispatch(&event);
+    engine->dispatch(event);
     engine->loop();
 }
 

@@ -194,7 +194,7 @@ TEST_F(GameInput, LosingFocusStopsBothHeroes) {
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_LEFT);
     ALLEGRO_EVENT focusLost = {};
     focusLost.type = ALLEGRO_EVENT_DISPLAY_SWITCH_OUT;
-    engine->dispatch(&focusLost);
+    engine->dispatch(focusLost);
     for (const Player* hero : game.players) {
         EXPECT_EQ(hero->direction.x, 0.0);
         EXPECT_EQ(hero->direction.y, 0.0);

@@ -1,0 +1,112 @@
+// The game's picture on screens of other sizes: fullscreen with the right bars,
+// back to a window, fitted to a small screen, and a whole game in a resized window.
+#include <gtest/gtest.h>
+
+#include "Desktop.h"
+#include "Journey.h"
+
+namespace {
+
+// The title with its picture seen through the scaling: a scaled edge pixel may be a
+// blend of two game pixels, so a little less than all of it matches.
+bool titleScaled(const Screenshot& shot) {
+    static const Picture title = Picture::file("resources/graphics/title.png");
+    return title.shownAt(shot, 0, 16, false, 4) > 0.8;
+}
+
+// Share of lit pixels in a screen rectangle, for bars that must be black.
+double lit(const Screenshot& screen, int x0, int y0, int x1, int y1) { return screen.litShare(x0, y0, x1, y1); }
+
+TEST(ScreenSize, FullscreenFillsAFullHdScreenAndF11GoesBackToAWindow) {
+    Desktop desktop(1920, 1080);
+    ASSERT_TRUE(desktop.ok());
+    GameProcess::Options options{keyboardProgram().path};
+    options.args = {"--fullscreen"};
+    options.windowWidth = 1920;
+    options.windowHeight = 1080;
+    GameProcess game(desktop, options);
+    ASSERT_TRUE(game.waitForWindow()) << game.errors();
+    game.showGameIn(0, 0, 1920, 1080);
+    Screenshot shot = game.screenshot();
+    ASSERT_TRUE(waitUntil(game, Seen::titleLanded, 20.0, &shot)) << game.errors();
+    game.screen().save("fullscreen-1920x1080");
+
+    game.press("F11");
+    ASSERT_TRUE(game.waitForWindow(1280, 720)) << game.errors();
+    const GameProcess::Geometry at = game.geometry();
+    game.showGameIn(at.x, at.y, 1280, 720);
+    EXPECT_TRUE(waitUntil(game, Seen::titleLanded, 10.0, &shot));
+    game.screen().save("window-after-f11");
+
+    game.closeWindow();
+    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
+    EXPECT_EQ(sanitizerReport(game), "");
+}
+
+TEST(ScreenSize, ASmallScreenGetsAFittedWindowAndFullscreenBarsAboveAndBelow) {
+    Desktop desktop(1024, 768);
+    ASSERT_TRUE(desktop.ok());
+    GameProcess::Options options{cabinetProgram().path};
+    // 1280 x 720 does not fit: the window opens at the largest 16:9 size that does.
+    options.windowWidth = 1024;
+    options.windowHeight = 576;
+    GameProcess game(desktop, options);
+    ASSERT_TRUE(game.waitForWindow()) << game.errors();
+    const GameProcess::Geometry at = game.geometry();
+    game.showGameIn(at.x, at.y, 1024, 576);
+    Screenshot shot = game.screenshot();
+    ASSERT_TRUE(waitUntil(game, titleScaled, 20.0, &shot)) << game.errors();
+    game.screen().save("fitted-1024x768");
+
+    // Alt+Enter: fullscreen, the 16:9 picture between black bars 96 pixels high.
+    game.xdotool({"key", "alt+Return"});
+    ASSERT_TRUE(game.waitForWindow(1024, 768)) << game.errors();
+    game.showGameIn(0, 96, 1024, 576);
+    ASSERT_TRUE(waitUntil(game, titleScaled, 10.0, &shot));
+    const Screenshot screen = game.screen();
+    screen.save("fullscreen-1024x768");
+    EXPECT_EQ(lit(screen, 0, 0, 1024, 96), 0.0);
+    EXPECT_EQ(lit(screen, 0, 672, 1024, 768), 0.0);
+    EXPECT_GT(lit(screen, 0, 96, 1024, 672), 0.1);
+
+    game.closeWindow();
+    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
+    EXPECT_EQ(sanitizerReport(game), "");
+}
+
+// A window the player makes larger shows the picture scaled, and the game plays on
+// with the keys from the title to the game-over screen and back.
+TEST(ScreenSize, AWholeGamePlaysInAResizedWindow) {
+    Desktop desktop(1920, 1080);
+    ASSERT_TRUE(desktop.ok());
+    GameProcess game(desktop, {keyboardProgram().path});
+    ASSERT_TRUE(game.waitForWindow()) << game.errors();
+    game.xdotool({"windowmove", std::to_string(game.windowId()), "0", "0"});
+    game.xdotool({"windowsize", std::to_string(game.windowId()), "1920", "1080"});
+    ASSERT_TRUE(game.waitForWindow(1920, 1080)) << game.errors();
+    const GameProcess::Geometry at = game.geometry();
+    game.showGameIn(at.x, at.y, 1920, 1080);
+
+    ASSERT_TRUE(reachTitle(game, "resized")) << game.errors();
+    game.screen().save("resized-title");
+    ASSERT_TRUE(reachInstructions(game, "resized")) << game.errors();
+    ASSERT_TRUE(reachGame(game, "resized")) << game.errors();
+    // Hero 1 walks right for a while; the game screen follows.
+    game.hold("d");
+    Screenshot shot = game.screenshot();
+    EXPECT_TRUE(waitUntil(game, [](const Screenshot& s) { return Seen::clock(s) >= 0 && Seen::clock(s) <= 87; },
+                          20.0, &shot));
+    game.release("d");
+    game.screen().save("resized-game");
+    ASSERT_TRUE(waitUntil(game, Seen::gameOver, 130.0, &shot, 1.0)) << game.errors();
+    ASSERT_TRUE(waitUntilStill(game, 0, 0, 1280, 720, 10.0));
+    game.screen().save("resized-game-over");
+    game.press("Escape");
+    EXPECT_TRUE(waitUntil(game, Seen::titleLanded, 15.0, &shot));
+
+    game.closeWindow();
+    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
+    EXPECT_EQ(sanitizerReport(game), "");
+}
+
+}  // namespace
