@@ -15,7 +15,6 @@
 
 namespace {
 
-const char* const kPath = "./highscores";
 constexpr mode_t kNewFileMode = 0666;
 
 // The next whitespace-separated token, its first kMaxTokenLength characters kept.
@@ -75,9 +74,9 @@ bool writeLine(std::FILE* file, const Score& score) {
 }
 
 // The new file gets the old one's permissions, or the usual ones for a new file.
-mode_t modeForNewFile() {
+mode_t modeForNewFile(const std::string& path) {
     struct stat old;
-    if (stat(kPath, &old) == 0) return old.st_mode & 07777;
+    if (stat(path.c_str(), &old) == 0) return old.st_mode & 07777;
     const mode_t mask = umask(0);
     umask(mask);
     return kNewFileMode & ~mask;
@@ -93,7 +92,7 @@ int HighScoreTable::convertClass(int code) {
 
 void HighScoreTable::open() {
     scores.clear();
-    std::FILE* file = std::fopen(kPath, "r");
+    std::FILE* file = std::fopen(path.c_str(), "r");
     if (!file) return;
     Score score;
     while (static_cast<int>(scores.size()) < kMaxEntries && readScore(file, score)) scores.push_back(score);
@@ -102,7 +101,8 @@ void HighScoreTable::open() {
 
 void HighScoreTable::save() const {
     // Beside the real file: rename is only atomic within one file system.
-    char tempPath[] = "./highscores.XXXXXX";
+    std::string temp = path + ".XXXXXX";
+    char* tempPath = &temp[0];
     const int fd = mkstemp(tempPath);
     if (fd < 0) return;
     std::FILE* file = fdopen(fd, "w");
@@ -111,10 +111,10 @@ void HighScoreTable::save() const {
         unlink(tempPath);
         return;
     }
-    bool ok = fchmod(fd, modeForNewFile()) == 0;
+    bool ok = fchmod(fd, modeForNewFile(path)) == 0;
     for (const Score& score : scores) ok = ok && writeLine(file, score);
     // On disk before it replaces the old table, so a crash cannot leave an empty file.
     ok = ok && fsync(fd) == 0;
     ok = (std::fclose(file) == 0) && ok;
-    if (!ok || std::rename(tempPath, kPath) != 0) unlink(tempPath);
+    if (!ok || std::rename(tempPath, path.c_str()) != 0) unlink(tempPath);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "frontend/Score.h"
@@ -18,6 +19,8 @@ public:
     static constexpr int kMaxTokenLength = 64;
 
     std::vector<Score> scores;
+    // The file, decided at start-up.
+    std::string path = "./highscores";
 
     // Replaces the table with the file's first complete entries, in file order;
     // a missing or unreadable file leaves it empty.

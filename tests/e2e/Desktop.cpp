@@ -160,6 +160,11 @@ GameProcess::GameProcess(Desktop& desktop, const Options& options) : desktop(des
         const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        if (!options.home.empty()) {
+            setenv("HOME", options.home.c_str(), 1);
+            unsetenv("XDG_DATA_HOME");
+            unsetenv("XDG_CONFIG_HOME");
+        }
         if (options.display) setenv("DISPLAY", desktop.name().c_str(), 1);
         else unsetenv("DISPLAY");
         if (options.sound) setenv("ALSOFT_DRIVERS", "null", 1);

@@ -59,6 +59,8 @@ public:
         // When set, resources/ is a tree of links to the real files, one per file, which
         // this may remove or replace (it gets the path of that resources/ folder).
         std::function<void(const std::string&)> damageResources = nullptr;
+        // The program's HOME, without XDG folders, when not empty.
+        std::string home;
     };
 
     GameProcess(Desktop& desktop, const Options& options);
