@@ -4,9 +4,13 @@
 # folder (build-package/ unless one is given) and its path is the last line printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-package}
+build=$(realpath -m "${1:-$root/build-package}")
 
 bash "$root/tools/deps.sh" package
+# Every hardening Debian offers, bind-now included. The flags map the source folder
+# away, so they are asked for from there whoever calls, and rebuild nothing needlessly.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cd "$root"
 cflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDUNGEON_TESTS=OFF -DDUNGEON_SANITIZE=OFF \
   -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null

@@ -60,7 +60,7 @@ public:
         // this may remove or replace (it gets the path of that resources/ folder).
         std::function<void(const std::string&)> damageResources = nullptr;
         // The program's HOME, without XDG folders, when not empty.
-        std::string home;
+        std::string home = "";
     };
 
     GameProcess(Desktop& desktop, const Options& options);

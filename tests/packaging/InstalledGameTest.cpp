@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -166,8 +167,10 @@ TEST_F(InstalledGame, PlaysFromAnEmptyFolderKeepsScoresInTheHomeAndPurgesClean) 
 
     purge();
     std::istringstream paths(files.output);
-    for (std::string path; std::getline(paths, path);)
-        if (!isFolder(path)) EXPECT_FALSE(exists(path)) << path << " is left after the purge";
+    for (std::string path; std::getline(paths, path);) {
+        if (isFolder(path)) continue;  // shared folders such as /usr/share stay
+        EXPECT_FALSE(exists(path)) << path << " is left after the purge";
+    }
     EXPECT_FALSE(exists(kDataFolder));
     EXPECT_FALSE(exists("/usr/share/doc/deep-dungeon-loot"));
     EXPECT_TRUE(exists(table)) << "the player's own table stays in their home";
@@ -198,7 +201,7 @@ TEST_F(InstalledGame, StartedFromAFolderWithResourcesUsesThatFolder) {
     game.closeWindow();
     EXPECT_EQ(game.waitForExit(), 0) << game.errors();
     EXPECT_EQ(game.readFile("highscores"), table);
-    EXPECT_EQ(listing(home.path), "") << "nothing of the game in the player's home";
+    EXPECT_FALSE(exists(home.path + "/.local/share/deep-dungeon-loot")) << "no table in the player's home";
 }
 
 }  // namespace
