@@ -98,12 +98,18 @@ BenchWorld::BenchWorld() : game(KeyLayout::keyboard()) {
     engine.addScreen(kGame, &game);
 }
 
-void BenchWorld::startGame(time_t seed) {
+void BenchWorld::startGame(time_t seed, int crowd) {
     releaseAll();
     setFakeClock(seed);
     engine.currentScreen = kGame;
     game.start(&engine);
     setFakeClock(0);
+    if (crowd <= 1) return;
+    for (int i = 1; i < crowd; ++i) {
+        game.selectMonsters();
+        game.selectItems();
+    }
+    game.clearStartZone();
 }
 
 void BenchWorld::key(int type, int keycode) {

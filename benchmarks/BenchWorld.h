@@ -19,8 +19,10 @@ public:
     Game::GameScreen game;
 
     // Starts a game whose maze and whole course follow from the seed: the clock
-    // the game reseeds from reads the seed (see time() in BenchWorld.cpp).
-    void startGame(time_t seed);
+    // the game reseeds from reads the seed (see time() in BenchWorld.cpp). A crowd
+    // of n places n times the monsters, items and gold, through the screen's own
+    // placement steps; 1 is the real game.
+    void startGame(time_t seed, int crowd = 1);
     bool playing() const { return engine.currentScreen == kGame; }
     // One pass of a player script: random key presses and releases for both heroes
     // through handleEvents, the choices drawn from the game's own srand-seeded sequence.

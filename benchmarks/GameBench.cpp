@@ -1,8 +1,9 @@
 // The game's cost, in process: maze, game start, ticks, frames, memory over many games.
 //
 //   dungeon-bench [benchmark flags]            maze, start, ticks, memory-bitmap frames
-//   dungeon-bench --display [benchmark flags]  frames on a real 1280 x 720 display (needs X)
 //   dungeon-bench --display --frames N         one number per frame of N games (to compare builds)
+//   dungeon-bench --display --round K          K frames of each of: empty, the two required-pixel
+//                                              floors and the game, taken in turn; one JSON line
 //   dungeon-bench --games N                    N whole games back to back; memory after each,
 //                                              and what each game came to (to compare builds)
 //
@@ -19,7 +20,10 @@
 #include <vector>
 
 #include "BenchWorld.h"
+#include "FrameFloor.h"
 #include "engine/Engine.h"
+#include "engine/Window.h"
+#include "heroes/Entity.h"
 #include "world/Map.h"
 #include "world/MazeGenerator.h"
 
@@ -132,6 +136,23 @@ void TickWholeGame(benchmark::State& state) {
     state.counters["worst_tick_at"] = worstAt;
 }
 
+// The first seconds of a game with the argument times its monsters, items and gold;
+// the time is the mean tick.
+void TickCrowded(benchmark::State& state) {
+    constexpr int kCrowdTicks = 300;
+    double worst = 0.0;
+    for (auto _ : state) {
+        world->startGame(++nextSeed, static_cast<int>(state.range(0)));
+        const std::vector<double> ticks = playOut(kCrowdTicks);
+        double sum = 0.0;
+        for (double t : ticks) sum += t;
+        state.SetIterationTime(ticks.empty() ? 0.0 : sum / ticks.size());
+        for (double t : ticks) worst = std::max(worst, t);
+    }
+    state.counters["worst_tick_us"] = worst * 1e6;
+    state.counters["entities"] = static_cast<double>(world->game.entities.size());
+}
+
 void MemoryFrameEmpty(benchmark::State& state) {
     MemoryTarget target;
     for (auto _ : state) al_clear_to_color(al_map_rgb(0, 0, 0));
@@ -154,69 +175,89 @@ void MemoryFrameGame(benchmark::State& state) {
     for (auto _ : state) world->game.render(&world->engine, 0.0);
 }
 
-void DisplayFrameEmpty(benchmark::State& state) {
-    al_set_target_backbuffer(world->engine.display);
-    for (auto _ : state) {
-        al_clear_to_color(al_map_rgb(0, 0, 0));
-        al_flip_display();
-    }
+double processCpuNow() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-void DisplayFrameMap(benchmark::State& state) {
-    al_set_target_backbuffer(world->engine.display);
-    setFakeClock(nextSeed);
-    Map map;
-    setFakeClock(0);
-    for (auto _ : state) {
-        al_clear_to_color(al_map_rgb(0, 0, 0));
-        map.render();
-        al_flip_display();
-    }
+double wallNow() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-// What one full-screen picture costs on this display: the darkness overlay's draw
-// (a 640 x 360 picture with alpha stretched over the screen), on an empty frame.
-// With the argument 1 the picture is screen-sized and drawn unscaled instead.
-void DisplayFrameOverlay(benchmark::State& state) {
-    const int scale = static_cast<int>(state.range(0));
-    const int w = Game::Engine::kWidth / scale;
-    const int h = Game::Engine::kHeight / scale;
-    al_set_target_backbuffer(world->engine.display);
-    ALLEGRO_BITMAP* overlay = al_create_bitmap(w, h);
-    al_set_target_bitmap(overlay);
-    al_clear_to_color(al_map_rgba(0, 0, 0, 128));
-    al_set_target_backbuffer(world->engine.display);
-    const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
-    for (auto _ : state) {
-        al_clear_to_color(al_map_rgb(0, 0, 0));
-        al_draw_tinted_scaled_bitmap(overlay, white, 0, 0, w, h, 0, 0, Game::Engine::kWidth, Game::Engine::kHeight, 0);
-        al_flip_display();
-    }
-    al_destroy_bitmap(overlay);
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The map-only frame with blending off: what blending the opaque floor costs.
-void DisplayFrameMapUnblended(benchmark::State& state) {
-    al_set_target_backbuffer(world->engine.display);
-    setFakeClock(nextSeed);
-    Map map;
-    setFakeClock(0);
-    for (auto _ : state) {
-        al_clear_to_color(al_map_rgb(0, 0, 0));
-        al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
-        map.render();
-        al_set_blender(ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA);
-        al_flip_display();
+// The warm game's view as plain data for the floors: its cells, tint, view, and a
+// sprite for each hero, attack, monster and item whose sprite reaches into the screen.
+FrameFloor::Scene sceneOf(const Game::GameScreen& game) {
+    FrameFloor::Scene scene;
+    scene.cells = &game.map->grid[0][0];
+    scene.side = Map::kCells;
+    scene.cellSize = Map::kCellSize;
+    scene.tint = game.map->tint;
+    const Window* window = Window::getInstance();
+    const BoundingBox view = window->getBounds();
+    scene.viewX = static_cast<int>(view.getMinX());
+    scene.viewY = static_cast<int>(view.getMinY());
+    for (const Entity* e : game.entities) {
+        const Vector2D at = window->getWindowPos(e->position);
+        if (at.x + Entity::kSize / 2 <= 0 || at.x - Entity::kSize / 2 >= Game::Engine::kWidth ||
+            at.y + Entity::kSize / 2 <= 0 || at.y - Entity::kSize / 2 >= Game::Engine::kHeight)
+            continue;
+        const FrameFloor::SpriteKind kind = e->type == Entity::kMonster ? FrameFloor::kMonster
+                                            : e->type == Entity::kItem  ? FrameFloor::kItem
+                                                                        : FrameFloor::kHero;
+        scene.sprites.push_back({static_cast<float>(at.x), static_cast<float>(at.y), kind});
     }
+    return scene;
 }
 
-void DisplayFrameGame(benchmark::State& state) {
+// One round of frames on the display: the empty frame, the two floors and the game
+// frame take turns frame by frame (the first of each turn rotating), so that all four
+// meet the same load. Prints the median wall and processor time of each as JSON.
+int frameRound(int frames) {
     al_set_target_backbuffer(world->engine.display);
     warmGame();
-    for (auto _ : state) {
-        world->game.render(&world->engine, 0.0);
-        al_flip_display();
+    FrameFloor floor;
+    if (!floor.ready()) {
+        std::fprintf(stderr, "the floor's pictures or font did not load (run from the project root)\n");
+        return 1;
     }
+    const FrameFloor::Scene scene = sceneOf(world->game);
+    const char* const names[4] = {"empty", "floor_tiles", "floor_typical", "game"};
+    auto draw = [&](int which) {
+        switch (which) {
+        case 0: al_clear_to_color(al_map_rgb(0, 0, 0)); break;
+        case 1: floor.tiles(scene); break;
+        case 2: floor.typical(scene); break;
+        default: world->game.render(&world->engine, 0.0); break;
+        }
+        al_flip_display();
+    };
+    // One untimed frame of each: pictures loaded, drawing states compiled.
+    for (int v = 0; v < 4; ++v) draw(v);
+    std::vector<double> wall[4], cpu[4];
+    for (int i = 0; i < frames; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            const int v = (i + k) % 4;
+            const double w0 = wallNow(), c0 = processCpuNow();
+            draw(v);
+            cpu[v].push_back((processCpuNow() - c0) * 1e6);
+            wall[v].push_back((wallNow() - w0) * 1e6);
+        }
+    }
+    std::printf("{\"sprites\": %zu", scene.sprites.size());
+    for (int v = 0; v < 4; ++v)
+        std::printf(", \"%s\": {\"wall_us\": %.1f, \"cpu_us\": %.1f}", names[v], median(wall[v]), median(cpu[v]));
+    std::printf("}\n");
+    return 0;
 }
 
 // Whole games at full speed, one after another in this process, with a frame drawn
@@ -272,11 +313,13 @@ int main(int argc, char** argv) {
     bool display = false;
     int games = 0;
     int digests = 0;
+    int round = 0;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--display") == 0) display = true;
         else if (std::strcmp(argv[i], "--games") == 0 && i + 1 < argc) games = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) digests = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--round") == 0 && i + 1 < argc) round = std::atoi(argv[++i]);
         else rest.push_back(argv[i]);
     }
     setenv("ALSOFT_DRIVERS", "null", 0);
@@ -292,11 +335,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (digests > 0) return frameDigests(digests);
-        benchmark::RegisterBenchmark("DisplayFrameEmpty", DisplayFrameEmpty)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("DisplayFrameMap", DisplayFrameMap)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("DisplayFrameOverlay", DisplayFrameOverlay)->Arg(2)->Arg(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("DisplayFrameMapUnblended", DisplayFrameMapUnblended)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("DisplayFrameGame", DisplayFrameGame)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+        if (round > 0) return frameRound(round);
+        std::fprintf(stderr, "--display needs --frames N or --round K\n");
+        return 1;
     } else {
         benchmark::RegisterBenchmark("MazeGeneration", MazeGeneration)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("GameStart", GameStart)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -305,6 +346,14 @@ int main(int argc, char** argv) {
             ->Iterations(200)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("TickWholeGame", TickWholeGame)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("TickCrowded", TickCrowded)
+            ->Arg(1)
+            ->Arg(2)
+            ->Arg(10)
+            ->Arg(20)
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMicrosecond);

@@ -3,10 +3,15 @@
 
   report.py RESULTS_DIR
 
-Every figure is the median over the runs, with the lowest and highest run in brackets.
+One column per build measured (before, after), and with both the after ÷ before ratio
+of each round. Every figure is the median over the rounds (or runs), with the lowest
+and highest in brackets; a ratio is the median of the per-round ratios, each round's
+figures having been taken in turn under the same load.
 """
+import glob
 import json
 import os
+import re
 import statistics
 import sys
 
@@ -21,22 +26,29 @@ def load(path):
         return None
 
 
-def runs(bench, name, field):
-    """Per-repetition values of a Google Benchmark run, in microseconds (or as counted)."""
-    if not bench:
-        return []
-    out = []
-    for b in bench["benchmarks"]:
-        if b.get("run_type") != "iteration":
-            continue
-        parts = b["run_name"].split("/")
-        if parts[0] != name and "/".join(parts[:2]) != name:
-            continue
-        value = b[field]
-        if field in ("real_time", "cpu_time"):
-            value *= UNIT[b["time_unit"]]
-        out.append(value)
+def by_round(folder, stem):
+    """{round: parsed JSON} of STEM-<round>.json files."""
+    out = {}
+    for path in glob.glob(os.path.join(folder, f"{stem}-*.json")):
+        m = re.search(r"-(\d+)\.json$", path)
+        data = load(path)
+        if m and data:
+            out[int(m.group(1))] = data
     return out
+
+
+def bench_value(data, name, field):
+    """One benchmark's value in a Google Benchmark JSON (µs for times)."""
+    for b in data.get("benchmarks", []):
+        if b.get("run_type", "iteration") != "iteration" or b["name"].split("/")[0] != name.split("/")[0]:
+            continue
+        if b["run_name"] != name and not b["run_name"].startswith(name + "/"):
+            continue
+        value = b.get(field)
+        if value is None:
+            return None
+        return value * UNIT[b["time_unit"]] if field in ("real_time", "cpu_time") else value
+    return None
 
 
 def med(values):
@@ -44,115 +56,165 @@ def med(values):
 
 
 def fmt(values, digits=1):
+    values = [v for v in values if v is not None]
     if not values:
         return "n/a"
     return f"{med(values):.{digits}f} [{min(values):.{digits}f}–{max(values):.{digits}f}]"
 
 
-def ratio(top, bottom):
-    """Ratio of medians, and the spread of the per-repetition ratios."""
-    if not top or not bottom:
+def fmt_ratio(values):
+    values = [v for v in values if v is not None]
+    if not values:
         return "n/a"
-    pairs = [a / b for a, b in zip(top, bottom)]
-    return f"{med(top) / med(bottom):.2f}× [{min(pairs):.2f}–{max(pairs):.2f}]"
+    return f"{med(values):.2f}× [{min(values):.2f}–{max(values):.2f}]"
 
 
-def spread(d, key, scale=1.0, digits=1):
-    if not d or key not in d:
-        return "n/a"
-    s = d[key]
-    return f"{s['median'] * scale:.{digits}f} [{s['min'] * scale:.{digits}f}–{s['max'] * scale:.{digits}f}]"
+class Build:
+    def __init__(self, folder):
+        self.inproc = by_round(folder, "inprocess")
+        self.frames = by_round(folder, "frames")
+        self.startup = by_round(folder, "startup")
+        self.games = [load(p) for p in sorted(glob.glob(os.path.join(folder, "game-*.json")))]
+        self.games = [g for g in self.games if g]
+        self.growth = growth(os.path.join(folder, "games.txt"))
+
+    # Per-round series: {round: value}
+    def bench(self, name, field="real_time"):
+        return {r: bench_value(d, name, field) for r, d in self.inproc.items()}
+
+    def frame(self, variant, field):
+        return {r: d[variant][field] for r, d in self.frames.items() if variant in d}
+
+    def frame_ratio(self, top, bottom, field):
+        return {r: d[top][field] / d[bottom][field] for r, d in self.frames.items() if top in d and bottom in d}
+
+    def start(self, key):
+        return {r: d[key]["median"] for r, d in self.startup.items() if key in d}
+
+    def game(self, key, scale=1.0):
+        return {i: g[key]["median"] * scale for i, g in enumerate(self.games) if key in g}
 
 
-def games(path):
-    rows, peak = [], None
+def growth(path):
+    rows = []
     try:
         with open(path) as f:
             for line in f:
                 parts = line.split()
                 if parts and parts[0].isdigit():
-                    rows.append([int(p) for p in parts])
-                elif parts and parts[0] == "peak_rss_kib":
-                    peak = int(parts[1])
+                    rows.append([int(p) for p in parts[:5]])
     except FileNotFoundError:
         pass
-    return rows, peak
+    return rows
+
+
+def growth_cells(rows):
+    if not rows:
+        return ["n/a"] * 4
+    first, tenth, last = rows[0], rows[min(9, len(rows) - 1)], rows[-1]
+    return [f"{first[1] / 1024:.1f} / {tenth[1] / 1024:.1f} / {last[1] / 1024:.1f}",
+            f"{last[1] - tenth[1]:+d}; {(last[2] - tenth[2]) / 1024:+.0f}",
+            f"{last[3] - tenth[3]:+d}; {(last[4] - tenth[4]) / 1024:+.0f}",
+            f"{((last[2] - last[4]) - (tenth[2] - tenth[4])) / 1024:+.0f}"]
 
 
 def main():
     out = sys.argv[1]
-    inproc = load(os.path.join(out, "inprocess.json"))
-    display = load(os.path.join(out, "display.json"))
-    start = load(os.path.join(out, "startup.json"))
-    floor = load(os.path.join(out, "startup-floor.json"))
-    game = load(os.path.join(out, "game.json"))
-    played, peak = games(os.path.join(out, "games.txt"))
+    names = [n for n in ("before", "after") if os.path.isdir(os.path.join(out, n))]
+    builds = {n: Build(os.path.join(out, n)) for n in names}
+    floor_start = by_round(out, "startup-floor")
+    paired = len(names) == 2
 
-    rows = []
-    rows.append(("Tick, full world at the start of play (µs, CPU)", fmt(runs(inproc, "TickFullWorld", "real_time"), 2), "≤ 20"))
-    whole = runs(inproc, "TickWholeGame", "real_time")
-    worst = runs(inproc, "TickWholeGame", "worst_tick_us")
-    ticks = runs(inproc, "TickWholeGame", "ticks")
-    rows.append(("Mean tick over whole games (up to 90 s), scripted input (µs, CPU)", fmt(whole, 2), ""))
-    rows.append(("  worst single tick in those games (µs, CPU)", fmt(worst, 1), "≤ 16 700"))
-    rows.append(("  ticks per game", fmt(ticks, 0), ""))
-    rows.append(("Maze generation (µs, CPU)", fmt(runs(inproc, "MazeGeneration", "cpu_time")), ""))
-    rows.append(("Game start (µs, CPU)", fmt(runs(inproc, "GameStart", "real_time")), ""))
-    empty = runs(inproc, "MemoryFrameEmpty", "cpu_time")
-    mapped = runs(inproc, "MemoryFrameMap", "cpu_time")
-    frame = runs(inproc, "MemoryFrameGame", "cpu_time")
-    rows.append(("Memory bitmap: empty frame (clear) (µs, CPU)", fmt(empty), ""))
-    rows.append(("Memory bitmap: map-only frame (µs, CPU)", fmt(mapped), ""))
-    rows.append(("Memory bitmap: game frame (µs, CPU)", fmt(frame), ""))
-    rows.append(("  game frame ÷ empty frame", ratio(frame, empty), ""))
-    d_empty = runs(display, "DisplayFrameEmpty", "real_time")
-    d_map = runs(display, "DisplayFrameMap", "real_time")
-    d_frame = runs(display, "DisplayFrameGame", "real_time")
-    rows.append(("Xvfb display: empty frame, clear + flip (µs, wall)", fmt(d_empty), ""))
-    rows.append(("Xvfb display: map-only frame + flip (µs, wall)", fmt(d_map), ""))
-    rows.append(("Xvfb display: map-only frame, floor drawn unblended + flip (µs, wall)",
-                 fmt(runs(display, "DisplayFrameMapUnblended", "real_time")), ""))
-    rows.append(("Xvfb display: one full-screen picture, as the darkness overlay + flip (µs, wall)",
-                 fmt(runs(display, "DisplayFrameOverlay/2", "real_time")), ""))
-    rows.append(("Xvfb display: game frame + flip (µs, wall)", fmt(d_frame), ""))
-    rows.append(("  game frame ÷ empty frame", ratio(d_frame, d_empty), "≤ 2×"))
-    rows.append(("  game frame, processor time of all threads (µs)", fmt(runs(display, "DisplayFrameGame", "cpu_time")), ""))
-    rows.append(("Start-up to first flipped frame (ms, wall)", spread(start, "total_ms"), "≤ 300"))
-    rows.append(("  floor: Allegro + display + one flip only (ms, wall)", spread(floor, "total_ms"), ""))
-    rows.append(("  before the display is asked for (ms, wall)", spread(start, "before_display_ms"), ""))
-    rows.append(("  creating the display (ms, wall)", spread(start, "display_ms"), ""))
-    rows.append(("  display made → first frame flipped (ms, wall)", spread(start, "first_frame_ms"), ""))
+    rows = []  # (figure, {build: series}, digits, target, ratio?)
+
+    def row(name, series, digits=1, target="", ratio=True, kind="value"):
+        rows.append((name, series, digits, target, ratio and paired, kind))
+
+    def each(fn):
+        return {n: fn(b) for n, b in builds.items()}
+
+    row("**Game frame ÷ required-pixel floor (tiles + darkness)**, Xvfb display, wall",
+        each(lambda b: b.frame_ratio("game", "floor_tiles", "wall_us")), kind="ratio", target="≈ 1×")
+    row("↳ the same, processor time of all threads",
+        each(lambda b: b.frame_ratio("game", "floor_tiles", "cpu_us")), kind="ratio")
+    row("Game frame ÷ typical-frame floor (tiles, sprites, darkness, HUD), wall",
+        each(lambda b: b.frame_ratio("game", "floor_typical", "wall_us")), kind="ratio", target="≈ 1×")
+    row("↳ the same, processor time of all threads",
+        each(lambda b: b.frame_ratio("game", "floor_typical", "cpu_us")), kind="ratio")
+    row("Game frame at 1920×1080 ÷ floor at 1920×1080", {}, kind="later")
+    row("Game frame at 1024×768 ÷ floor at 1024×768", {}, kind="later")
+    row("Xvfb display: game frame + flip (µs, wall)", each(lambda b: b.frame("game", "wall_us")))
+    row("↳ processor time of all threads (µs)", each(lambda b: b.frame("game", "cpu_us")))
+    row("Xvfb display: floor, tiles + darkness + flip (µs, wall)", each(lambda b: b.frame("floor_tiles", "wall_us")))
+    row("Xvfb display: floor, typical frame + flip (µs, wall)", each(lambda b: b.frame("floor_typical", "wall_us")))
+    row("↳ sprites it draws (those of the game frame measured)",
+        each(lambda b: {r: d.get("sprites") for r, d in b.frames.items()}), digits=0, ratio=False)
+    row("Xvfb display: empty frame, clear + flip (µs, wall)", each(lambda b: b.frame("empty", "wall_us")))
+    row("↳ game frame ÷ empty frame, wall", each(lambda b: b.frame_ratio("game", "empty", "wall_us")), kind="ratio")
+    row("Tick, full world at the start of play (µs, CPU)", each(lambda b: b.bench("TickFullWorld")), 2, "≤ 20")
+    for crowd in (1, 2, 10, 20):
+        row(f"Mean tick, first 5 s of a game with {crowd}× the monsters, items and gold (µs, CPU)",
+            each(lambda b, c=crowd: b.bench(f"TickCrowded/{c}")), 2, "≪ 16 700")
+        row("↳ worst single tick (µs, CPU)",
+            each(lambda b, c=crowd: b.bench(f"TickCrowded/{c}", "worst_tick_us")), 1, "", False)
+    row("Mean tick over whole games (up to 90 s), scripted input (µs, CPU)", each(lambda b: b.bench("TickWholeGame")), 2)
+    row("↳ worst single tick in those games (µs, CPU)",
+        each(lambda b: b.bench("TickWholeGame", "worst_tick_us")), 1, "≤ 16 700", False)
+    row("Maze generation (µs, CPU)", each(lambda b: b.bench("MazeGeneration", "cpu_time")))
+    row("Game start (µs, CPU)", each(lambda b: b.bench("GameStart")))
+    row("Memory bitmap: empty frame (clear) (µs, CPU)", each(lambda b: b.bench("MemoryFrameEmpty", "cpu_time")))
+    row("Memory bitmap: map-only frame (µs, CPU)", each(lambda b: b.bench("MemoryFrameMap", "cpu_time")))
+    row("Memory bitmap: game frame (µs, CPU)", each(lambda b: b.bench("MemoryFrameGame", "cpu_time")))
+    row("Start-up to first flipped frame (ms, wall)", each(lambda b: b.start("total_ms")), target="≤ 300")
+    row("↳ floor: Allegro + display + one flip only (ms, wall)",
+        {n: {r: d["total_ms"]["median"] for r, d in floor_start.items() if "total_ms" in d} for n in names},
+        ratio=False)
+    row("↳ before the display is asked for (ms, wall)", each(lambda b: b.start("before_display_ms")))
+    row("↳ creating the display (ms, wall)", each(lambda b: b.start("display_ms")))
+    row("↳ display made → first frame flipped (ms, wall)", each(lambda b: b.start("first_frame_ms")))
     for call, what in (("install_system", "al_init"), ("install_audio", "al_install_audio"),
-                       ("reserve_samples", "al_reserve_samples"), ("load_sample", "al_load_sample (the music)"),
-                       ("load_bitmap", "al_load_bitmap"), ("load_font", "al_load_ttf_font")):
-        rows.append((f"    of which in {what} (ms, wall)", spread(start, call + "_ms"), ""))
-    rows.append(("  start-up processor time, all threads (ms)", spread(start, "cpu_ms"), ""))
-    rows.append(("  floor processor time, all threads (ms)", spread(floor, "cpu_ms"), ""))
-    rows.append(("Peak resident memory over a real-time game (MiB)", spread(game, "peak_rss_kib", 1 / 1024), ""))
-    rows.append(("  at the first frame (MiB)", spread(start, "peak_rss_kib", 1 / 1024), ""))
-    rows.append(("  floor at its first frame (MiB)", spread(floor, "peak_rss_kib", 1 / 1024), ""))
-    rows.append(("  length of those games (s)", spread(game, "game_seconds"), ""))
-    if played:
-        first, tenth, last = played[0], played[min(9, len(played) - 1)], played[-1]
-        rows.append((f"Resident memory after game 1 / 10 / {last[0]} back to back (MiB)",
-                     f"{first[1] / 1024:.1f} / {tenth[1] / 1024:.1f} / {last[1] / 1024:.1f}", ""))
-        rows.append((f"  growth from game 10 to game {last[0]}: resident; heap in use (KiB)",
-                     f"{last[1] - tenth[1]:+d}; {(last[2] - tenth[2]) / 1024:+.0f}", "none"))
-        rows.append((f"  of which pictures and sounds loaded on first use (loads; KiB)",
-                     f"{last[3] - tenth[3]:+d}; {(last[4] - tenth[4]) / 1024:+.0f}", ""))
-        rows.append((f"  heap growth net of those (KiB)",
-                     f"{((last[2] - last[4]) - (tenth[2] - tenth[4])) / 1024:+.0f}", "none"))
-    rows.append(("Processor share of one core while a game plays (game process)", spread(game, "cpu_share", 100, 0) + " %", "nearly idle"))
-    rows.append(("  the Xvfb server meanwhile (share of one core)", spread(game, "xvfb_cpu_share", 100, 0) + " %", ""))
+                       ("load_sample", "al_load_sample (the music)"), ("load_bitmap", "al_load_bitmap")):
+        row(f"↳ ↳ of which in {what} (ms, wall)", each(lambda b, c=call: b.start(c + "_ms")))
+    row("↳ start-up processor time, all threads (ms)", each(lambda b: b.start("cpu_ms")))
+    row("↳ floor processor time, all threads (ms)",
+        {n: {r: d["cpu_ms"]["median"] for r, d in floor_start.items() if "cpu_ms" in d} for n in names}, ratio=False)
+    row("Peak resident memory over a real-time game (MiB)", each(lambda b: b.game("peak_rss_kib", 1 / 1024)))
+    row("↳ at the first frame (MiB)", each(lambda b: b.start("peak_rss_kib") and
+                                           {r: v / 1024 for r, v in b.start("peak_rss_kib").items()}))
+    row("↳ length of those games (s)", each(lambda b: b.game("game_seconds")), ratio=False)
+    row("Processor share of one core while a game plays (%)", each(lambda b: b.game("cpu_share", 100)), 0,
+        "nearly idle")
+    row("↳ the Xvfb server meanwhile (%)", each(lambda b: b.game("xvfb_cpu_share", 100)), 0, "", False)
 
-    print("| Figure | now | target |")
-    print("|---|---|---|")
-    for name, value, target in rows:
-        print(f"| {name} | {value} | {target} |")
-    for name in ("load-before.txt", "load-after.txt"):
+    head = "| Figure | " + " | ".join(names) + (" | after ÷ before |" if paired else " |") + " target |"
+    print(head)
+    print("|---" * (2 + len(names) + (1 if paired else 0)) + "|")
+    for name, series, digits, target, ratio, kind in rows:
+        if kind == "later":
+            cells = ["to come with the scaling to other screen sizes"] * len(names)
+        else:
+            show = fmt_ratio if kind == "ratio" else (lambda v, d=digits: fmt(v, d))
+            cells = [show(list(series.get(n, {}).values())) for n in names]
+        line = f"| {name} | " + " | ".join(cells)
+        if paired:
+            change = "–"
+            if ratio and kind == "value":
+                a, b = series.get("after", {}), series.get("before", {})
+                change = fmt_ratio([a[r] / b[r] for r in a if r in b and a[r] and b[r]])
+            line += f" | {change}"
+        print(line + f" | {target} |")
+    labels = ("Resident memory after game 1 / 10 / last, back to back (MiB)",
+              "↳ growth from game 10 to the last: resident; heap in use (KiB)",
+              "↳ of which pictures and sounds loaded on first use (loads; KiB)",
+              "↳ heap growth net of those (KiB)")
+    cells = {n: growth_cells(b.growth) for n, b in builds.items()}
+    for i, label in enumerate(labels):
+        print(f"| {label} | " + " | ".join(cells[n][i] for n in names) + (" | –" if paired else "") + " |  |")
+
+    for name in ("identical.txt", "load-before.txt", "load-rounds.txt", "load-after.txt"):
         try:
             with open(os.path.join(out, name)) as f:
-                print(f"\n{name[:-4]}: {f.read().strip()}")
+                print(f"\n{name[:-4]}:\n{f.read().strip()}")
         except FileNotFoundError:
             pass
 

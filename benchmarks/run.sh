@@ -3,42 +3,96 @@
 # its own private Xvfb where a display is needed. Results go to build-bench/results/;
 # the table for BENCHMARKS.md is printed at the end.
 #
-#   REPS=10 STARTS=15 GAMES=3 bash benchmarks/run.sh
+#   BEFORE=main ROUNDS=8 bash benchmarks/run.sh
+#
+# With BEFORE (any git revision) the game's sources of that revision are built beside
+# the working tree's, with these same benchmarks, and the two are measured in
+# alternating rounds in one run; first both must draw and play the very same.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-REPS=${REPS:-10}      # repetitions of every in-process benchmark
-STARTS=${STARTS:-15}  # start-ups timed (after one to warm the caches)
-GAMES=${GAMES:-3}     # real-time games played (about 100 s each)
-GROWTH=${GROWTH:-50}  # whole games back to back for memory growth
+ROUNDS=${ROUNDS:-8}     # rounds; each build measured once per round, the order alternating
+FRAMES=${FRAMES:-40}    # frames of each kind per display round
+STARTS=${STARTS:-2}     # start-ups per build and round (after one to warm the caches)
+GAMES=${GAMES:-2}       # real-time games per build (about 100 s each)
+GROWTH=${GROWTH:-50}    # whole games back to back for memory growth
+DIGESTS=${DIGESTS:-24}  # seeded games whose frames and outcomes must match between builds
+BEFORE=${BEFORE:-}
 BUILD=build-bench
 OUT=$BUILD/results
-BIN=$BUILD/benchmarks
+TARGETS=(dungeon-bench firstflip start-floor dungeon-keyboard)
 
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DDUNGEON_BENCHMARKS=ON -DDUNGEON_TESTS=OFF \
-      -DDUNGEON_SANITIZE=OFF >/dev/null
-cmake --build "$BUILD" -j2 --target dungeon-bench firstflip start-floor dungeon-keyboard
+configure() {  # source dir, build dir
+    cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DDUNGEON_BENCHMARKS=ON -DDUNGEON_TESTS=OFF \
+          -DDUNGEON_SANITIZE=OFF >/dev/null
+    cmake --build "$2" -j2 --target "${TARGETS[@]}"
+}
+
+builds=(after)
+declare -A DIR=([after]=$BUILD)
+configure . "$BUILD"
+if [[ -n $BEFORE ]]; then
+    # The revision's game with today's benchmarks, so both are measured the same way.
+    tree=$BUILD/before-tree
+    rm -rf "$tree" && mkdir -p "$tree"
+    git archive "$BEFORE" src CMakeLists.txt | tar -x -C "$tree"
+    ln -s "$PWD/benchmarks" "$tree/benchmarks"
+    configure "$tree" "$BUILD/before"
+    builds=(before after)
+    DIR[before]=$BUILD/before
+fi
+rm -rf "$OUT"
 mkdir -p "$OUT"
+for b in "${builds[@]}"; do mkdir -p "$OUT/$b"; done
 export ALSOFT_DRIVERS=null
+bench() { echo "${DIR[$1]}/benchmarks/dungeon-bench"; }
+
+if [[ -n $BEFORE ]]; then
+    echo "== the same pixels and the same games over $DIGESTS seeded games"
+    for b in "${builds[@]}"; do
+        python3 benchmarks/process.py xrun "$(bench "$b")" --display --frames "$DIGESTS" >"$OUT/$b/frames.txt" 2>/dev/null
+        # game number, ticks, score, classes, next draw
+        env -u DISPLAY "$(bench "$b")" --games "$DIGESTS" | awk '$1 ~ /^[0-9]+$/ {print $1, $6, $7, $8, $9}' >"$OUT/$b/outcomes.txt"
+    done
+    for what in frames outcomes; do
+        if cmp -s "$OUT/before/$what.txt" "$OUT/after/$what.txt"; then
+            echo "$what: identical ($(grep -c . "$OUT/after/$what.txt") lines)" | tee -a "$OUT/identical.txt"
+        else
+            echo "$what: DIFFERENT" | tee -a "$OUT/identical.txt"
+        fi
+    done
+fi
+
 uptime | tee "$OUT/load-before.txt"
-
-GB=(--benchmark_repetitions="$REPS" --benchmark_enable_random_interleaving=true --benchmark_out_format=json)
-
-echo "== maze, game start, ticks, memory-bitmap frames"
-env -u DISPLAY "$BIN/dungeon-bench" "${GB[@]}" --benchmark_out="$OUT/inprocess.json"
-
-echo "== frames on a 1280 x 720 display under Xvfb"
-python3 benchmarks/process.py xrun "$BIN/dungeon-bench" --display "${GB[@]}" --benchmark_out="$OUT/display.json"
+for ((r = 1; r <= ROUNDS; r++)); do
+    order=("${builds[@]}")
+    if ((r % 2 == 0)) && [[ ${#builds[@]} -eq 2 ]]; then order=(after before); fi
+    echo "== round $r of $ROUNDS: ${order[*]}"
+    for b in "${order[@]}"; do
+        env -u DISPLAY "$(bench "$b")" --benchmark_repetitions=1 --benchmark_format=json \
+            >"$OUT/$b/inprocess-$r.json" 2>/dev/null
+        python3 benchmarks/process.py xrun "$(bench "$b")" --display --round "$FRAMES" \
+            2>/dev/null | tail -1 >"$OUT/$b/frames-$r.json"
+        python3 benchmarks/process.py startup "${DIR[$b]}/dungeon-keyboard" "${DIR[$b]}/benchmarks/firstflip.so" \
+            "$STARTS" >"$OUT/$b/startup-$r.json"
+    done
+    # Frames at other screen sizes (the game's against the floor's at the same size) belong
+    # here, once the game scales its picture; report.py keeps their rows.
+    python3 benchmarks/process.py startup "$BUILD/benchmarks/start-floor" "$BUILD/benchmarks/firstflip.so" \
+        "$STARTS" >"$OUT/startup-floor-$r.json"
+    uptime >>"$OUT/load-rounds.txt"
+done
 
 echo "== memory over $GROWTH games back to back"
-env -u DISPLAY "$BIN/dungeon-bench" --games "$GROWTH" | tee "$OUT/games.txt"
+for b in "${builds[@]}"; do env -u DISPLAY "$(bench "$b")" --games "$GROWTH" >"$OUT/$b/games.txt"; done
 
-echo "== start-up to the first flipped frame"
-python3 benchmarks/process.py startup "$BUILD/dungeon-keyboard" "$BIN/firstflip.so" "$STARTS" | tee "$OUT/startup.json"
-python3 benchmarks/process.py startup "$BIN/start-floor" "$BIN/firstflip.so" "$STARTS" | tee "$OUT/startup-floor.json"
-
-echo "== $GAMES real-time games: peak memory and processor share"
-python3 benchmarks/process.py game "$BUILD/dungeon-keyboard" "$BIN/firstflip.so" "$GAMES" | tee "$OUT/game.json"
+echo "== $GAMES real-time games per build: peak memory and processor share"
+for ((g = 1; g <= GAMES; g++)); do
+    for b in "${builds[@]}"; do
+        python3 benchmarks/process.py game "${DIR[$b]}/dungeon-keyboard" "${DIR[$b]}/benchmarks/firstflip.so" 1 \
+            >"$OUT/$b/game-$g.json"
+    done
+done
 
 uptime | tee "$OUT/load-after.txt"
 python3 benchmarks/report.py "$OUT"

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "engine/Assets.h"
+#include "engine/QuitSignal.h"
 #include "engine/Screen.h"
 #include "engine/Window.h"
 
@@ -58,6 +59,7 @@ Engine::Engine() {
 void Engine::addScreen(int id, Screen* screen) { screens[id] = screen; }
 
 bool Engine::run() {
+    QuitSignal::install();
     Window::getInstance()->setSize(kWidth, kHeight);
     if (!eventQueue) return false;
     display = al_create_display(Window::getInstance()->getWidth(), Window::getInstance()->getHeight());
@@ -72,6 +74,7 @@ void Engine::loop() {
     accumulator = 0.0;
     lastTime = clock();
     while (!quit) pass();
+    screens[currentScreen]->programEnds(this);
 }
 
 void Engine::pass() {
@@ -79,13 +82,8 @@ void Engine::pass() {
     lastTime = clock();
 
     ALLEGRO_EVENT event;
-    while (eventQueue && al_get_next_event(eventQueue, &event)) {
-        if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
-            quit = true;
-            continue;
-        }
-        screens[currentScreen]->handleEvents(this, &event);
-    }
+    while (eventQueue && al_get_next_event(eventQueue, &event)) dispatch(&event);
+    if (QuitSignal::take()) quit = true;
 
     while (accumulator >= kStep) {
         accumulator -= kStep;
@@ -97,6 +95,16 @@ void Engine::pass() {
     screens[currentScreen]->render(this, accumulator);
     if (display) al_flip_display();
     rest(kRestSeconds);
+}
+
+void Engine::dispatch(ALLEGRO_EVENT* event) {
+    if (event->type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
+        quit = true;
+        return;
+    }
+    // Keys released in another window never come back to us as key-ups.
+    if (event->type == ALLEGRO_EVENT_DISPLAY_SWITCH_OUT) screens[currentScreen]->releaseHeld(this);
+    screens[currentScreen]->handleEvents(this, event);
 }
 
 void Engine::jumpScreen(int id) {

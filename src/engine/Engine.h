@@ -41,7 +41,12 @@ public:
     // Opens the display and runs the loop until quit. False when the program
     // cannot run (no display or no event queue); the reason is already printed.
     bool run();
+    // Passes until quit (a screen, the close button or a quit signal), then the
+    // current screen is told the program ends.
     void loop();
+    // One event from the queue: the close button quits, focus loss releases what the
+    // current screen holds, and the screen gets every event but the close.
+    void dispatch(ALLEGRO_EVENT* event);
     void jumpScreen(int id);
 
 private:

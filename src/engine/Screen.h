@@ -17,6 +17,12 @@ public:
     virtual void update(Engine* engine, double dt) = 0;
     // remainder: unsimulated time, at least 0 and less than one step.
     virtual void render(Engine* engine, double remainder) = 0;
+    // The window lost the keyboard: the releases of held keys go elsewhere, so
+    // everything held is let go now, as if released.
+    virtual void releaseHeld(Engine*) {}
+    // The program ends with this screen current (close button, a quit signal,
+    // or the screen's own quit); called once, after the last pass.
+    virtual void programEnds(Engine*) {}
 };
 
 }  // namespace Game

@@ -89,6 +89,10 @@ void GameOverScreen::placeResult(const Engine* engine) {
 
 void GameOverScreen::stop(Engine*) { table.save(); }
 
+void GameOverScreen::programEnds(Engine*) {
+    if (newRow != kNoRow) table.save();
+}
+
 void GameOverScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     if (transition) return;
     if (event->type == ALLEGRO_EVENT_KEY_UP && event->keyboard.keycode == ALLEGRO_KEY_ESCAPE) {

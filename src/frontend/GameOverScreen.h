@@ -58,6 +58,8 @@ public:
     void handleEvents(Engine* engine, ALLEGRO_EVENT* event) override;
     void update(Engine* engine, double dt) override;
     void render(Engine* engine, double remainder) override;
+    // A new result is saved as it stands, as leaving by Escape would.
+    void programEnds(Engine* engine) override;
 
 private:
     void placeResult(const Engine* engine);

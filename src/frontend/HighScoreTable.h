@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Paths.h"
 #include "frontend/Score.h"
 
 // The best results, first = best, kept in ./highscores as one line per entry:
@@ -17,18 +18,23 @@ public:
     // A token longer than this is cut to it (the rest is skipped), so a hostile
     // file cannot make us hold a huge string.
     static constexpr int kMaxTokenLength = 64;
+    // Five entries take well under a kilobyte; reading stops here whatever the file.
+    static constexpr long kMaxFileBytes = 64 * 1024;
+    // A save writes "<table>.saving-XXXXXX" beside the table and renames it over.
+    static constexpr const char* kTemporaryInfix = ".saving-";
 
     std::vector<Score> scores;
-    // The file, decided at start-up.
-    std::string path = "./highscores";
+    // Where the table lives; a symbolic link is followed to its final target.
+    std::string path = Paths().highscores;
 
     // Replaces the table with the file's first complete entries, in file order;
-    // a missing or unreadable file leaves it empty.
+    // a missing, unreadable or not regular file leaves it empty.
     void open();
-    // Replaces the file with the table. The new table goes to a temporary file
-    // first and is renamed over the old one, so a crash or a failed write never
-    // leaves a half-written table: the file holds either the old or the new one.
-    void save() const;
+    // Replaces the file with the table, through symbolic links, so the old table
+    // stays whole whatever happens: a temporary beside the target renamed over it,
+    // or, where that is impossible, the file rewritten in place. A table the player
+    // may not write is left alone. False, with one line on stderr, when not saved.
+    bool save() const;
 
     // File code to memory code and back: 1 and 2 swap, anything else stays.
     static int convertClass(int code);

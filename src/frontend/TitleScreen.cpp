@@ -62,6 +62,8 @@ void TitleScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     }
 }
 
+void TitleScreen::releaseHeld(Engine*) { player1Held = player2Held = false; }
+
 void TitleScreen::blink(double dt) {
     blinkTimer -= dt;
     if (blinkTimer < 0) {

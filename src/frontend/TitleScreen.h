@@ -56,6 +56,7 @@ public:
     void handleEvents(Engine* engine, ALLEGRO_EVENT* event) override;
     void update(Engine* engine, double dt) override;
     void render(Engine* engine, double remainder) override;
+    void releaseHeld(Engine* engine) override;
 
 private:
     void blink(double dt);

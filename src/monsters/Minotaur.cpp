@@ -33,7 +33,8 @@ void Minotaur::artificialIntelligence(double dt, Map* map, const EntityList& ent
     // A decision also ends a charge or a stun.
     if (stateTimer <= 0) decideIdleOrWander(false);
     for (Entity* e : entities) {
-        if (e->type != kHero) continue;
+        // The heroes lead the list: nothing after the first non-hero is one.
+        if (e->type != kHero) break;
         // Once charging, the rest of the list is not looked at.
         if (!(position.distanceTo(e->position) < sightRange && state != CHARGE)) continue;
         target = e;

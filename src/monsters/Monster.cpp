@@ -101,7 +101,8 @@ void Monster::headAlong(int stepX, int stepY) {
 
 void Monster::detectHeroes(const EntityList& entities) {
     for (Entity* e : entities) {
-        if (e->type != kHero) continue;
+        // The heroes lead the list: nothing after the first non-hero is one.
+        if (e->type != kHero) break;
         const double d = position.distanceTo(e->position);
         if (d < sightRange) {
             // A fresh decision every tick, overridden here while a hero is in sight.

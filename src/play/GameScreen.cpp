@@ -61,6 +61,21 @@ constexpr int kDarknessHeight = 360;
 
 constexpr int kClockY = 20;
 
+// Beyond its own box a monster draws at most its weakness icons, half a box above it;
+// a whole cell of room covers that with some to spare.
+constexpr double kDrawnMargin = Map::kCellSize;
+
+// Monsters and items draw only around their own position, so those far from the view
+// show nothing and are skipped. Heroes and attacks are always drawn: a sword swing
+// draws at its hero, not at its own position.
+bool mayShow(const Entity& entity, const BoundingBox& view) {
+    if (entity.type != Entity::kMonster && entity.type != Entity::kItem) return true;
+    const double reachX = entity.width / 2 + kDrawnMargin;
+    const double reachY = entity.height / 2 + kDrawnMargin;
+    return entity.position.x + reachX > view.getMinX() && entity.position.x - reachX < view.getMaxX() &&
+           entity.position.y + reachY > view.getMinY() && entity.position.y - reachY < view.getMaxY();
+}
+
 // HUD geometry. Hero 2's side mirrors hero 1's.
 constexpr int kFrameWidth = 184;
 constexpr int kFrameHeight = 120;
@@ -73,6 +88,8 @@ constexpr int kBarBottom = 62;
 constexpr double kBarLength = 116.0;
 constexpr int kSlotSpacing = 64;
 constexpr int kSlotY = 76;
+constexpr int kSlotSize = 48;
+constexpr unsigned char kSlotBacking[3] = {28, 24, 38};
 constexpr int kPortraitY = 20;
 
 struct HudSide {
@@ -189,6 +206,8 @@ void GameScreen::start(Engine* engine) {
     selectMonsters();
     selectItems();
     clearStartZone();
+    // The first frame is drawn before the first update: it must show the heroes already.
+    centreView();
     timeLeft = kGameSeconds;
     lastClockSecond = kNoClockSecond;
     Sound::playLooping(engine->music);
@@ -279,6 +298,19 @@ void GameScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     }
 }
 
+void GameScreen::releaseHeld(Engine*) {
+    static const InputEvent kReleases[] = {UP_RELEASED, DOWN_RELEASED, LEFT_RELEASED, RIGHT_RELEASED};
+    for (Player* hero : players)
+        if (hero)
+            for (InputEvent release : kReleases) hero->inputEvent(release, map, entities, players);
+}
+
+void GameScreen::centreView() const {
+    const Vector2D& p1 = players[0]->position;
+    const Vector2D& p2 = players[1]->position;
+    Window::getInstance()->position = Vector2D((p1.x + p2.x) * 0.5, (p1.y + p2.y) * 0.5);
+}
+
 void GameScreen::endGame(Engine* engine) {
     Sound::stopAll();
     engine->finalScore = players[0]->gold + players[1]->gold;
@@ -338,9 +370,7 @@ void GameScreen::update(Engine* engine, double dt) {
         ++i;
     }
 
-    const Vector2D& p1 = players[0]->position;
-    const Vector2D& p2 = players[1]->position;
-    Window::getInstance()->position = Vector2D((p1.x + p2.x) * 0.5, (p1.y + p2.y) * 0.5);
+    centreView();
 
     for (size_t i = 0; i < particleSystems.size();) {
         ParticleSystem* system = particleSystems[i];
@@ -360,7 +390,9 @@ void GameScreen::update(Engine* engine, double dt) {
 void GameScreen::render(Engine*, double alpha) {
     al_clear_to_color(al_map_rgb(0, 0, 0));
     map->render();
-    for (Entity* entity : entities) entity->render(alpha);
+    const BoundingBox view = Window::getInstance()->getBounds();
+    for (Entity* entity : entities)
+        if (mayShow(*entity, view)) entity->render(alpha);
     for (ParticleSystem* system : particleSystems) system->render(alpha);
 
     Assets::load(clockFont, Assets::kFontPath, kClockFontSize);
@@ -406,8 +438,14 @@ void GameScreen::drawHud(Player* hero, int side) {
     al_draw_filled_rectangle(at.barAnchor, kBarTop, at.barAnchor + at.barGrows * current, kBarBottom,
                              al_map_rgb(255, 0, 0));
 
-    for (int i = 0; i < hero->slotCount; ++i)
-        if (hero->slotItem[i]) hero->slotItem[i]->renderScreen(at.slotX + kSlotSpacing * i, kSlotY);
+    // A dark backing under every slot: an empty one must not look through onto the
+    // maze, where a monster or gold behind it would pass for a held item.
+    const ALLEGRO_COLOR backing = al_map_rgb(kSlotBacking[0], kSlotBacking[1], kSlotBacking[2]);
+    for (int i = 0; i < hero->slotCount; ++i) {
+        const int x = at.slotX + kSlotSpacing * i;
+        al_draw_filled_rectangle(x, kSlotY, x + kSlotSize, kSlotY + kSlotSize, backing);
+        if (hero->slotItem[i]) hero->slotItem[i]->renderScreen(x, kSlotY);
+    }
 
     if (playerHud) {
         const int row = hero->slotCount == 2 ? 0 : kOneSlotRow;

@@ -62,6 +62,8 @@ public:
     void handleEvents(Engine* engine, ALLEGRO_EVENT* event) override;
     void update(Engine* engine, double dt) override;
     void render(Engine* engine, double alpha) override;
+    // Both heroes stop walking, as if every direction key were released.
+    void releaseHeld(Engine* engine) override;
 
     // The placement steps of a new game; they need the map.
     void selectPlayers();
@@ -85,6 +87,8 @@ private:
     void forget(const Entity* entity);
     void releaseGame();
     void drawHud(Player* hero, int side);
+    // The view on the midpoint of the two heroes.
+    void centreView() const;
 
     const KeyLayout& keys;
     // The attacks the heroes made during one tick; kept to reuse its storage.

@@ -52,6 +52,10 @@ void Map::render() {
     const int firstRow = static_cast<int>(view.getMinY() * kPerCell) - 1;
     const int lastRow = static_cast<int>(view.getMaxY() * kPerCell) + 1;
 
+    // Every tile pixel is opaque, so a plain copy gives what blending would, for less work.
+    ALLEGRO_STATE blending;
+    al_store_state(&blending, ALLEGRO_STATE_BLENDER);
+    al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
     al_hold_bitmap_drawing(true);
     for (int row = firstRow; row <= lastRow; ++row) {
         if (row < 0 || row >= kCells) continue;
@@ -63,6 +67,7 @@ void Map::render() {
         }
     }
     al_hold_bitmap_drawing(false);
+    al_restore_state(&blending);
 }
 
 void Map::positionInside(Entity* e) {

@@ -203,6 +203,34 @@ TEST(DarknessOverlay, ClearInTheMiddleAndDeepeningTowardEveryCorner) {
         for (int y = 0; y < 360; y += 29) EXPECT_TRUE(b.dark(x, y) || b.alpha(x, y) < 255) << x << "," << y;
 }
 
+// The overlay is stretched twice over the screen: overlay pixel (x, y) covers screen (2x, 2y).
+TEST(DarknessOverlay, LeavesAboutHalfTheScreenUntouched) {
+    Bitmap b("resources/graphics/darkness.png");
+    ASSERT_NE(b.bmp, nullptr);
+    const Rect all{0, 0, 640, 360};
+    const double clear = static_cast<double>(countAlpha(b, all, 0, 0, 0, 0)) / area(all);
+    RecordProperty("ClearPercent", static_cast<int>(100 * clear));
+    EXPECT_GE(clear, 0.42);
+    EXPECT_LE(clear, 0.60);
+}
+
+// Monsters coming from above or below must show well before they reach the heroes.
+TEST(DarknessOverlay, DimsTheMiddleOfEveryEdgeByLessThanTwoThirds) {
+    Bitmap b("resources/graphics/darkness.png");
+    ASSERT_NE(b.bmp, nullptr);
+    const int edges[4][2] = {{320, 0}, {320, 359}, {0, 180}, {639, 180}};
+    for (const auto& e : edges) EXPECT_LE(b.alpha(e[0], e[1]), 166) << e[0] << "," << e[1];
+}
+
+// The names and gold counts are white text over the maze: bright walls must not show through.
+TEST(DarknessOverlay, KeepsTheMazeDarkUnderTheHudText) {
+    Bitmap b("resources/graphics/darkness.png");
+    ASSERT_NE(b.bmp, nullptr);
+    const Rect text[] = {{38, 10, 102, 18}, {10, 58, 36, 66},     // hero 1: name, gold
+                         {538, 10, 602, 18}, {604, 58, 630, 66}};  // hero 2
+    for (const Rect& r : text) EXPECT_EQ(countAlpha(b, r, 0, 0, 0, 189), 0) << r.x0 << "," << r.y0;
+}
+
 TEST(CreditsStrip, LeavesTheMiddleClearForTheBlinkingPrompt) {
     Bitmap b("resources/graphics/credits.png");
     Font font(24);
@@ -277,6 +305,81 @@ TEST_P(GameFont, CapitalsStartAtTheDrawY) {
     // At whole multiples of the font's pixel, every pixel is fully lit or dark.
     if (size % 8 == 0) {
         EXPECT_EQ(blurred, 0);
+    }
+}
+
+// Draws the text white on black at (10, 20) and returns the canvas's rows of lit (>127) flags;
+// counts the pixels that are neither black nor white.
+std::vector<std::vector<bool>> inked(const Font& font, const char* text, int& grey) {
+    const int w = font.width(text) + 20, h = 120;
+    ALLEGRO_BITMAP* target = al_create_bitmap(w, h);
+    ALLEGRO_BITMAP* old = al_get_target_bitmap();
+    al_set_target_bitmap(target);
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    al_draw_text(font.font, al_map_rgb(255, 255, 255), 10, 20, 0, text);
+    std::vector<std::vector<bool>> lit(h, std::vector<bool>(w, false));
+    grey = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char r, g, b;
+            al_unmap_rgb(al_get_pixel(target, x, y), &r, &g, &b);
+            lit[y][x] = r > 127;
+            if (r > 0 && r < 255) ++grey;
+        }
+    al_set_target_bitmap(old);
+    al_destroy_bitmap(target);
+    return lit;
+}
+
+// The clock and "GAME OVER" are the biggest text: every stem the same width, no grey fringe.
+TEST_P(GameFont, StemsAreEvenAndEdgesCrisp) {
+    const int size = GetParam();
+    Font font(size);
+    ASSERT_NE(font.font, nullptr);
+    int grey = 0;
+    // Rows 1, 2, 4 and 5 of these capitals cross nothing but upright stems.
+    const auto lit = inked(font, "HIUH", grey);
+    EXPECT_EQ(grey, 0);
+    std::vector<int> stems;
+    for (int row : {1, 2, 4, 5}) {
+        const auto& line = lit[20 + (2 * row + 1) * size / 16];
+        for (size_t x = 0; x < line.size(); ++x)
+            if (line[x] && (x == 0 || !line[x - 1])) {
+                size_t end = x;
+                while (end < line.size() && line[end]) ++end;
+                stems.push_back(static_cast<int>(end - x));
+            }
+    }
+    ASSERT_EQ(stems.size(), 4u * 7u);
+    for (int w : stems) EXPECT_EQ(w, stems[0]);
+    EXPECT_NEAR(stems[0], size / 4, 1);
+}
+
+// Narrow letters fill their fixed-width cells: "Warrior" must not read "Warr i or".
+TEST_P(GameFont, LettersOfAWordStandCloseTogether) {
+    const int size = GetParam();
+    Font font(size);
+    ASSERT_NE(font.font, nullptr);
+    for (const char* word : {"Warrior", "Mage", "Rogue", "Player", "Congratulations", "High", "scores",
+                             "together", "begin", "ready", "loot", "gold", "beat", "the", "got"}) {
+        int grey = 0;
+        const auto lit = inked(font, word, grey);
+        std::vector<bool> column(lit[0].size(), false);
+        for (const auto& line : lit)
+            for (size_t x = 0; x < line.size(); ++x) column[x] = column[x] || line[x];
+        int first = -1, last = -1, widest = 0, gap = 0;
+        for (size_t x = 0; x < column.size(); ++x) {
+            if (!column[x]) {
+                ++gap;
+                continue;
+            }
+            if (first < 0) first = static_cast<int>(x);
+            if (last >= 0) widest = std::max(widest, gap);
+            last = static_cast<int>(x);
+            gap = 0;
+        }
+        // Two neighbours' side bearings make a gap of up to three font pixels; a fourth is a hole.
+        EXPECT_LE(widest, 3 * size / 8 + 1) << word << " at " << size;
     }
 }
 

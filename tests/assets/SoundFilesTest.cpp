@@ -3,10 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "Spectrogram.h"
+#include "play/GameScreen.h"
 
 namespace {
 
@@ -15,6 +24,11 @@ constexpr int kFullScale = 32767;
 constexpr int kAudiblePeak = kFullScale / 4;
 // A file that starts or ends further from silence than this clicks as it starts or stops.
 constexpr int kClickFree = kFullScale / 100;
+
+double fromDb(double db) { return std::pow(10.0, db / 20.0); }
+// Mastering ceilings, with room left for the music and two effects to play at once.
+const int kEffectCeiling = static_cast<int>(kFullScale * fromDb(-5.9));
+const int kMusicCeiling = static_cast<int>(kFullScale * fromDb(-8.9));
 
 struct SampleDeleter {
     void operator()(ALLEGRO_SAMPLE* s) const { al_destroy_sample(s); }
@@ -69,6 +83,7 @@ TEST_P(SoundFileTest, LoadsAsShortAudibleUnclippedSixteenBitSound) {
 
     const int peak = peakOf(sample.get());
     EXPECT_LT(peak, kFullScale) << path << " reaches full scale";
+    EXPECT_LE(peak, kEffectCeiling) << path << " leaves no headroom for the music and another effect";
     EXPECT_GT(peak, kAudiblePeak) << path << " is too quiet";
 
     const int16_t* data = pcm(sample.get());
@@ -81,14 +96,16 @@ INSTANTIATE_TEST_SUITE_P(Effects, SoundFileTest, testing::ValuesIn(kSounds),
 
 const char* const kMusic = "resources/music/Deep Buried Treasure.ogg";
 
-TEST(MusicFileTest, LoadsAsAMinuteOrMoreOfUnclippedSixteenBitAudio) {
+// The music plays once through a whole game before it loops.
+TEST(MusicFileTest, LoadsAsAGameLengthOrMoreOfUnclippedSixteenBitAudio) {
     const SamplePtr music = load(kMusic);
     ASSERT_TRUE(music);
     ASSERT_EQ(ALLEGRO_AUDIO_DEPTH_INT16, al_get_sample_depth(music.get()));
     ASSERT_EQ(ALLEGRO_CHANNEL_CONF_1, al_get_sample_channels(music.get()));
-    EXPECT_GE(seconds(music.get()), 60.0);
+    EXPECT_GE(seconds(music.get()), Game::GameScreen::kGameSeconds);
     const int peak = peakOf(music.get());
     EXPECT_LT(peak, kFullScale);
+    EXPECT_LE(peak, kMusicCeiling) << "leaves no headroom for the effects";
     EXPECT_GT(peak, kAudiblePeak);
 }
 
@@ -110,6 +127,137 @@ TEST(MusicFileTest, LoopSeamIsContinuous) {
     const int seam = std::abs(data[0] - data[length - 1]);
     EXPECT_LE(seam, kFullScale / 10);
     EXPECT_LE(seam, 2 * largestStep + kClickFree) << "largest step near the seam: " << largestStep;
+}
+
+// Mean level in dB of a stretch of samples.
+double levelDb(const int16_t* data, unsigned from, unsigned to) {
+    double sum = 1e-12;
+    for (unsigned i = from; i < to; ++i) sum += double(data[i]) * data[i];
+    return 10.0 * std::log10(sum / (to - from) / (double(kFullScale) * kFullScale));
+}
+
+// The last stretch of a game is its climax: the music must grow toward it, not replay its opening.
+TEST(MusicFileTest, BuildsTowardItsEnd) {
+    const SamplePtr music = load(kMusic);
+    ASSERT_TRUE(music);
+    ASSERT_EQ(ALLEGRO_AUDIO_DEPTH_INT16, al_get_sample_depth(music.get()));
+    const int16_t* data = pcm(music.get());
+    const unsigned length = al_get_sample_length(music.get());
+    const unsigned quarter = length / 4;
+    const double opening = levelDb(data, 0, quarter);
+    const double ending = levelDb(data, length - quarter, length);
+    EXPECT_GE(ending - opening, 3.0) << "opening " << opening << " dB, ending " << ending << " dB";
+}
+
+// What Allegro's mixer does to a centred mono sample on its way out, measured on a constant
+// sample played as the game plays its sounds; the output clips above full scale.
+float centredMixGain() {
+    ALLEGRO_MIXER* mixer = al_get_default_mixer();
+    if (!mixer || al_get_mixer_depth(mixer) != ALLEGRO_AUDIO_DEPTH_FLOAT32) return 0.0f;
+    static std::atomic<float> loudest;
+    loudest = 0.0f;
+    const unsigned channels = al_get_channel_count(al_get_mixer_channels(mixer));
+    static unsigned mixerChannels;
+    mixerChannels = channels;
+    al_set_mixer_postprocess_callback(mixer, [](void* buffer, unsigned frames, void*) {
+        const float* out = static_cast<const float*>(buffer);
+        for (unsigned i = 0; i < frames * mixerChannels; ++i)
+            if (std::fabs(out[i]) > loudest) loudest = std::fabs(out[i]);
+    }, nullptr);
+    constexpr int16_t kLevel = kFullScale / 4;
+    constexpr unsigned kRate = 22050, kFrames = kRate / 4;
+    int16_t* data = static_cast<int16_t*>(al_malloc(kFrames * sizeof(int16_t)));
+    std::fill(data, data + kFrames, kLevel);
+    const SamplePtr constant(al_create_sample(data, kFrames, kRate, ALLEGRO_AUDIO_DEPTH_INT16, ALLEGRO_CHANNEL_CONF_1, true));
+    ALLEGRO_SAMPLE_ID id;
+    const bool playing = constant && al_play_sample(constant.get(), 1.0f, 0.0f, 1.0f, ALLEGRO_PLAYMODE_LOOP, &id);
+    // The silent driver mixes in real time; wait for the level to settle, however busy the machine.
+    float settled = 0.0f;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         playing && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (loudest > 0.0f && loudest == settled) break;
+        settled = loudest;
+    }
+    if (playing) al_stop_sample(&id);
+    al_set_mixer_postprocess_callback(mixer, nullptr, nullptr);
+    return settled / (float(kLevel) / 32768.0f);
+}
+
+// The loudest moment of play: the music with two effects started in the same tick, the
+// loudest one twice (two heroes take gold at once), every peak falling together.
+TEST(MixTest, MusicAndTwoEffectsAtOnceStayBelowFullScale) {
+    const SamplePtr music = load(kMusic);
+    ASSERT_TRUE(music);
+    std::vector<int> peaks;
+    for (const SoundFile& sound : kSounds) {
+        const SamplePtr effect = load(std::string("resources/sound/") + sound.name + ".wav");
+        ASSERT_TRUE(effect) << sound.name;
+        peaks.push_back(peakOf(effect.get()));
+    }
+    const int loudestEffect = *std::max_element(peaks.begin(), peaks.end());
+    const double worst = (peakOf(music.get()) + 2.0 * loudestEffect) / 32768.0;
+
+    const float gain = centredMixGain();
+    ASSERT_GT(gain, 0.0f) << "the mixer's output was never heard";
+    EXPECT_LT(worst * gain, 1.0) << "samples sum to " << worst << " of full scale, the mixer passes " << gain;
+}
+
+std::vector<int16_t> samplesOf(const char* name) {
+    const SamplePtr s = load(std::string("resources/sound/") + name + ".wav");
+    if (!s || al_get_sample_depth(s.get()) != ALLEGRO_AUDIO_DEPTH_INT16) return {};
+    return std::vector<int16_t>(pcm(s.get()), pcm(s.get()) + al_get_sample_length(s.get()));
+}
+
+sonogram::Spectrogram pictureOf(const std::vector<int16_t>& samples) {
+    return sonogram::spectrogram(samples.data(), samples.size(), 44100);
+}
+
+struct Pair {
+    const char* first;
+    const char* second;
+};
+void PrintTo(const Pair& pair, std::ostream* out) { *out << pair.first << " and " << pair.second; }
+
+// Sounds heard in the same moments of play, once taken for one another: the two
+// lumbering monsters, a goblin hurt beside an item taken, the two hissing monsters.
+const Pair kMustDiffer[] = {
+    {"minotaur", "zombie"}, {"goblin", "loot"}, {"spider", "medusa"}, {"gold", "loot"},
+};
+// Mean difference of the two spectrograms, in dB: these pairs measured 7 to 13 when alike,
+// sounds of different things in the game 10 to 20.
+constexpr double kDistinct = 15.0;
+
+class DistinctSoundsTest : public testing::TestWithParam<Pair> {};
+
+TEST_P(DistinctSoundsTest, SpectrogramsDifferClearly) {
+    const std::vector<int16_t> a = samplesOf(GetParam().first), b = samplesOf(GetParam().second);
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_GE(sonogram::distance(pictureOf(a), pictureOf(b)), kDistinct);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, DistinctSoundsTest, testing::ValuesIn(kMustDiffer),
+                         [](const testing::TestParamInfo<Pair>& info) {
+                             return std::string(info.param.first) + "_" + info.param.second;
+                         });
+
+// Loudest 100 ms of a sound, in dB.
+double loudestStretchDb(const std::vector<int16_t>& samples) {
+    const unsigned window = 4410;
+    double best = -200.0;
+    for (unsigned from = 0; from + window <= samples.size(); from += window / 4)
+        best = std::max(best, levelDb(samples.data(), from, from + window));
+    return best;
+}
+
+// Gold is the score and rings a hundred times a game: brighter and louder than an item taken.
+TEST(RewardSoundsTest, GoldIsBrighterAndLouderThanAnItemPickUp) {
+    const std::vector<int16_t> gold = samplesOf("gold"), item = samplesOf("loot");
+    ASSERT_FALSE(gold.empty());
+    ASSERT_FALSE(item.empty());
+    EXPECT_GE(pictureOf(gold).centroidHz, 2.0 * pictureOf(item).centroidHz) << "an octave brighter";
+    EXPECT_GE(loudestStretchDb(gold) - loudestStretchDb(item), 2.0);
 }
 
 }  // namespace

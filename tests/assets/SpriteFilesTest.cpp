@@ -80,11 +80,12 @@ protected:
         al_unmap_rgba(al_get_pixel(bitmap, x, y), &r, &g, &b, &a);
         return a;
     }
-    int opaquePixels(const Cell& c) const {
+    // Pixels of the cell with at least this alpha.
+    int opaquePixels(const Cell& c, int minAlpha = 1) const {
         int count = 0;
         for (int y = c.y; y < c.y + c.h; ++y)
             for (int x = c.x; x < c.x + c.w; ++x)
-                if (alphaAt(x, y) > 0) ++count;
+                if (alphaAt(x, y) >= minAlpha) ++count;
         return count;
     }
     ALLEGRO_BITMAP* bitmap = nullptr;
@@ -110,7 +111,8 @@ TEST_P(SpriteFile, SpritesStandOnTransparencyAndTilesFillTheirCell) {
     for (const Cell& c : GetParam().cells) {
         if (c.x + c.w > al_get_bitmap_width(bitmap) || c.y + c.h > al_get_bitmap_height(bitmap)) continue;
         if (GetParam().tiles) {
-            EXPECT_EQ(opaquePixels(c), c.w * c.h) << "tile at y " << c.y << " has see-through pixels";
+            // The map copies tiles without blending: anything short of full alpha would show as a hole.
+            EXPECT_EQ(opaquePixels(c, 255), c.w * c.h) << "tile at y " << c.y << " has see-through pixels";
         } else {
             // An opaque corner means a square backdrop that would hide the floor around the sprite.
             const int right = c.x + c.w - 1, bottom = c.y + c.h - 1;

@@ -269,6 +269,35 @@ void GameProcess::closeWindow() const {
     XFlush(d);
 }
 
+void GameProcess::signal(int number) const {
+    if (child > 0) kill(child, number);
+}
+
+void GameProcess::focusGame() const {
+    XSetInputFocus(desktop.x(), window, RevertToParent, CurrentTime);
+    XSync(desktop.x(), False);
+}
+
+bool GameProcess::focusElsewhere() {
+    Display* d = desktop.x();
+    if (!elsewhere) {
+        elsewhere = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 8, 8, 0, 0, 0);
+        XMapWindow(d, elsewhere);
+        XSync(d, False);
+    }
+    // Focus on a window not yet viewable is an X error.
+    for (double waited = 0; waited < 5.0; waited += 0.05) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, elsewhere, &a) && a.map_state == IsViewable) {
+            XSetInputFocus(d, elsewhere, RevertToParent, CurrentTime);
+            XSync(d, False);
+            return true;
+        }
+        sleepFor(0.05);
+    }
+    return false;
+}
+
 int GameProcess::waitForExit(double seconds) {
     for (double waited = 0; waited < seconds; waited += 0.05) {
         if (!running()) return status;

@@ -78,6 +78,12 @@ public:
     void release(const std::string& key) const;
     // The close button: WM_DELETE_WINDOW, as a window manager sends it.
     void closeWindow() const;
+    // A signal to the program, as `kill` sends it.
+    void signal(int number) const;
+    // The keyboard focus on the game's window, or on a small window of another client
+    // (made on first use in the top-left corner, away from what the tests look at).
+    void focusGame() const;
+    bool focusElsewhere();
     // Exit status, or -1 if it did not end within the time (it is then killed).
     int waitForExit(double seconds = 20.0);
     bool running();
@@ -91,6 +97,7 @@ private:
     std::string dir;
     pid_t child = -1;
     Window window = 0;
+    Window elsewhere = 0;
     int status = -1;
 };
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/QuitSignal.h"
 #include "engine/Screen.h"
 
 namespace {
@@ -41,6 +43,8 @@ public:
         log->push_back(name + ":render");
         if (renders >= quitAfterRenders) engine->quit = true;
     }
+    void releaseHeld(Game::Engine*) override { log->push_back(name + ":release"); }
+    void programEnds(Game::Engine*) override { log->push_back(name + ":ends"); }
 };
 
 class EngineLoop : public testing::Test {
@@ -89,7 +93,9 @@ TEST_F(EngineLoop, CatchesUpAfterAStallThenDrawsOnce) {
     EXPECT_EQ(a.renders, 1);
     EXPECT_GE(a.lastRemainder, 0.0);
     EXPECT_LT(a.lastRemainder, kStep);
-    EXPECT_EQ(log.back(), "a:render");
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "a:render");
+    EXPECT_EQ(log.back(), "a:ends");
 }
 
 TEST_F(EngineLoop, DrawsWithoutUpdatingWhenLessThanAStepHasPassed) {
@@ -125,7 +131,7 @@ TEST_F(EngineLoop, QuitEndsTheLoopAfterTheCurrentPass) {
     a.quitAfterRenders = 100;
     clockStallsFor(2 * kStep + kStep / 2);
     engine->loop();
-    const std::vector<std::string> expected = {"a:event1", "a:event2", "a:update", "a:update", "a:render"};
+    const std::vector<std::string> expected = {"a:event1", "a:event2", "a:update", "a:update", "a:render", "a:ends"};
     EXPECT_EQ(log, expected);
     al_unregister_event_source(engine->eventQueue, &source);
     al_destroy_user_event_source(&source);
@@ -149,6 +155,38 @@ TEST_F(EngineLoop, JumpFromUpdateSendsTheRestOfTheCatchUpToTheNewScreen) {
 TEST_F(EngineLoop, JumpToTheCurrentScreenRestartsIt) {
     engine->jumpScreen(0);
     const std::vector<std::string> expected = {"a:stop", "a:start"};
+    EXPECT_EQ(log, expected);
+}
+
+// SIGTERM (also Allegro's Ctrl+Alt+End) and SIGINT end the program as the close button
+// does: the pass runs to its end, then the screen is told once, and not stopped.
+TEST_F(EngineLoop, QuitSignalsEndTheProgramLikeTheCloseButton) {
+    for (int quitSignal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(quitSignal);
+        log.clear();
+        readings = 0;
+        engine->quit = false;
+        a.quitAfterRenders = 100;
+        a.renders = 0;
+        clockStallsFor(2 * kStep + kStep / 2);
+        Game::QuitSignal::install();
+        raise(quitSignal);
+        engine->loop();
+        signal(quitSignal, SIG_DFL);
+        const std::vector<std::string> expected = {"a:update", "a:update", "a:render", "a:ends"};
+        EXPECT_EQ(log, expected);
+    }
+}
+
+TEST_F(EngineLoop, TheCloseButtonQuitsAndFocusLossReleasesBeforeTheScreenSeesIt) {
+    ALLEGRO_EVENT event = {};
+    event.type = ALLEGRO_EVENT_DISPLAY_SWITCH_OUT;
+    engine->dispatch(&event);
+    EXPECT_FALSE(engine->quit);
+    event.type = ALLEGRO_EVENT_DISPLAY_CLOSE;
+    engine->dispatch(&event);
+    EXPECT_TRUE(engine->quit);
+    const std::vector<std::string> expected = {"a:release", "a:event0"};
     EXPECT_EQ(log, expected);
 }
 

@@ -37,6 +37,19 @@ void FrontendRig::send(int type, int keycode) {
     engine->screens[engine->currentScreen]->handleEvents(engine, &event);
 }
 
+void FrontendRig::focusLost() {
+    ALLEGRO_EVENT event = {};
+    event.type = ALLEGRO_EVENT_DISPLAY_SWITCH_OUT;
+    engine->dispatch(&event);
+}
+
+void FrontendRig::closeProgram() {
+    ALLEGRO_EVENT event = {};
+    event.type = ALLEGRO_EVENT_DISPLAY_CLOSE;
+    engine->dispatch(&event);
+    engine->loop();
+}
+
 void FrontendRig::keyDown(int keycode) { send(ALLEGRO_EVENT_KEY_DOWN, keycode); }
 
 void FrontendRig::keyUp(int keycode) { send(ALLEGRO_EVENT_KEY_UP, keycode); }

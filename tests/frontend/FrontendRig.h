@@ -27,6 +27,10 @@ protected:
     void keyDown(int keycode);
     void keyUp(int keycode);
     void send(int type, int keycode);
+    // The window loses the keyboard, as the engine hears it.
+    void focusLost();
+    // The close button: the loop ends at once and the program ends on the current screen.
+    void closeProgram();
     void tick(int steps = 1);
 
     Game::Engine* engine = nullptr;

@@ -208,6 +208,38 @@ TEST_F(GameOver, EscapeReleasedSavesUnfinishedInitialsAndLeavesAtOnce) {
               "ROB MIA 0 2 50\nBBA CAA 0 2 45\nKIT JON 1 0 40\nELI SAM 2 1 35\nZOE TED 0 1 20\n");
 }
 
+struct EndingCase {
+    const char* what;
+    std::string file;
+    int finalScore;
+    std::vector<int> keys;
+    std::string saved;
+};
+
+// Closing the window, or a quit signal, while a new result is on the screen keeps it
+// as Escape would; without a new result the file is not touched.
+TEST_F(GameOver, TheProgramEndingKeepsANewResultAsItStands) {
+    const std::string untidy = "ROB MIA 0 2 50\n\n\nKIT   JON 1 0 40\n";
+    const EndingCase cases[] = {
+        {"initials half typed", kFiveRows, 45,
+         {ALLEGRO_KEY_D, ALLEGRO_KEY_R, ALLEGRO_KEY_D, ALLEGRO_KEY_RIGHT, ALLEGRO_KEY_RIGHT},
+         "ROB MIA 0 2 50\nBBA CAA 0 2 45\nKIT JON 1 0 40\nELI SAM 2 1 35\nZOE TED 0 1 20\n"},
+        {"both confirmed, fading out", untidy, 45,
+         {ALLEGRO_KEY_D, ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_I,
+          ALLEGRO_KEY_I},
+         "ROB MIA 0 2 50\nBAA AAA 0 2 45\n"},
+        {"no new result", untidy, 5, {ALLEGRO_KEY_D}, untidy},
+    };
+    for (const EndingCase& c : cases) {
+        begin(c.file, c.finalScore);
+        pastFadeIn();
+        press(c.keys);
+        closeProgram();
+        EXPECT_EQ(TemporaryDirectory::read("highscores"), c.saved) << c.what;
+        engine->quit = false;
+    }
+}
+
 TEST_F(GameOver, FadeInSwallowsKeys) {
     begin(kFiveRows, 45);
     press({ALLEGRO_KEY_D, ALLEGRO_KEY_R, ALLEGRO_KEY_RIGHT, -ALLEGRO_KEY_ESCAPE});

@@ -1,10 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,7 +103,7 @@ TEST(HighScoreTable, MissingOrUnreadableFileGivesAnEmptyTable) {
 
 TEST(HighScoreTable, HugeTokensAreCutAndHugeFilesReadOnlyFiveEntries) {
     TemporaryDirectory dir;
-    const std::string longName(5 * 1024 * 1024, 'N');
+    const std::string longName(HighScoreTable::kMaxFileBytes / 2, 'N');
     HighScoreTable table = openFrom(longName + " XYZ 0 2 57\n");
     ASSERT_EQ(table.scores.size(), 1u);
     EXPECT_EQ(table.scores[0].player1Name, std::string(HighScoreTable::kMaxTokenLength, 'N'));
@@ -190,15 +202,224 @@ TEST(HighScoreTable, FileThatCannotBeReplacedLeavesNoTemporary) {
     EXPECT_EQ(TemporaryDirectory::listing(), "highscores ");
 }
 
-TEST(HighScoreTable, ReadOnlyDirectoryKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from writing";
-    TemporaryDirectory dir;
-    TemporaryDirectory::write("highscores", kOldTable);
-    chmod(".", 0500);
-    newTable().save();
-    chmod(".", 0700);
-    EXPECT_EQ(TemporaryDirectory::read("highscores"), kOldTable);
-    EXPECT_EQ(TemporaryDirectory::listing(), "highscores ");
+// Where the table stands on disk, as players and operators set it up. Each case is
+// set up in its own folder and run in a child process, which may take its own
+// mounts or become an ordinary user (the tests run as root, whom permissions do not stop).
+struct DiskCase {
+    const char* what;
+    // Builds the case in the current folder; false when this machine cannot (no mounts).
+    std::function<bool()> setUp;
+    bool asPlayer;
+    bool ownMounts;
+    // The file the table should end up in.
+    const char* look;
+    std::string read;   // what open gives, in memory codes
+    std::string after;  // what `look` holds after the save ("" when it is no regular file)
+    // ./highscores, then what `look` is: "file 644", "link > file 644", "link > device", ...
+    std::string shape;
+    bool told;          // the save said on stderr that it failed
+    std::string left;   // names with ".saving-" beside ./highscores and beside `look`
+};
+
+const std::string kNewText = "NEW NEW 0 2 99\nNEW NEW 0 2 98\n";
+const std::string kOldRead = "OLD OLD 0 0 50|OLD OLD 0 0 40|";
+constexpr uid_t kPlayer = 65534;  // nobody
+constexpr double kCaseSeconds = 20.0;
+
+std::string shapeOf(const char* path, bool follow) {
+    struct stat info;
+    if ((follow ? stat(path, &info) : lstat(path, &info)) != 0) return "none";
+    if (S_ISLNK(info.st_mode)) return "link";
+    if (S_ISFIFO(info.st_mode)) return "fifo";
+    if (S_ISCHR(info.st_mode)) return "device";
+    if (S_ISDIR(info.st_mode)) return "folder";
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%o", info.st_mode & 07777);
+    return std::string("file ") + mode;
+}
+
+// At most a page of a regular file, without ever waiting on it.
+std::string contentsOf(const char* path) {
+    std::string text;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK);
+    struct stat info;
+    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        char buffer[4096];
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) text.assign(buffer, static_cast<size_t>(got));
+    }
+    if (fd >= 0) close(fd);
+    return text;
+}
+
+std::string temporariesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name).find(".saving-") != std::string::npos) names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    std::string all;
+    for (const std::string& n : names) all += n + " ";
+    return all;
+}
+
+// In the child: set up, open, save the new table, and describe what is there now.
+std::string runCase(const DiskCase& c) {
+    if (c.ownMounts && (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0))
+        return "skipped";
+    umask(022);
+    if (!c.setUp()) return "skipped";
+    std::FILE* said = std::tmpfile();
+    if (!said) return "no capture";
+    dup2(fileno(said), STDERR_FILENO);
+    if (c.asPlayer && (setgroups(0, nullptr) != 0 || setgid(kPlayer) != 0 || setuid(kPlayer) != 0))
+        return "cannot become a player";
+
+    HighScoreTable table;
+    table.open();
+    std::string seen = "read: " + describe(table.scores);
+    table.scores = newTable().scores;
+    table.save();
+    const std::string lookFolder = std::string(c.look).find('/') == std::string::npos
+                                       ? "."
+                                       : std::string(c.look).substr(0, std::string(c.look).rfind('/'));
+    std::string shape = shapeOf("highscores", false);
+    if (shape == "link") shape += " > " + shapeOf(c.look, true);
+    std::string left = temporariesIn(".");
+    if (lookFolder != ".") left += temporariesIn(lookFolder);
+    std::fflush(stderr);
+    const bool told = lseek(fileno(said), 0, SEEK_CUR) > 0;
+    return seen + "\nafter: " + contentsOf(c.look) + "\nshape: " + shape + "\ntold: " + (told ? "yes" : "no") +
+           "\nleft: " + left;
+}
+
+// The child's description, or why there is none; a child that hangs is killed.
+std::string inChild(const DiskCase& c) {
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        const std::string seen = runCase(c);
+        if (write(out[1], seen.data(), seen.size()) < 0) _exit(1);
+        _exit(0);
+    }
+    close(out[1]);
+    std::string seen;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kCaseSeconds);
+    bool hung = true;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd wait = {out[0], POLLIN, 0};
+        if (poll(&wait, 1, 100) <= 0) continue;
+        char buffer[512];
+        const ssize_t got = read(out[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            hung = false;
+            break;
+        }
+        seen.append(buffer, static_cast<size_t>(got));
+    }
+    close(out[0]);
+    if (hung) kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return hung ? "hung" : seen;
+}
+
+std::string expected(const DiskCase& c) {
+    return "read: " + c.read + "\nafter: " + c.after + "\nshape: " + c.shape + "\ntold: " + (c.told ? "yes" : "no") +
+           "\nleft: " + c.left;
+}
+
+bool writeFile(const char* path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+    return true;
+}
+
+TEST(HighScoreTable, KeepsEveryResultWhereverAndWhateverTheTableIs) {
+    const auto table = [](const char* path) { return [path] { return writeFile(path, kOldTable); }; };
+    const auto linkTo = [](const char* target) { return [target] { return symlink(target, "highscores") == 0; }; };
+    const auto huge = [] {
+        // The entries after the first sit far beyond anything a table needs.
+        writeFile("highscores", "ABC XYZ 0 2 57\n" + std::string(1 << 20, ' ') + "FAR OUT 0 0 9\n");
+        return truncate("highscores", 1L << 30) == 0;
+    };
+    // The devices are tried as a player: a save that wrongly replaced one is then
+    // refused by /dev's permissions instead of breaking the machine.
+    const DiskCase cases[] = {
+        {"no table yet: it is made", [] { return true; }, false, false, "highscores", "", kNewText, "file 644",
+         false, ""},
+        {"a link to a table in another folder: the table is saved there, stale temporaries beside it go",
+         [&] {
+             return mkdir("store", 0755) == 0 && table("store/table")() && writeFile("store/table.saving-Qw12Er", "x") &&
+                    linkTo("store/table")();
+         },
+         false, false, "store/table", kOldRead, kNewText, "link > file 644", false, ""},
+        {"a chain of relative links",
+         [&] {
+             return mkdir("store", 0755) == 0 && mkdir("links", 0755) == 0 && table("store/table")() &&
+                    symlink("../store/table", "links/table") == 0 && linkTo("links/table")();
+         },
+         false, false, "store/table", kOldRead, kNewText, "link > file 644", false, ""},
+        {"a dangling link: its target is made", [&] { return mkdir("store", 0755) == 0 && linkTo("store/table")(); },
+         false, false, "store/table", "", kNewText, "link > file 644", false, ""},
+        {"a link to /dev/null stays one", linkTo("/dev/null"), true, false, "/dev/null", "", "", "link > device",
+         false, ""},
+        {"a link to /dev/zero is not read", linkTo("/dev/zero"), true, false, "/dev/zero", "", "", "link > device",
+         false, ""},
+        {"a link to /dev/full: no room, said", linkTo("/dev/full"), true, false, "/dev/full", "", "",
+         "link > device", true, ""},
+        {"a FIFO is neither waited for nor replaced", [] { return mkfifo("highscores", 0644) == 0; }, false, false,
+         "highscores", "", "", "fifo", true, ""},
+        {"a folder in the table's place", [] { return mkdir("highscores", 0755) == 0; }, false, false, "highscores",
+         "", "", "folder", true, ""},
+        {"a huge sparse file is read only at its start", huge, false, false, "highscores", "ABC XYZ 0 1 57|",
+         kNewText, "file 644", false, ""},
+        {"stale temporaries go, and nothing else",
+         [&] {
+             for (const char* name : {"highscores.saving-Ab12Cd", "highscores.saving-Ab12C", "highscores.saving-Ab12Cd7",
+                                      "highscores.saving-Ab_2Cd", "scores.saving-Ab12Cd", "highscores.backup"})
+                 writeFile(name, "keep");
+             return table("highscores")() && symlink("highscores.backup", "highscores.saving-Zz99Zz") == 0 &&
+                    mkdir("highscores.saving-Dd00Dd", 0755) == 0;
+         },
+         false, false, "highscores", kOldRead, kNewText, "file 644", false,
+         "highscores.saving-Ab12C highscores.saving-Ab12Cd7 highscores.saving-Ab_2Cd highscores.saving-Dd00Dd "
+         "highscores.saving-Zz99Zz scores.saving-Ab12Cd "},
+        {"a folder the player may not write, a table the player may: rewritten in place",
+         [&] { return chmod(".", 0755) == 0 && table("highscores")() && chown("highscores", kPlayer, kPlayer) == 0; },
+         true, false, "highscores", kOldRead, kNewText, "file 644", false, ""},
+        {"a read-only table in the player's folder stays untouched, said",
+         [&] {
+             return chmod(".", 0755) == 0 && chown(".", kPlayer, kPlayer) == 0 && table("highscores")() &&
+                    chown("highscores", kPlayer, kPlayer) == 0 && chmod("highscores", 0444) == 0;
+         },
+         true, false, "highscores", kOldRead, kOldTable, "file 444", true, ""},
+        {"a table bind-mounted as a single file: rewritten in place",
+         [&] {
+             return mkdir("store", 0755) == 0 && table("store/table")() && writeFile("highscores", "") &&
+                    mount("store/table", "highscores", nullptr, MS_BIND, nullptr) == 0;
+         },
+         false, true, "store/table", kOldRead, kNewText, "file 644", false, ""},
+        {"a full disk keeps the old table, said",
+         [&] {
+             // One page: the old table fills it, a temporary cannot get another.
+             return mkdir("disk", 0755) == 0 && mount("tmpfs", "disk", "tmpfs", 0, "size=4k") == 0 &&
+                    table("disk/table")() && linkTo("disk/table")();
+         },
+         false, true, "disk/table", kOldRead, kOldTable, "link > file 644", true, ""},
+    };
+    for (const DiskCase& c : cases) {
+        TemporaryDirectory dir;
+        chmod(".", 0777);
+        const std::string seen = inChild(c);
+        if (seen == "skipped") {
+            std::printf("[ SKIPPED  ] %s: this machine cannot set it up\n", c.what);
+            continue;
+        }
+        EXPECT_EQ(seen, expected(c)) << c.what;
+    }
 }
 
 }  // namespace

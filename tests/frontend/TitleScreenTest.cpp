@@ -74,6 +74,19 @@ TEST_F(Title, StartsOnlyWhenBothStartKeysAreHeldTogether) {
     }
 }
 
+// A start key let go while another window has the keyboard sends its release there.
+TEST_F(Title, LosingFocusLetsGoOfHeldStartKeys) {
+    pastFadeIn();
+    keyDown(ALLEGRO_KEY_1);
+    focusLost();
+    keyDown(ALLEGRO_KEY_2);
+    tick();
+    EXPECT_FALSE(title.starting);
+    keyDown(ALLEGRO_KEY_1);
+    tick();
+    EXPECT_TRUE(title.starting) << "held again once back";
+}
+
 TEST_F(Title, StartingFadesOutThenGoesToTheInstructionsEvenIfKeysAreReleased) {
     pastFadeIn();
     keyDown(ALLEGRO_KEY_1);

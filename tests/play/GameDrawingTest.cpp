@@ -4,8 +4,12 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "PlayDoubles.h"
+#include "engine/Window.h"
+#include "items/Gold.h"
+#include "monsters/Goblin.h"
 #include "support/Canvas.h"
 
 namespace {
@@ -159,6 +163,8 @@ ALLEGRO_BITMAP* iconStrip() {
     return strip;
 }
 
+const Rgba kSlotBacking{28, 24, 38, 255};
+
 Rgba iconColour(int kind) { return Rgba{20 * kind, 100, 200, 255}; }
 
 TEST(GameDrawing, CarriedItemsShowInTheirSlotsOnly) {
@@ -187,9 +193,10 @@ TEST(GameDrawing, CarriedItemsShowInTheirSlotsOnly) {
     EXPECT_EQ(canvas.at(80, 75), kBlack);
     EXPECT_EQ(canvas.at(1086, 76), iconColour(Item::kPotionHaste));
     EXPECT_EQ(canvas.at(1133, 123), iconColour(Item::kPotionHaste));
+    // A slot the hero does not have gets no backing either.
     EXPECT_EQ(canvas.at(1160, 100), kBlack);
 
-    // An empty slot shows nothing.
+    // An empty slot shows its dark backing, edge to edge, and no icon.
     hud.hero1->slotItem[1] = nullptr;
     delete life;
     Item::items = iconStrip();
@@ -197,7 +204,10 @@ TEST(GameDrawing, CarriedItemsShowInTheirSlotsOnly) {
     hud.screen.drawPlayerHud();
     al_destroy_bitmap(Item::items);
     Item::items = loaded;
-    EXPECT_EQ(again.at(160, 100), kBlack);
+    for (const auto& p : {std::pair{144, 76}, std::pair{160, 100}, std::pair{191, 123}})
+        EXPECT_EQ(again.at(p.first, p.second), kSlotBacking) << p.first << "," << p.second;
+    EXPECT_EQ(again.at(192, 100), kBlack);
+    EXPECT_EQ(again.at(160, 124), kBlack);
 }
 
 // Text is compared with the same text drawn by itself in the same font.
@@ -254,7 +264,9 @@ TEST(GameDrawing, GoldIsCentredUnderEachFrameAndNamesFaceInward) {
     hud.screen.drawPlayerHud();
 
     EXPECT_TRUE(anyLit(canvas, 30, 112, 60, 130));
-    EXPECT_TRUE(sameRegion(canvas, expected, 0, 100, 200, 140));
+    // Left of and below the first slot, whose backing is no part of the text.
+    EXPECT_TRUE(sameRegion(canvas, expected, 0, 100, 78, 140));
+    EXPECT_TRUE(sameRegion(canvas, expected, 0, 124, 200, 140));
     EXPECT_TRUE(sameRegion(canvas, expected, 1150, 100, 1280, 140));
     // Names, between the portraits' right edge and the bars.
     EXPECT_TRUE(sameRegion(canvas, expected, 70, 16, 300, 44));
@@ -314,6 +326,73 @@ TEST_F(GameDrawingPlay, LaterEntitiesAreDrawnOverEarlierOnes) {
     Canvas canvas;
     game.render(engine, 0.0);
     EXPECT_EQ(canvas.at(650, 350), (Rgba{0, 255, 0, 255}));
+}
+
+// Whatever shows even a few pixels inside the view is drawn, though its own position
+// lies outside: a monster's edge, the weakness icon over a monster below the view,
+// an item's edge, and heroes and attacks wherever their position is.
+TEST_F(GameDrawingPlay, ThingsPartlyInsideTheViewAreStillDrawn) {
+    const Rgba kSprite{200, 0, 0, 255};
+    const Rgba kIcon{0, 0, 250, 255};
+    const Rgba kItem{0, 200, 0, 255};
+    const Rgba kDummy{250, 0, 250, 255};
+    // The view spans world x 1360 .. 2640 and y 1640 .. 2360.
+    const Vector2D centre(2000, 2000);
+    struct Case {
+        const char* name;
+        int kind;  // a Goblin, a Gold piece, or a Dummy of this entity type
+        Vector2D at;
+        int x, y;  // a screen pixel it must colour
+        Rgba colour;
+    };
+    constexpr int kGoblin = -1, kGold = -2;
+    const Case cases[] = {
+        {"monster over the left edge", kGoblin, Vector2D(1340, 2000), 2, 360, kSprite},
+        {"monster over the top edge", kGoblin, Vector2D(2000, 1620), 640, 2, kSprite},
+        {"weakness icon of a monster below the view", kGoblin, Vector2D(2000, 2400), 640, 717, kIcon},
+        {"item over the right edge", kGold, Vector2D(2660, 2000), 1278, 360, kItem},
+        {"item over the bottom edge", kGold, Vector2D(2000, 2380), 640, 719, kItem},
+        {"attack whose own position is far away", Entity::kAttack, Vector2D(-5000, -5000), 650, 350, kDummy},
+        {"hero whose own position is far away", Entity::kHero, Vector2D(9000, 9000), 650, 350, kDummy},
+    };
+    ALLEGRO_BITMAP* sheet = Canvas::solid(48, 96, al_map_rgb(kSprite.r, kSprite.g, kSprite.b));
+    ALLEGRO_BITMAP* icons = Canvas::solid(48, 16, al_map_rgb(kIcon.r, kIcon.g, kIcon.b));
+    ALLEGRO_BITMAP* items = Canvas::solid(480, 48, al_map_rgb(kItem.r, kItem.g, kItem.b));
+    ALLEGRO_BITMAP* const lent[3] = {Goblin::goblin, Monster::weaknessImg, Item::items};
+    Goblin::goblin = sheet;
+    Monster::weaknessImg = icons;
+    Item::items = items;
+    smallGame(new TestHero(), new TestHero("Mage"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window::getInstance()->position = centre;
+        Entity* entity;
+        if (c.kind == kGoblin) {
+            entity = new Goblin();
+        } else if (c.kind == kGold) {
+            entity = new Gold();
+        } else {
+            Dummy* dummy = new Dummy("drawn", c.kind);
+            dummy->drawn = true;
+            dummy->x1 = 600;
+            dummy->y1 = 300;
+            dummy->x2 = 700;
+            dummy->y2 = 400;
+            dummy->colour = al_map_rgb(kDummy.r, kDummy.g, kDummy.b);
+            entity = dummy;
+        }
+        entity->position = c.at;
+        game.entities.push_back(entity);
+        Canvas canvas;
+        game.render(engine, 0.0);
+        EXPECT_EQ(canvas.at(c.x, c.y), c.colour);
+        game.entities.pop_back();
+        delete entity;
+    }
+    Goblin::goblin = lent[0];
+    Monster::weaknessImg = lent[1];
+    Item::items = lent[2];
+    for (ALLEGRO_BITMAP* b : {sheet, icons, items}) al_destroy_bitmap(b);
 }
 
 // With the game's own font, loaded on the first frame: the clock and names show.

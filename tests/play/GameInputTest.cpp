@@ -184,4 +184,30 @@ TEST_F(GameInput, AKeyStormNeverPushesADirectionPastOne) {
     engine->addScreen(Game::kGameScreen, &game);
 }
 
+// Keys let go while another window has the keyboard send their releases there: losing
+// focus stops both heroes, the late releases change nothing, and new presses count.
+TEST_F(GameInput, LosingFocusStopsBothHeroes) {
+    smallGame(new TestHero("Warrior"), new TestHero("Mage"));
+    send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_W);
+    send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_D);
+    send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_DOWN);
+    send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_LEFT);
+    ALLEGRO_EVENT focusLost = {};
+    focusLost.type = ALLEGRO_EVENT_DISPLAY_SWITCH_OUT;
+    engine->dispatch(&focusLost);
+    for (const Player* hero : game.players) {
+        EXPECT_EQ(hero->direction.x, 0.0);
+        EXPECT_EQ(hero->direction.y, 0.0);
+    }
+    const Vector2D stood = game.players[0]->position;
+    tick();
+    EXPECT_EQ(game.players[0]->position.x, stood.x);
+    EXPECT_EQ(game.players[0]->position.y, stood.y);
+
+    for (int key : {ALLEGRO_KEY_W, ALLEGRO_KEY_D, ALLEGRO_KEY_DOWN, ALLEGRO_KEY_LEFT}) send(ALLEGRO_EVENT_KEY_UP, key);
+    EXPECT_EQ(game.players[0]->direction.y, 0.0) << "a late release";
+    send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_W);
+    EXPECT_EQ(game.players[0]->direction.y, -1.0) << "pressed again";
+}
+
 }  // namespace

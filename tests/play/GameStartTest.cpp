@@ -146,6 +146,7 @@ class GameStartPlay : public PlayTest {};
 
 TEST_F(GameStartPlay, StartsWithHeroesFirstOnOneOpenCellCentreAndAClearZone) {
     for (int round = 0; round < 3; ++round) {
+        Window::getInstance()->position = Vector2D(0.0, 0.0);
         game.start(engine);
         ASSERT_GE(game.entities.size(), 2u);
         EXPECT_EQ(game.entities[0], game.players[0]);
@@ -160,6 +161,9 @@ TEST_F(GameStartPlay, StartsWithHeroesFirstOnOneOpenCellCentreAndAClearZone) {
         EXPECT_EQ(at.x, col * Map::kCellSize + 32.0);
         EXPECT_EQ(at.y, row * Map::kCellSize + 32.0);
         EXPECT_NE(game.map->grid[row][col], Map::kWall);
+        // The first frame comes before the first update: the view is on the heroes already.
+        EXPECT_EQ(Window::getInstance()->position.x, at.x);
+        EXPECT_EQ(Window::getInstance()->position.y, at.y);
 
         // Monsters, then items, then gold, none of them near the heroes.
         int lastRank = 0;

@@ -135,6 +135,23 @@ TEST_F(MapRender, CellEdgesMeetExactly) {
     EXPECT_TRUE(near(canvas.at(127, 320), tinted(kFloorTile)));
 }
 
+TEST_F(MapRender, LeavesTheBlenderAsItFoundIt) {
+    // The tiles are copied unblended; whatever is drawn after them must blend as before.
+    Map::tileset = twoToneTileset();
+    Window::getInstance()->position = Vector2D(1000.9, 500.2);
+    ALLEGRO_STATE saved;
+    al_store_state(&saved, ALLEGRO_STATE_BLENDER);
+    const int set[6] = {ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA, ALLEGRO_DEST_MINUS_SRC, ALLEGRO_ONE, ALLEGRO_ONE};
+    al_set_separate_blender(set[0], set[1], set[2], set[3], set[4], set[5]);
+    Canvas canvas;
+    map->render();
+    int got[6];
+    al_get_separate_blender(&got[0], &got[1], &got[2], &got[3], &got[4], &got[5]);
+    al_restore_state(&saved);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], set[i]) << i;
+    EXPECT_EQ(mismatches(canvas, true), 0);
+}
+
 // Runs a test inside an empty scratch folder and goes back afterwards.
 class ScratchFolder {
 public:

@@ -6,7 +6,7 @@
 // to light; 'k' is the outline colour that keeps sprites readable over any floor
 // tint and under the darkness overlay.
 //
-//   outline/greys  k 1 2 3 4 5 w     stone, steel, bone, outline
+//   outline/greys  k 1 0 2 3 4 5 w   stone, steel, bone, outline; 0 is the floor's flagstone
 //   reds           r R p             Warrior, blood, life
 //   warm lights    o y Y             fire, gold, lightning
 //   browns         b B t             leather, wood, fur
@@ -14,7 +14,8 @@
 //   greens         g G l             Rogue, goblins, poison
 //   rot greens     Z z               zombies
 //   blues          n u c             Mage, cold, slow
-//   purples        v V m             Mage's robe, witches, magic
+//   purples        v V m             Mage's robe, bats, magic
+//   wines          q Q               the witch's hat and robe
 //   teals          e E               Medusa's scales
 //   ghost          i                 ectoplasm
 #pragma once
@@ -31,6 +32,7 @@ struct PaletteColour {
 
 inline constexpr PaletteColour kPalette[] = {
     {'k', 20, 16, 28, "outline"},
+    {'0', 72, 70, 86, "flagstone"},
     {'1', 52, 50, 64, "charcoal"},
     {'2', 90, 88, 104, "dark grey"},
     {'3', 134, 132, 148, "grey"},
@@ -59,6 +61,8 @@ inline constexpr PaletteColour kPalette[] = {
     {'v', 70, 34, 102, "dark purple"},
     {'V', 134, 70, 176, "purple"},
     {'m', 206, 134, 226, "lilac"},
+    {'q', 96, 22, 60, "wine"},
+    {'Q', 164, 42, 104, "magenta"},
     {'e', 30, 122, 120, "teal"},
     {'E', 96, 204, 178, "light teal"},
     {'i', 206, 244, 240, "ectoplasm"},

@@ -35,9 +35,9 @@ std::vector<Sheet> gameSheets() {
         sheets.push_back(monster(name));
 
     sheets.push_back({"weakness.png", 48, 16,
-                      {{"icon-warrior", 0, 0, 16, 1, Look::Plain},
-                       {"icon-mage", 16, 0, 16, 1, Look::Plain},
-                       {"icon-rogue", 32, 0, 16, 1, Look::Plain}}});
+                      {{"icon-warrior", 0, 0, 16, 2, Look::Plain},
+                       {"icon-mage", 16, 0, 16, 2, Look::Plain},
+                       {"icon-rogue", 32, 0, 16, 2, Look::Plain}}});
 
     // Cell order is the item kind number; cell 0 is what an unknown item looks like.
     Sheet items{"items.png", 480, 48, {}};
@@ -46,13 +46,22 @@ std::vector<Sheet> gameSheets() {
     for (int i = 0; i < 10; ++i) items.parts.push_back({itemCells[i], 48 * i, 0, 48, 2, Look::Plain});
     sheets.push_back(items);
 
-    // One speck per row, drawn twice its size on screen.
+    // One spark per row, painted at one pixel per art pixel: the game doubles it, as every sprite.
+    struct Mote {
+        const char* name;
+        Spark colours;
+    };
+    const Mote motes[] = {
+        {"ghost", {'w', 'i', 'E'}},     {"minotaur", {'Y', 't', 'B'}}, {"witch", {'w', 'p', 'Q'}},
+        {"zombie", {'w', 'l', 'z'}},    {"construct", {'w', '5', '3'}}, {"bat", {'w', 'm', 'V'}},
+        {"spider", {'w', 'p', 'R'}},    {"goblin", {'Y', 'l', 'G'}},   {"medusa", {'w', 'E', 'e'}},
+        {"gold", {'w', 'Y', 'y'}},      {"sword", {'w', '5', '4'}},    {"amulet", {'w', 'c', 'u'}},
+        {"boots", {'Y', 't', 'B'}},     {"life", {'w', 'p', 'R'}},     {"poison", {'l', 'G', 'g'}},
+        {"haste", {'w', 'Y', 'o'}},     {"slow", {'w', 'i', 'c'}},
+    };
     Sheet particles{"particles.png", 32, 544, {}};
-    const char* motes[] = {"mote-ghost",  "mote-minotaur", "mote-witch",  "mote-zombie", "mote-construct",
-                            "mote-bat",    "mote-spider",   "mote-goblin", "mote-medusa", "mote-gold",
-                            "mote-sword",  "mote-amulet",   "mote-boots",  "mote-life",   "mote-poison",
-                            "mote-haste",  "mote-slow"};
-    for (int i = 0; i < 17; ++i) particles.parts.push_back({motes[i], 0, 32 * i, 32, 2, Look::Plain});
+    for (int i = 0; i < 17; ++i)
+        particles.parts.push_back({std::string("spark-") + motes[i].name, 0, 32 * i, 32, 1, Look::Plain, motes[i].colours});
     sheets.push_back(particles);
     return sheets;
 }

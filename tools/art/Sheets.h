@@ -13,12 +13,20 @@ enum class Look {
     TurnedLeft,  // a quarter turn counter-clockwise
 };
 
+// A round spark painted from three palette keys instead of a grid: a bright core,
+// its body and a rim fading into a soft glow. Round, so it reads turned and scaled.
+struct Spark {
+    char core = 0, body = 0, rim = 0;
+    bool painted() const { return core != 0; }
+};
+
 struct Placement {
     std::string sprite;  // sprites/<name>.txt
     int x, y;            // top-left pixel of the cell in the sheet
     int cell;            // cell size in pixels; the scaled grid is centred in it
     int scale;           // whole-number nearest-neighbour factor
     Look look;
+    Spark spark = {};  // when painted, drawn instead of the grid
 };
 
 struct Sheet {

@@ -5,6 +5,8 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -57,6 +59,28 @@ bool paint(ALLEGRO_BITMAP* sheet, const Grid& g, const Art::Placement& p) {
         }
     al_unlock_bitmap(sheet);
     return true;
+}
+
+// A round spark centred in its cell: core, body and rim as rings, the rim's edge
+// anti-aliased and a faint glow around it, so turning and scaling keep it round.
+void paintSpark(ALLEGRO_BITMAP* sheet, const Art::Placement& p) {
+    constexpr double kRadius = 7.0, kCore = 2.6, kBody = 5.0, kGlow = 3.0, kGlowAlpha = 0.35;
+    const Art::PaletteColour* keys[3] = {Art::findColour(p.spark.core), Art::findColour(p.spark.body),
+                                         Art::findColour(p.spark.rim)};
+    if (!keys[0] || !keys[1] || !keys[2]) return;
+    const double cx = p.x + p.cell / 2.0, cy = p.y + p.cell / 2.0;
+    al_set_target_bitmap(sheet);
+    al_lock_bitmap(sheet, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READWRITE);
+    for (int y = p.y; y < p.y + p.cell; ++y)
+        for (int x = p.x; x < p.x + p.cell; ++x) {
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            const Art::PaletteColour* c = d < kCore ? keys[0] : d < kBody ? keys[1] : keys[2];
+            double alpha = std::clamp(kRadius + 0.5 - d, 0.0, 1.0);
+            alpha = std::max(alpha, kGlowAlpha * std::clamp(1.0 - (d - kRadius) / kGlow, 0.0, 1.0));
+            if (alpha <= 0) continue;
+            al_put_pixel(x, y, al_map_rgba(c->r, c->g, c->b, static_cast<unsigned char>(std::lround(255 * alpha))));
+        }
+    al_unlock_bitmap(sheet);
 }
 
 // Floor and wall tiles in a few game-like tints with every sheet laid over them at twice size.
@@ -140,6 +164,10 @@ int main(int argc, char** argv) {
         ALLEGRO_BITMAP* bitmap = newCanvas(sheet.width, sheet.height);
         if (!bitmap) return 1;
         for (const Art::Placement& p : sheet.parts) {
+            if (p.spark.painted()) {
+                paintSpark(bitmap, p);
+                continue;
+            }
             if (!grids.count(p.sprite)) {
                 std::string error;
                 if (!Grid::load(spriteDir + "/" + p.sprite + ".txt", grids[p.sprite], error)) {

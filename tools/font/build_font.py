@@ -4,8 +4,11 @@
 Every lit pixel becomes a square; overlapping squares are merged so each glyph
 has clean outlines. One pixel is 128 font units and the em is eight pixels, so
 at the game's sizes 16, 24 and 32 a pixel lands on exactly 2, 3 and 4 screen
-pixels. The line's ascent is the capital height, so text drawn at y has its
-capitals' top edge at y.
+pixels. At sizes in between (the clock and "GAME OVER" use 50) each glyph's
+hinting program puts every corner on a grid of whole screen pixels, one font
+pixel being the size / 8 rounded, so every stem is as wide as every other and
+no edge is grey. The line's ascent is the capital height, so text drawn at y
+has its capitals' top edge at y.
 
 Usage: build_font.py glyphs.txt out.ttf
 """
@@ -82,9 +85,67 @@ def draw(glyph, rows):
     glyph.width = (CELL + 1) * PIXEL
 
 
+# TrueType opcodes used by the hinting programs.
+SVTCA_Y, SVTCA_X = 0x00, 0x01
+NPUSHB, NPUSHW, PUSHB1 = 0x40, 0x41, 0xB0
+RCVT, ROUND, MUL, SUB, SWAP, SCFS = 0x45, 0x68, 0x63, 0x61, 0x23, 0x48
+RTG, RUTG, FDEF, ENDF, LOOPCALL, INSTCTRL = 0x18, 0x7C, 0x2C, 0x2D, 0x2A, 0x8E
+CVT_PIXEL, CVT_ASCENT = 0, 1
+SNAP_X, SNAP_Y = 0, 1       # function numbers
+ONE = 64                    # 1.0 in the interpreter's 26.6 fixed point
+
+
+def words(values):
+    out = [NPUSHW, len(values)]
+    for v in values:
+        out += [(v >> 8) & 0xFF, v & 0xFF]
+    return out
+
+
+def font_program():
+    # SNAP_X (point, x in font pixels * 64): x = that many whole screen pixels,
+    # one font pixel being round(size / 8).
+    snap_x = [PUSHB1, SNAP_X, FDEF,
+              PUSHB1, CVT_PIXEL, RCVT, ROUND, MUL, SCFS, ENDF]
+    # SNAP_Y (point, y in font pixels * 64): counted down from the line's ascent,
+    # rounded up as FreeType rounds it, so capitals start on the draw y.
+    snap_y = [PUSHB1, SNAP_Y, FDEF]
+    snap_y += words([CAP_ROWS * ONE]) + [SWAP, SUB,
+                                        PUSHB1, CVT_PIXEL, RCVT, ROUND, MUL,
+                                        PUSHB1, CVT_ASCENT, RCVT, RUTG, ROUND, RTG,
+                                        SWAP, SUB, SCFS, ENDF]
+    return bytes(snap_x + snap_y)
+
+
+def control_program():
+    # Lets the moves along x count under FreeType's subpixel interpreter.
+    return bytes([NPUSHB, 2, 4, 3, INSTCTRL])
+
+
+def snap_calls(function, pairs):
+    # Many (point, value) pairs per push; LOOPCALL runs the function once per pair.
+    out = []
+    for i in range(0, len(pairs), 100):
+        chunk = pairs[i:i + 100]
+        values = [v for pair in chunk for v in pair] + [len(chunk), function]
+        out += words(values) + [LOOPCALL]
+    return out
+
+
+def hint(glyph):
+    # Points in TrueType order: contour by contour; then the advance's phantom point.
+    points = [(pt.x, pt.y) for contour in glyph.foreground for pt in contour]
+    xs = [(i, int(x) // PIXEL * ONE) for i, (x, _) in enumerate(points)]
+    xs.append((len(points) + 1, glyph.width // PIXEL * ONE))
+    ys = [(i, int(y) // PIXEL * ONE) for i, (_, y) in enumerate(points)]
+    code = [SVTCA_X] + snap_calls(SNAP_X, xs) + [SVTCA_Y] + snap_calls(SNAP_Y, ys)
+    glyph.ttinstrs = bytes(code)
+
+
 def main():
     src, out = sys.argv[1], sys.argv[2]
     font = fontforge.font()
+    font.is_quadratic = True
     font.encoding = "UnicodeBmp"
     font.em = EM
     font.ascent = EM - DESCENT_ROWS * PIXEL
@@ -116,7 +177,15 @@ def main():
                             "https://creativecommons.org/publicdomain/zero/1.0/")
 
     for char, rows in read_glyphs(src):
-        draw(font.createChar(ord(char)), rows)
+        glyph = font.createChar(ord(char))
+        draw(glyph, rows)
+        hint(glyph)
+    font.cvt = (PIXEL, ascent)
+    font.setTableData("fpgm", font_program())
+    font.setTableData("prep", control_program())
+    font.maxp_FDEFs = 2
+    font.maxp_maxStackDepth = 256
+    font.maxp_zones = 2
 
     # .notdef: an empty box, so a missing character shows as such.
     notdef = font.createChar(-1, ".notdef")
@@ -136,7 +205,7 @@ def main():
     notdef.width = 7 * PIXEL
 
     os.makedirs(os.path.dirname(out) or ".", exist_ok=True)
-    font.generate(out, flags=("no-FFTM-table", "omit-instructions"))
+    font.generate(out, flags=("no-FFTM-table",))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
-// The darkness overlay: clear around the middle of the view, where the heroes
-// are, deepening smoothly to near black at the edges and corners.
+// The darkness overlay: the middle half of the view untouched, where the heroes
+// and what comes at them are seen, falling off gently toward the edges, with the
+// corners kept deep so the HUD's white text stands out over any maze.
 #include <algorithm>
 #include <cmath>
 
@@ -10,9 +11,20 @@ namespace Screens {
 namespace {
 
 constexpr int kWidth = 640, kHeight = 360;  // stretched twice over the 1280 x 720 screen
-constexpr double kClearRadius = 0.30;       // of the half-diagonal-normalised distance
-constexpr double kEdgeRadius = 1.25;        // where the corners are reached
-constexpr double kDarkest = 235;            // alpha in the very corners
+// Elliptical distance (1 at the middle of each edge) where the fall-off starts and ends.
+constexpr double kClearRadius = 0.80;
+constexpr double kEdgeRadius = 1.15;
+// Where the corner shade starts and how wide it takes to deepen, per axis, in the
+// same half-size units: it reaches full depth under the HUD's name and gold.
+constexpr double kCornerX = 0.55, kCornerWidthX = 0.25;
+constexpr double kCornerY = 0.45, kCornerWidthY = 0.20;
+constexpr double kDarkest = 235;  // alpha at its deepest: never quite black
+
+// 0 before the start, 1 after start + width, smooth in between: no visible rim.
+double smooth(double value, double start, double width) {
+    const double t = std::clamp((value - start) / width, 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
 
 }  // namespace
 
@@ -20,13 +32,12 @@ Image makeDarkness() {
     Image img(kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            // Elliptical distance from the centre: 1 at the middle of each edge.
             const double dx = (x + 0.5 - kWidth / 2.0) / (kWidth / 2.0);
             const double dy = (y + 0.5 - kHeight / 2.0) / (kHeight / 2.0);
-            const double d = std::sqrt(dx * dx + dy * dy);
-            double t = std::clamp((d - kClearRadius) / (kEdgeRadius - kClearRadius), 0.0, 1.0);
-            t = t * t * (3 - 2 * t);  // smoothstep: no visible rim where it starts
-            img.set(x, y, rgba(0, 0, 0, static_cast<int>(std::lround(kDarkest * t))));
+            const double edge = smooth(std::sqrt(dx * dx + dy * dy), kClearRadius, kEdgeRadius - kClearRadius);
+            const double corner = smooth(std::abs(dx), kCornerX, kCornerWidthX) *
+                                  smooth(std::abs(dy), kCornerY, kCornerWidthY);
+            img.set(x, y, rgba(0, 0, 0, static_cast<int>(std::lround(kDarkest * std::max(edge, corner)))));
         }
     return img;
 }

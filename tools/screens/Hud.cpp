@@ -33,9 +33,10 @@ std::uint32_t hash(int x, int y) {
     return h ^ (h >> 16);
 }
 
-// Weathered stone: mid grey with a sprinkle of darker and lighter grains.
+// Weathered stone: mid grey with a sprinkle of darker and lighter grains, each
+// grain two pixels square like every art pixel the game shows.
 Rgba stone(int x, int y) {
-    const std::uint32_t h = hash(x, y) % 23;
+    const std::uint32_t h = hash(x / 2, y / 2) % 23;
     if (h == 0) return ink('1');
     if (h == 1 || h == 2) return ink('3');
     return ink('2');

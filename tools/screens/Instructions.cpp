@@ -1,10 +1,21 @@
 // The instructions picture: the goal, the partner rule for items, the monsters'
 // weakness icons and both key layouts, on stone panels over a dark brick wall.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Pictures.h"
+#include "heroes/Player.h"
+#include "monsters/Bat.h"
+#include "monsters/Construct.h"
+#include "monsters/Ghost.h"
+#include "monsters/Goblin.h"
+#include "monsters/Medusa.h"
+#include "monsters/Minotaur.h"
+#include "monsters/Spider.h"
+#include "monsters/Witch.h"
+#include "monsters/Zombie.h"
 
 namespace Screens {
 
@@ -142,6 +153,55 @@ Image darkWall(const Kit& kit) {
     return img;
 }
 
+constexpr int kIconSize = 16;
+
+struct WeaknessCase {
+    std::string sheet;
+    std::vector<int> icons;  // cells of weakness.png, as the game shows them over the monster
+    const char* who;
+    char colour;
+};
+
+// One example per kind of weakness: the first kind in this list that has it.
+// The goblin and the ghost come first, being the ones players guess wrong.
+std::vector<WeaknessCase> weaknessCases() {
+    struct Kind {
+        const char* sheet;
+        std::unique_ptr<Monster> monster;
+    };
+    std::vector<Kind> kinds;
+    kinds.push_back({"goblin.png", std::make_unique<Goblin>()});
+    kinds.push_back({"ghost.png", std::make_unique<Ghost>()});
+    kinds.push_back({"minotaur.png", std::make_unique<Minotaur>()});
+    kinds.push_back({"witch.png", std::make_unique<Witch>()});
+    kinds.push_back({"construct.png", std::make_unique<Construct>()});
+    kinds.push_back({"medusa.png", std::make_unique<Medusa>()});
+    kinds.push_back({"spider.png", std::make_unique<Spider>()});
+    kinds.push_back({"bat.png", std::make_unique<Bat>()});
+    kinds.push_back({"zombie.png", std::make_unique<Zombie>()});
+
+    struct Teaching {
+        int weakness;
+        std::vector<int> icons;
+        const char* who;
+        char colour;
+    };
+    const Teaching teachings[] = {
+        {Player::kWarrior, {Player::kWarrior}, "Warrior only", 'p'},
+        {Player::kMage, {Player::kMage}, "Mage only", 'c'},
+        {Player::kRogue, {Player::kRogue}, "Rogue only", 'l'},
+        {Monster::kAnyHero, {Player::kWarrior, Player::kMage, Player::kRogue}, "any hero", 'y'},
+    };
+    std::vector<WeaknessCase> cases;
+    for (const Teaching& t : teachings)
+        for (const Kind& k : kinds)
+            if (k.monster->weakness == t.weakness) {
+                cases.push_back({k.sheet, t.icons, t.who, t.colour});
+                break;
+            }
+    return cases;
+}
+
 }  // namespace
 
 Image makeInstructions(const Kit& kit) {
@@ -174,28 +234,18 @@ Image makeInstructions(const Kit& kit) {
     richLine(img, kit, 640, 316, {{"never on you. Pick them", '5'}});
     richLine(img, kit, 640, 338, {{"up, use an item key.", '5'}});
 
-    // Weakness icons.
+    // Weakness icons, taught from the game's own monster kinds.
     panel(img, kit, 860, 76, 1260, 376, "Who can hurt it?");
     Image weakness;
     weakness.load(kit.sprites + "/weakness.png");
-    struct Case {
-        const char* sheet;
-        int icons[3];
-        int count;
-        const char* who;
-        char colour;
-    };
-    const Case cases[] = {
-        {"goblin.png", {0}, 1, "Warrior only", 'p'},
-        {"ghost.png", {1}, 1, "Mage only", 'c'},
-        {"spider.png", {2}, 1, "Rogue only", 'l'},
-        {"bat.png", {0, 1, 2}, 3, "any hero", 'y'},
-    };
-    for (int i = 0; i < 4; ++i) {
-        const int cx = i % 2 == 0 ? 960 : 1160, cy = 112 + (i / 2) * 98;
-        const Case& c = cases[i];
-        for (int k = 0; k < c.count; ++k)
-            img.paste(weakness, 16 * c.icons[k], 0, 16, 16, cx - 8 * c.count + 16 * k, cy);
+    const std::vector<WeaknessCase> cases = weaknessCases();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const int cx = i % 2 == 0 ? 960 : 1160, cy = 112 + static_cast<int>(i / 2) * 98;
+        const WeaknessCase& c = cases[i];
+        const int count = static_cast<int>(c.icons.size());
+        for (int k = 0; k < count; ++k)
+            img.paste(weakness, kIconSize * c.icons[k], 0, kIconSize, kIconSize, cx - kIconSize / 2 * count + kIconSize * k,
+                      cy);
         img.paste(kit.sprite(c.sheet, 0, 0), cx - 24, cy + 18);
         drawText(img, kit.fonts.at(16), cx, cy + 70, ink(c.colour), Align::Centre, c.who);
     }

@@ -89,8 +89,11 @@ void mockHud(const Kit& kit, Image& img, const Image& hud, bool left, const char
     }
     Image itemsSheet;
     itemsSheet.load(kit.sprites + "/items.png");
-    for (int i = 0; i < slots && i < static_cast<int>(items.size()); ++i)
-        img.paste(itemsSheet, 48 * items[i], 0, 48, 48, (left ? 80 : 1086) + 64 * i, 76);
+    for (int i = 0; i < slots; ++i) {
+        const int x = (left ? 80 : 1086) + 64 * i;
+        img.fill(x, 76, x + 48, 124, rgba(28, 24, 38));  // the game's dark slot backing
+        if (i < static_cast<int>(items.size())) img.paste(itemsSheet, 48 * items[i], 0, 48, 48, x, 76);
+    }
     img.paste(hud, left ? 0 : 184, slots == 2 ? 0 : 120, 184, 120, left ? 20 : 1076, 20);
     img.paste(kit.sprite(sheet, 0, 0), left ? 20 : 1212, 20);
 }
@@ -129,7 +132,7 @@ Image makeMockFrame(const Kit& kit, const Image& hud, const Image& darkness) {
     img.paste(kit.sprite("rogue.png", 0, 0), 600, 330);
     img.paste(kit.sprite("warrior.png", 0, 0), 680, 340, 48, 48, 0, 0, 1, true);
     img.paste(kit.sprite("goblin.png", 0, 0), 900, 350);
-    img.paste(weak, 0, 0, 16, 16, 916, 326);
+    img.paste(weak, 32, 0, 16, 16, 916, 326);  // only the Rogue hurts a goblin
     img.paste(kit.sprite("ghost.png", 0, 0), 300, 180);
     for (int i = 0; i < 3; ++i) img.paste(weak, 16 * i, 0, 16, 16, 300 + 16 * i - 8 + 8, 156);
     img.paste(kit.sprite("bat.png", 0, 0), 1150, 600);

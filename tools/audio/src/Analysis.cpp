@@ -85,13 +85,7 @@ SoundStats analyse(const std::string& name, const std::vector<int16_t>& pcm, uns
     s.centroidHz = weightedHz / total;
     s.lowShare = low / total;
     s.highShare = high / total;
-    // Bands a third of an octave wide from 50 Hz, as level relative to the whole.
-    for (double lo = 50.0; lo < sampleRate / 2.0; lo *= 1.26) {
-        double e = 1e-30;
-        for (size_t k = 1; k < kFrame / 2; ++k)
-            if (k * binHz >= lo && k * binHz < lo * 1.26) e += power[k];
-        s.bandsDb.push_back(10.0 * std::log10(e / total));
-    }
+    s.picture = sonogram::spectrogram(pcm.data(), pcm.size(), sampleRate);
     return s;
 }
 
@@ -99,12 +93,8 @@ void compareAll(std::vector<SoundStats>& all) {
     for (SoundStats& a : all) {
         a.nearestDistance = 1e9;
         for (const SoundStats& b : all) {
-            if (&a == &b || a.bandsDb.size() != b.bandsDb.size()) continue;
-            double d = 0.0;
-            for (size_t i = 0; i < a.bandsDb.size(); ++i)
-                d += std::fabs(std::max(a.bandsDb[i], -60.0) - std::max(b.bandsDb[i], -60.0));
-            d /= a.bandsDb.size();
-            d += 10.0 * std::fabs(std::log2(a.seconds / b.seconds));  // a doubling of length counts as 10 dB
+            if (&a == &b) continue;
+            const double d = sonogram::distance(a.picture, b.picture);
             if (d < a.nearestDistance) {
                 a.nearestDistance = d;
                 a.nearest = b.name;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Spectrogram.h"
+
 struct SoundStats {
     std::string name;
     double seconds = 0.0;
@@ -15,14 +17,14 @@ struct SoundStats {
     double tailDb = 0.0;              // level of the last 30 ms: high means the sound is cut off, not ended
     double centroidHz = 0.0;
     double lowShare = 0.0, highShare = 0.0;  // energy below 60 Hz and above 8 kHz
-    std::vector<double> bandsDb;      // spectrum in third-octave-ish bands, level-free
+    sonogram::Spectrogram picture;   // level-free, to compare sounds by
     std::string nearest;              // the most alike other sound, for telling them apart
     double nearestDistance = 0.0;
 };
 
 SoundStats analyse(const std::string& name, const std::vector<int16_t>& pcm, unsigned sampleRate);
 
-// Fills in each sound's nearest neighbour by spectrum and length.
+// Fills in each sound's nearest neighbour by spectrogram.
 void compareAll(std::vector<SoundStats>& all);
 
 std::string formatTable(const std::vector<SoundStats>& all);

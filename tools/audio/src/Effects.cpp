@@ -7,6 +7,10 @@ using synth::Wave;
 
 namespace {
 
+// Headroom: the music and two effects at once must stay under full scale.
+constexpr double kEffectPeakDb = -6.0;
+constexpr double kEffectLoudnessDb = -14.0;
+
 Layer sine(double hz, double hzEnd = 0.0) { return Layer::tone(Wave::Sine, hz, hzEnd); }
 Layer tri(double hz, double hzEnd = 0.0) { return Layer::tone(Wave::Triangle, hz, hzEnd); }
 Layer saw(double hz, double hzEnd = 0.0) { return Layer::tone(Wave::Saw, hz, hzEnd); }
@@ -52,11 +56,11 @@ std::vector<Effect> makeEffects() {
         }},
 
         // Monsters, when hurt.
-        {"spider", 0.40, {
-            noise().hold(0.28).adsr(0.005, 0.05, 0.8, 0.10).bandpass(5000, 0, 0.8).tremolo(42, 0.9, true),
-            square(1900, 1500).pulse(0.125).hold(0.25).adsr(0.002, 0.05, 0.6, 0.08)
-                .bandpass(2500, 0, 2.0).tremolo(42, 1.0, true).gain(0.4),
-            noise().hold(0.30).adsr(0.05, 0.10, 0.6, 0.10).bandpass(7000, 0, 1.0).gain(0.35),
+        // Spider: dry chittering, a burst of little clicks.
+        {"spider", 0.30, {
+            noise().hold(0.20).adsr(0.002, 0.04, 0.8, 0.06).bandpass(3200, 0, 2.0).tremolo(24, 1.0, true),
+            square(2100, 1700).pulse(0.125).hold(0.18).adsr(0.002, 0.04, 0.6, 0.05)
+                .bandpass(2400, 0, 3.0).tremolo(24, 1.0, true).gain(0.5),
         }},
         {"bat", 0.22, {
             sine(2300, 3400).hold(0.05).sweep(0.06).adsr(0.004, 0.03, 0.7, 0.03),
@@ -64,11 +68,14 @@ std::vector<Effect> makeEffects() {
             sine(2600, 3800).at(0.09).hold(0.06).sweep(0.07).adsr(0.004, 0.03, 0.7, 0.04),
             square(2600, 3800).at(0.09).pulse(0.25).hold(0.06).sweep(0.07).adsr(0.004, 0.03, 0.7, 0.04).lowpass(5000).gain(0.15),
         }},
+        // Minotaur: an angry bellow that rises, open-mouthed and bright, after a snort.
         {"minotaur", 0.62, {
-            saw(105, 75).hold(0.40).adsr(0.06, 0.20, 0.8, 0.20).lowpass(700, 0, 1.4).wah(1.2, 0.9)
-                .vibrato(5, 0.3).tremolo(30, 0.35).saturate(1.5),
-            saw(105, 75).detune(15).hold(0.40).adsr(0.06, 0.20, 0.8, 0.20).lowpass(700, 0, 1.4).wah(1.2, 0.9).gain(0.7),
-            noise().hold(0.40).adsr(0.05, 0.20, 0.7, 0.20).bandpass(500, 0, 0.9).tremolo(28, 0.6).gain(0.6),
+            noise().hold(0.05).adsr(0.004, 0.05, 0.3, 0.04).bandpass(1800, 900, 1.2).gain(0.3),
+            saw(165, 235).at(0.05).hold(0.34).sweep(0.25, 0.6).adsr(0.03, 0.10, 0.9, 0.18)
+                .vibrato(6, 0.5, 0.12).saturate(2.0).lowpass(1800, 2600, 1.4),
+            saw(165, 235).at(0.05).detune(-20).hold(0.34).sweep(0.25, 0.6).adsr(0.03, 0.10, 0.9, 0.18)
+                .saturate(2.0).lowpass(1800, 2600, 1.4).gain(0.6),
+            noise().at(0.05).hold(0.34).adsr(0.03, 0.10, 0.6, 0.18).bandpass(1200, 0, 1.5).gain(0.25),
         }},
         {"construct", 0.55, {
             ring(sine(310), 0.50),
@@ -86,23 +93,26 @@ std::vector<Effect> makeEffects() {
             sine(1640).arp({0, -1, -2, -3, -5}, 0.085).pluck(0.05, 2).hold(0.42)
                 .adsr(0.003, 0.05, 1.0, 0.08).vibrato(14, 1.0).gain(0.3),
         }},
-        {"zombie", 0.70, {
-            saw(98, 82).hold(0.45).adsr(0.12, 0.20, 0.8, 0.20).lowpass(350, 0, 2.5).wah(1.4, 1.0)
-                .vibrato(4.5, 0.4).tremolo(22, 0.3),
-            saw(98, 82).detune(-12).hold(0.45).adsr(0.12, 0.20, 0.8, 0.20).lowpass(350, 0, 2.5).wah(1.4, 1.0).gain(0.6),
-            noise().hold(0.45).adsr(0.12, 0.20, 0.6, 0.20).bandpass(400, 0, 1.2).tremolo(18, 0.5).gain(0.3),
+        // Zombie: a slow, dark moan with a wet gurgle under it.
+        {"zombie", 0.85, {
+            saw(100, 76).hold(0.55).adsr(0.20, 0.20, 0.9, 0.25).lowpass(320, 220, 2.0).wah(0.9, 0.6)
+                .vibrato(3.5, 0.3),
+            saw(100, 76).detune(-12).hold(0.55).adsr(0.20, 0.20, 0.9, 0.25).lowpass(320, 220, 2.0).gain(0.6),
+            noise(400).hold(0.55).adsr(0.20, 0.20, 0.7, 0.25).lowpass(260).tremolo(9, 0.8).gain(0.4),
         }},
-        {"medusa", 0.60, {
-            noise().hold(0.40).adsr(0.04, 0.10, 0.8, 0.15).bandpass(5000, 7000, 1.0),
-            sine(2637).hold(0.35).adsr(0.03, 0.10, 0.7, 0.20).vibrato(9, 0.6).tremolo(14, 0.6).gain(0.35),
-            sine(3520).detune(8).hold(0.35).adsr(0.05, 0.10, 0.7, 0.20).vibrato(9, 0.6).tremolo(11, 0.6).gain(0.25),
-            tri(1760).at(0.05).hold(0.30).adsr(0.05, 0.10, 0.7, 0.20).vibrato(7, 0.4).gain(0.25),
+        // Medusa: a long hiss of snakes, with a shriek that sinks into it.
+        {"medusa", 0.75, {
+            noise().hold(0.45).adsr(0.10, 0.10, 0.9, 0.25).bandpass(6000, 0, 1.2),
+            saw(1500, 850).hold(0.35).sweep(0.35, 1.4).adsr(0.02, 0.10, 0.7, 0.15).vibrato(8, 0.7)
+                .bandpass(1300, 0, 2.5).gain(0.55),
         }},
+        // Goblin: a squeaky yelp, nasal and raspy, that jumps up and breaks.
         {"goblin", 0.26, {
-            square(600, 1000).pulse(0.15).hold(0.05).sweep(0.05, 0.6).adsr(0.004, 0.02, 0.9, 0.015)
-                .bandpass(1400, 0, 2.5).saturate(1.5),
-            square(1000, 700).pulse(0.15).at(0.05).hold(0.10).adsr(0.004, 0.05, 0.8, 0.06)
-                .bandpass(1400, 0, 2.5).saturate(1.5),
+            square(700, 1500).pulse(0.12).hold(0.06).sweep(0.06, 0.5).adsr(0.003, 0.02, 0.9, 0.015)
+                .bandpass(1900, 0, 3.0).saturate(2.0),
+            square(1500, 950).pulse(0.12).at(0.06).hold(0.09).adsr(0.003, 0.04, 0.8, 0.06)
+                .vibrato(24, 1.0).bandpass(1900, 0, 3.0).saturate(2.0),
+            noise().hold(0.14).adsr(0.003, 0.05, 0.5, 0.05).bandpass(3200, 0, 1.5).gain(0.35),
         }},
         {"ghost", 0.70, {
             sine(620, 440).hold(0.45).adsr(0.18, 0.20, 0.8, 0.20).vibrato(5.5, 1.2),
@@ -112,15 +122,19 @@ std::vector<Effect> makeEffects() {
         }},
 
         // Items.
-        {"loot", 0.26, {
-            square(988).pulse(0.25).arp({0, 5}, 0.07).hold(0.14).adsr(0.002, 0.05, 0.7, 0.10).lowpass(6000),
-            tri(494).arp({0, 5}, 0.07).hold(0.14).adsr(0.002, 0.05, 0.7, 0.10).gain(0.5),
-        }},
-        {"gold", 0.40, {
-            ring(sine(1760), 0.35),
-            ring(sine(1760 * 2.76), 0.15).gain(0.3),
-            ring(sine(1760 * 5.40), 0.06).gain(0.1),
-            ring(noise(), 0.004).highpass(5000).gain(0.5),
+        // An item picked up: a soft, low pop, under the gold's glint, as it is not the score.
+        {"loot", 0.22, {
+            sine(392).arp({0, 5}, 0.05).pluck(0.07, 0.5).hold(0.12).adsr(0.004, 0.05, 1.0, 0.06),
+            tri(196).arp({0, 5}, 0.05).pluck(0.07).hold(0.12).adsr(0.004, 0.05, 1.0, 0.06).lowpass(900).gain(0.5),
+            noise().hold(0.03).adsr(0.004, 0.03, 0.0, 0.02).lowpass(1200).gain(0.2),
+        }, -4.0},
+        // Gold, the score: a bright two-note coin with a bell's shimmer over it.
+        {"gold", 0.45, {
+            square(988).pulse(0.25).arp({0, 5}, 0.07).hold(0.20).adsr(0.002, 0.06, 0.7, 0.12).lowpass(7000),
+            tri(494).arp({0, 5}, 0.07).hold(0.20).adsr(0.002, 0.06, 0.7, 0.12).gain(0.4),
+            ring(sine(2637), 0.30).at(0.07).gain(0.35),
+            ring(sine(2637 * 2.76), 0.12).at(0.07).gain(0.12),
+            ring(noise(), 0.004).highpass(5000).gain(0.4),
         }},
         {"classchange", 0.65, {
             tri(523).arp({0, 4, 7, 11, 12, 16, 19, 23, 24, 28, 31, 35}, 0.04).pluck(0.09).hold(0.48)
@@ -197,6 +211,8 @@ std::vector<double> renderEffect(const Effect& effect, double sampleRate) {
     }
     // Sounds whose loudness a sharp attack holds back get their first peaks rounded off, a little.
     synth::Master master;
+    master.peakDb = kEffectPeakDb;
+    master.loudnessDb = kEffectLoudnessDb + effect.levelDb;
     master.knee = 0.7;
     master.maxLiftDb = 2.5;
     synth::finish(buffer, sampleRate, master);

@@ -10,6 +10,7 @@ struct Effect {
     std::string name;   // file name without ".wav"
     double seconds;     // length of the file
     std::vector<synth::Layer> layers;
+    double levelDb = 0.0;  // loudness against the other effects: below 0 for the quiet, frequent ones
 };
 
 const std::vector<Effect>& effects();

@@ -133,6 +133,9 @@ bool parseScore(const std::string& text, Score& score, std::string& error) {
     std::string line;
     int lineNo = 0;
     bool inSong = false;
+    // Dynamics hold from the bar that marks them until the next mark, as on paper.
+    static const std::map<std::string, double> kDynamics = {{"p", 0.5}, {"mp", 0.63}, {"mf", 0.8}, {"f", 1.0}};
+    double dynamic = 1.0;
     auto fail = [&](const std::string& why) {
         error = "line " + std::to_string(lineNo) + ": " + why;
         return false;
@@ -188,7 +191,9 @@ bool parseScore(const std::string& text, Score& score, std::string& error) {
         int repeat = 1;
         std::string harmonyName = "-", extra;
         while (in >> extra) {
-            if (extra[0] != 'x') {
+            if (kDynamics.count(extra)) {
+                dynamic = kDynamics.at(extra);
+            } else if (extra[0] != 'x') {
                 harmonyName = extra;
             } else if ((repeat = std::atoi(extra.c_str() + 1)) < 1) {
                 return fail("bad repeat " + extra);
@@ -196,6 +201,7 @@ bool parseScore(const std::string& text, Score& score, std::string& error) {
         }
         for (int r = 0; r < repeat; ++r) {
             const int barStep = score.bars * kStepsPerBar;
+            const size_t barStart = score.events.size();
             std::string why;
             if (!addPattern("lead", lead, names[0], Voice::Lead, barStep, score.events, why) ||
                 !addPattern("bass", bass, names[1], Voice::Bass, barStep, score.events, why) ||
@@ -207,6 +213,7 @@ bool parseScore(const std::string& text, Score& score, std::string& error) {
                 if (found == drums.end()) return fail("no drums pattern " + names[3]);
                 for (const auto& hit : found->second) score.events.push_back({hit.second, barStep + hit.first, 1, 0});
             }
+            for (size_t i = barStart; i < score.events.size(); ++i) score.events[i].gain = dynamic;
             ++score.bars;
         }
     }
@@ -288,6 +295,7 @@ std::vector<double> renderMusic(const Score& score, double sampleRate, const Par
             const long at = pass * loop + std::lround(e.step * step * sampleRate);
             uint32_t seed = 1;
             for (Layer layer : instrument(e, step)) {
+                layer.level *= e.gain;
                 layer.seed = static_cast<uint32_t>(i) * 2654435761u + seed++;  // same noise in both passes
                 synth::render(layer, buffer, sampleRate, at);
             }
@@ -295,8 +303,8 @@ std::vector<double> renderMusic(const Score& score, double sampleRate, const Par
     }
     if (only) return std::vector<double>(buffer.begin() + loop, buffer.begin() + 2 * loop);
     synth::Master master;
-    master.peakDb = -3.0;     // headroom for the encoder
-    master.loudnessDb = -14.0;  // under the effects, so they read clearly over it
+    master.peakDb = -9.7;     // under -9 dB once the encoder's error is added; effects play over it
+    master.loudnessDb = -19.0;  // under the effects, so they read clearly over it
     master.fadeIn = master.fadeOut = 0.0;
     master.knee = 0.6;
     synth::finish(buffer, sampleRate, master);

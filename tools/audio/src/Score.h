@@ -10,6 +10,7 @@ struct NoteEvent {
     int step;      // sixteenths from the start of the loop
     int length;    // sixteenths
     int midi;
+    double gain = 1.0;  // the bar's dynamic
 };
 
 struct Score {

@@ -21,10 +21,35 @@ namespace {
 
 constexpr unsigned kEffectRate = 44100;
 constexpr unsigned kMusicRate = 22050;
-constexpr float kMusicQuality = 0.35f;
+constexpr float kMusicQuality = 0.6f;
 const char* const kSoundDir = "resources/sound";
 const char* const kMusicPath = "resources/music/Deep Buried Treasure.ogg";
 const char* const kReportPath = "tools/audio/REPORT.txt";
+
+// Sounds heard in the same moments of play, which players took for one another.
+const char* const kConfusable[][2] = {
+    {"minotaur", "zombie"}, {"goblin", "loot"}, {"spider", "medusa"}, {"gold", "loot"},
+};
+
+const SoundStats* find(const std::vector<SoundStats>& all, const std::string& name) {
+    for (const SoundStats& s : all)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+std::string pairReport(const std::vector<SoundStats>& all) {
+    std::string out = "pairs to tell apart (spectrogram distance, centroids):";
+    for (const auto& pair : kConfusable) {
+        const SoundStats* a = find(all, pair[0]);
+        const SoundStats* b = find(all, pair[1]);
+        if (!a || !b) continue;
+        char item[128];
+        std::snprintf(item, sizeof item, "\n  %-9s %-7s %5.1f dB   %5.0f Hz / %5.0f Hz", pair[0], pair[1],
+                      sonogram::distance(a->picture, b->picture), a->centroidHz, b->centroidHz);
+        out += item;
+    }
+    return out + "\n";
+}
 
 // What the game will hear: the file read back by Allegro, as 16-bit samples.
 std::vector<int16_t> loadBack(const std::string& path, unsigned& rate) {
@@ -163,6 +188,7 @@ int main(int argc, char** argv) {
 
     std::string report = "Sound effects (" + std::to_string(kEffectRate) + " Hz, 16-bit mono WAV, read back by Allegro)\n";
     report += formatTable(stats);
+    report += pairReport(stats);
     char text[512];
     std::snprintf(text, sizeof text,
                   "\nMusic \"%s\": %d bars at %.0f BPM, Ogg Vorbis mono %u Hz, quality %.2f, %ld bytes\n"
@@ -175,6 +201,14 @@ int main(int argc, char** argv) {
                   decoded.size() / static_cast<double>(rate), music.size(), musicStats.peakDb, musicStats.rmsDb,
                   musicStats.loudnessDb, musicStats.dcOffset, musicStats.centroidHz, decoded.back(), decoded.front(),
                   seam, meanStep, maxStep, 10.0 * std::log10(sigSq / std::max(errSq, 1e-9)));
+    report += text;
+    double loudestEffect = -200.0;
+    for (const SoundStats& s : stats) loudestEffect = std::max(loudestEffect, s.peakDb);
+    const double worst = std::pow(10.0, musicStats.peakDb / 20.0) + 2.0 * std::pow(10.0, loudestEffect / 20.0);
+    std::snprintf(text, sizeof text,
+                  "headroom: music and the loudest effect twice, peaks together: %.2f of full scale (%+.1f dB), "
+                  "%+.1f dB out of Allegro's mixer, which passes a centred mono sample at -6 dB\n",
+                  worst, 20.0 * std::log10(worst), 20.0 * std::log10(worst / 2.0));
     report += text;
     report += balance;
     report += sections;

@@ -1,0 +1,216 @@
+// Every way the program ends keeps a new high score, wherever the table is; a hero
+// stops when its key is let go in another window. Whole games, so one game serves
+// several checks.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Desktop.h"
+#include "Journey.h"
+
+namespace {
+
+constexpr int kCentreX = 640;
+constexpr int kCentreY = 360;
+// On the screen a hero moves half its way: the view follows the heroes' midpoint.
+constexpr int kWalked = 12;
+constexpr double kHoldSeconds = 0.3;
+// Found directly or mirrored from the other hero, a spot may differ by a pixel or two.
+constexpr int kSamePlace = 2;
+// The table's last row on the game-over screen.
+constexpr int kLastRowY = 212 + 64 * 4;
+constexpr int kRowHeight = 64;
+
+// The lowest row is beaten by any game.
+const char* const kTable =
+    "ROB MIA 0 2 99999\n"
+    "KIT JON 1 0 99998\n"
+    "ELI SAM 2 1 99997\n"
+    "ZOE TED 0 1 99996\n"
+    "AAA BBB 0 2 -5\n";
+
+int fileClass(int heroClass) { return heroClass == 1 ? 2 : heroClass == 2 ? 1 : heroClass; }
+
+class QuitAndFocus : public testing::Test {
+protected:
+    const Program& program = keyboardProgram();
+
+    // Into a game; the heroes' classes are read off their portraits.
+    void startGame(GameProcess& game, int classes[2]) {
+        ASSERT_TRUE(reachTitle(game, "quit")) << game.errors();
+        ASSERT_TRUE(reachInstructions(game, "quit")) << game.errors();
+        ASSERT_TRUE(reachGame(game, "quit")) << game.errors();
+        const Screenshot start = game.screenshot();
+        classes[0] = Seen::heroClass(start, 0);
+        classes[1] = Seen::heroClass(start, 1);
+        ASSERT_GE(classes[0], 0);
+        ASSERT_GE(classes[1], 0);
+    }
+
+    // The game runs out (or a hero falls) and the game-over screen stands still, ready for keys.
+    void untilGameOver(GameProcess& game, const std::string& name) {
+        Screenshot over = game.screenshot();
+        ASSERT_TRUE(waitUntil(game, Seen::gameOver, 130.0, &over, 1.0)) << game.errors();
+        ASSERT_TRUE(waitUntilStill(game, 0, 0, 1280, 720, 10.0));
+        const Screenshot shot = game.screenshot();
+        shot.save(name);
+        ASSERT_TRUE(Seen::congratulations(shot));
+    }
+
+    // Hero 1 on the screen. Under hero 2 (where both start) it is told by hero 2:
+    // the view sits at their midpoint, so each mirrors the other about the centre.
+    static Seen::Spot heroOne(const Screenshot& shot, const int classes[2]) {
+        const Seen::Spot one = Seen::heroSprite(shot, classes[0]);
+        if (one.found) return one;
+        const Seen::Spot two = Seen::heroSprite(shot, classes[1]);
+        return Seen::Spot{two.found, 2 * kCentreX - two.x, 2 * kCentreY - two.y};
+    }
+
+    // Where hero 1 stands once two looks half a second apart agree, or not found.
+    static Seen::Spot standing(GameProcess& game, const int classes[2]) {
+        for (double waited = 0; waited < 6.0; waited += 0.5) {
+            const Seen::Spot a = heroOne(game.screenshot(), classes);
+            sleepFor(0.5);
+            const Seen::Spot b = heroOne(game.screenshot(), classes);
+            if (a.found && b.found && std::abs(a.x - b.x) <= kSamePlace && std::abs(a.y - b.y) <= kSamePlace) return b;
+        }
+        return Seen::Spot{false, 0, 0};
+    }
+
+    // The last row of the saved table, checked against the heroes and the initials.
+    void expectNewRow(const std::string& file, const int classes[2], const char* names1, const char* names2) {
+        const std::vector<std::string> lines = fileLines(file);
+        ASSERT_EQ(lines.size(), 5u) << file;
+        EXPECT_EQ(lines[3], "ZOE TED 0 1 99996");
+        std::vector<std::string> entry;
+        ASSERT_TRUE(wellFormedScoreLine(lines[4], &entry)) << lines[4];
+        EXPECT_EQ(entry[0], names1);
+        EXPECT_EQ(entry[1], names2);
+        EXPECT_EQ(entry[2], std::to_string(fileClass(classes[0])));
+        EXPECT_EQ(entry[3], std::to_string(fileClass(classes[1])));
+        EXPECT_GE(std::stoi(entry[4]), 0);
+    }
+};
+
+// The table is a link to a file elsewhere. During the game, hero 1's key is let go
+// while another window has the keyboard: the hero stops. After the game, the players
+// type their initials and close the window: the row is in the linked file.
+TEST_F(QuitAndFocus, HeroStopsWhenFocusLeavesAndTheCloseButtonKeepsTheRowThroughALink) {
+    Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    GameProcess game(desktop, {program.path});
+    const std::string store = game.workDir() + "/store";
+    ASSERT_EQ(mkdir(store.c_str(), 0755), 0);
+    game.writeFile("store/table", kTable);
+    ASSERT_EQ(symlink("store/table", (game.workDir() + "/highscores").c_str()), 0);
+    int classes[2];
+    startGame(game, classes);
+    if (HasFatalFailure()) return;
+
+    const Program::Hero& keys = program.heroes[0];
+    const struct {
+        const char* key;
+        const char* back;
+        int dx, dy;
+    } directions[] = {{keys.right, keys.left, 1, 0},
+                      {keys.left, keys.right, -1, 0},
+                      {keys.down, keys.up, 0, 1},
+                      {keys.up, keys.down, 0, -1}};
+    // Both heroes start on one spot in the middle, hero 2 drawn over hero 1.
+    Seen::Spot from{true, kCentreX, kCentreY};
+    bool done = false;
+    for (const auto& d : directions) {
+        SCOPED_TRACE(d.key);
+        game.focusGame();
+        game.hold(d.key);
+        sleepFor(kHoldSeconds);
+        ASSERT_TRUE(game.focusElsewhere());
+        game.release(d.key);
+        const Seen::Spot stopped = standing(game, classes);
+        if (!stopped.found) {
+            game.screenshot().save("focus-never-stopped");
+            // A hero may fall early; otherwise hero 1 is still walking, or walked out of sight.
+            EXPECT_TRUE(Seen::gameOver(game.screenshot())) << "hero 1 walked on after its key was let go elsewhere";
+            done = true;
+            break;
+        }
+        if ((stopped.x - from.x) * d.dx + (stopped.y - from.y) * d.dy < kWalked) {
+            from = stopped;  // a wall that way
+            continue;
+        }
+        // Back in the game the way back is open, and only a hero with no key left
+        // held walks it under the opposite key (a held key would cancel it out).
+        game.focusGame();
+        game.hold(d.back);
+        sleepFor(kHoldSeconds);
+        game.release(d.back);
+        const Seen::Spot back = standing(game, classes);
+        ASSERT_TRUE(back.found);
+        game.screenshot().save("focus-walked-back");
+        EXPECT_LE((back.x - stopped.x) * d.dx + (back.y - stopped.y) * d.dy, -kWalked)
+            << "hero 1 still held " << d.key;
+        done = true;
+        break;
+    }
+    EXPECT_TRUE(done) << "hero 1 could walk nowhere, or a key let go elsewhere still cancels the next";
+    game.focusGame();
+
+    untilGameOver(game, "quit-close-game-over");
+    if (HasFatalFailure()) return;
+    // The first player's name becomes BBA, the second's ZAA; nobody confirms.
+    const Program::Initials& p1 = program.players[0];
+    const Program::Initials& p2 = program.players[1];
+    for (const char* key : {p1.next, p1.forward, p1.next, p2.previous}) game.press(key);
+    game.closeWindow();
+    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
+    struct stat link;
+    ASSERT_EQ(lstat((game.workDir() + "/highscores").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link was replaced";
+    expectNewRow(game.readFile("store/table"), classes, "BBA", "ZAA");
+    EXPECT_EQ(sanitizerReport(game), "");
+}
+
+TEST_F(QuitAndFocus, SigtermKeepsTheNewRowAsItStands) {
+    Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    GameProcess game(desktop, {program.path, true, true, true, kTable});
+    int classes[2];
+    startGame(game, classes);
+    if (HasFatalFailure()) return;
+    untilGameOver(game, "quit-sigterm-game-over");
+    if (HasFatalFailure()) return;
+    const Screenshot before = game.screenshot();
+    game.press(program.players[0].next);
+    game.press(program.players[1].next);
+    // Both names changed on the screen before the signal comes.
+    EXPECT_TRUE(waitUntil(
+        game,
+        [&before](const Screenshot& s) {
+            return !s.sameAs(before, 0, kLastRowY, kCentreX, kLastRowY + kRowHeight) &&
+                   !s.sameAs(before, kCentreX, kLastRowY, 1280, kLastRowY + kRowHeight);
+        },
+        10.0));
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
+    expectNewRow(game.readFile("highscores"), classes, "BAA", "BAA");
+    EXPECT_EQ(sanitizerReport(game), "");
+}
+
+// Allegro's built-in exit chord sends SIGTERM: the program ends the way it ends by
+// the close button, with status 0, not killed by the signal.
+TEST_F(QuitAndFocus, CtrlAltEndEndsTheProgramLikeTheCloseButton) {
+    Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    GameProcess game(desktop, {program.path});
+    ASSERT_TRUE(reachTitle(game, "quit-chord")) << game.errors();
+    game.xdotool({"key", "ctrl+alt+End"});
+    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
+    EXPECT_EQ(sanitizerReport(game), "");
+}
+
+}  // namespace
