@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that are missing for building and playing
-# ("play") or for building and running every test ("test").
+# ("play"), for building the Debian package ("package") or for building and running
+# every test ("test").
 set -euo pipefail
 
 build=(cmake g++ make pkg-config liballegro5-dev liballegro-audio5-dev liballegro-acodec5-dev
        liballegro-image5-dev liballegro-ttf5-dev)
 test=(libgtest-dev libgmock-dev xvfb xdotool libx11-dev libgl1-mesa-dri libglx-mesa0 libopenal1
-      clang libclang-rt-14-dev)
+      clang libclang-rt-14-dev desktop-file-utils appstream lintian man-db)
+packaging=(dpkg-dev file)
 
 wanted=("${build[@]}")
-if [ "${1:-play}" = test ]; then wanted+=("${test[@]}"); fi
+case "${1:-play}" in
+  package) wanted+=("${packaging[@]}") ;;
+  test) wanted+=("${test[@]}" "${packaging[@]}") ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do

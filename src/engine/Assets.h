@@ -4,9 +4,12 @@
 #include <allegro5/allegro_audio.h>
 #include <allegro5/allegro_font.h>
 
+#include <string>
+
 // Loads an asset into its slot on first use and keeps it. A failed load leaves
 // the slot null and is tried again on the next call, so a file that appears
 // later is picked up. Every bitmap, sample and font of the game goes through here.
+// Paths are "resources/..." as in the source tree, found under the data folder.
 class Assets {
 public:
     // The game's one font, loaded at several sizes.
@@ -15,4 +18,12 @@ public:
     static ALLEGRO_BITMAP* load(ALLEGRO_BITMAP*& slot, const char* path);
     static ALLEGRO_SAMPLE* load(ALLEGRO_SAMPLE*& slot, const char* path);
     static ALLEGRO_FONT* load(ALLEGRO_FONT*& slot, const char* path, int size);
+
+    // The folder holding resources/, decided at start-up ("." until then).
+    static void setDataFolder(const std::string& folder);
+    // Where a "resources/..." path is on disk.
+    static std::string locate(const char* path);
+
+private:
+    static std::string dataFolder;
 };

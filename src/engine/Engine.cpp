@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "engine/Assets.h"
 #include "engine/QuitSignal.h"
 #include "engine/Screen.h"
 #include "engine/Window.h"
@@ -41,7 +42,7 @@ Engine::Engine() {
     check(system && al_init_primitives_addon(), "Failed to initialize al_init_primitives_addon!");
     if (system) al_init_font_addon();
     check(system && al_init_ttf_addon(), "failed to initialize the TTF font addon!");
-    if (audio) music = al_load_sample(kMusicPath);
+    if (audio) Assets::load(music, kMusicPath);
     if (!music) std::printf("Audio clip sample not loaded!\n");
     eventQueue = system ? al_create_event_queue() : nullptr;
     check(eventQueue != nullptr, "failed to create event_queue!");

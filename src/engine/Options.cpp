@@ -2,7 +2,27 @@
 
 #include <cstring>
 
+// The one place the version is set is the project's CMake file.
+#ifndef DUNGEON_VERSION
+#define DUNGEON_VERSION "unknown"
+#endif
+
 namespace {
+
+// What --help lists: keep one line per option that parse() accepts.
+struct OptionHelp {
+    const char* name;
+    const char* what;
+};
+const OptionHelp kOptionHelp[] = {
+    {"-h, --help", "show this help and exit"},
+    {"--version", "show the version and exit"},
+    {"--fullscreen", "start in fullscreen"},
+    {"--replay FILE", "play the recorded game FILE back"},
+    {"--record FILE", "also record every game to FILE"},
+    {"--set KEY=VALUE", "write one setting to the settings file and exit"},
+};
+constexpr int kHelpColumn = 18;
 
 // Options that take a value: the next argument, or the part after "=".
 bool valueOption(const char* name, int argc, const char* const* argv, int& i, std::string& value, std::string& error,
@@ -50,3 +70,16 @@ Options Options::parse(int argc, const char* const* argv) {
     }
     return options;
 }
+
+std::string Options::usage(const std::string& program) {
+    std::string text = "Usage: " + program + " [OPTION]...\n"
+                       "Deep Dungeon Loot, a two-player co-operative dungeon game on one screen.\n\nOptions:\n";
+    for (const OptionHelp& option : kOptionHelp) {
+        std::string line = std::string("  ") + option.name;
+        line.resize(kHelpColumn, ' ');
+        text += line + " " + option.what + "\n";
+    }
+    return text;
+}
+
+std::string Options::versionLine(const std::string& program) { return program + " " + DUNGEON_VERSION + "\n"; }

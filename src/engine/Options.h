@@ -21,4 +21,8 @@ public:
     std::string error;
 
     static Options parse(int argc, const char* const* argv);
+    // Every option with a line on what it does, for --help and for a refused command line.
+    static std::string usage(const std::string& program);
+    // "<program> <version>", for --version.
+    static std::string versionLine(const std::string& program);
 };

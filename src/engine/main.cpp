@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Options.h"
 #include "engine/Paths.h"
@@ -51,14 +52,33 @@ static int changeSettings(const std::string& path, const std::vector<std::string
     return 0;
 }
 
+// The name the program was started by, without its folder, for messages.
+static std::string programName(const char* argv0) {
+    const std::string path = argv0 ? argv0 : "dungeon";
+    return path.substr(path.find_last_of('/') + 1);
+}
+
 int main(int argc, char** argv) {
     // Options, settings and paths are decided here, once, and handed down.
+    const std::string program = programName(argv[0]);
     const Options options = Options::parse(argc, argv);
     if (!options.error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", argv[0], options.error.c_str());
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), options.error.c_str(), Options::usage(program).c_str());
         return 2;
     }
+    if (options.help || options.version) {
+        const std::string text = options.help ? Options::usage(program) : Options::versionLine(program);
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
     static const Paths paths = Paths::decide();
+    if (!paths.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), paths.error.c_str());
+        return 1;
+    }
+    paths.prepare();
+    Assets::setDataFolder(paths.data);
+
     // Allegro's config API wants the system up; changing settings needs nothing more.
     if (!options.set.empty()) return al_init() ? changeSettings(paths.settings, options.set) : 1;
 
@@ -67,7 +87,7 @@ int main(int argc, char** argv) {
     if (!options.replay.empty()) {
         std::string why;
         if (!Replay::load(options.replay, replay, why)) {
-            std::fprintf(stderr, "%s: cannot replay %s\n", argv[0], why.c_str());
+            std::fprintf(stderr, "%s: cannot replay %s\n", program.c_str(), why.c_str());
             return 1;
         }
     }
@@ -87,7 +107,8 @@ int main(int argc, char** argv) {
     static Game::Screen* title = new Game::TitleScreen();
     static Game::Screen* info = new Game::InfoScreen();
     static Game::GameScreen* game = new Game::GameScreen(gameKeys());
-    static Game::Screen* gameOver = new Game::GameOverScreen(initialsKeys());
+    static Game::GameOverScreen* gameOver = new Game::GameOverScreen(initialsKeys());
+    gameOver->table.path = paths.highscores;
     static Game::Screen* demo = new Game::DemoScreen(gameKeys(), demoFiles(paths));
     engine->addScreen(Game::kTitleScreen, title);
     engine->addScreen(Game::kInfoScreen, info);
@@ -102,7 +123,7 @@ int main(int argc, char** argv) {
         int classes[2];
         Game::GameScreen::heroClassesFor(replay.seed, classes);
         if (classes[0] != replay.classes[0] || classes[1] != replay.classes[1]) {
-            std::fprintf(stderr, "%s: cannot replay %s: it was recorded by another version of the game\n", argv[0],
+            std::fprintf(stderr, "%s: cannot replay %s: it was recorded by another version of the game\n", program.c_str(),
                          options.replay.c_str());
             return 1;
         }

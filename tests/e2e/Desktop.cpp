@@ -155,8 +155,9 @@ GameProcess::GameProcess(Desktop& desktop, const Options& options)
     }
     if (options.highscores) std::ofstream(dir + "/highscores", std::ios::binary) << options.highscores;
     for (const auto& file : options.files) std::ofstream(dir + "/" + file.first, std::ios::binary) << file.second;
-    mkdir((dir + "/config").c_str(), 0755);
-    if (options.settings) {
+    // A program with a HOME of its own finds its config folder there.
+    if (options.home.empty()) mkdir((dir + "/config").c_str(), 0755);
+    if (options.settings && options.home.empty()) {
         mkdir((dir + "/config/deep-dungeon-loot").c_str(), 0755);
         std::ofstream(dir + "/config/deep-dungeon-loot/settings.cfg", std::ios::binary) << options.settings;
     }
@@ -168,6 +169,11 @@ GameProcess::GameProcess(Desktop& desktop, const Options& options)
         const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        if (!options.home.empty()) {
+            setenv("HOME", options.home.c_str(), 1);
+            unsetenv("XDG_DATA_HOME");
+            unsetenv("XDG_CONFIG_HOME");
+        }
         if (options.display) setenv("DISPLAY", desktop.name().c_str(), 1);
         else unsetenv("DISPLAY");
         if (options.sound) setenv("ALSOFT_DRIVERS", "null", 1);
@@ -180,7 +186,7 @@ GameProcess::GameProcess(Desktop& desktop, const Options& options)
         // game tests, since the X, GL and sound drivers keep allocations until exit.
         setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0:exitcode=99", 1);
         setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1:exitcode=99", 1);
-        setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+        if (options.home.empty()) setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(options.program.c_str())};
         for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);

@@ -76,6 +76,8 @@ public:
         // The size of the window to wait for.
         int windowWidth = 1280;
         int windowHeight = 720;
+        // The program's HOME, without XDG folders, when not empty.
+        std::string home = "";
     };
 
     GameProcess(Desktop& desktop, const Options& options);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -37,6 +39,12 @@ void playAWhile(GameProcess& game, const Program& program) {
 
 void remove(const std::string& path) { unlink(path.c_str()); }
 
+// An empty resources/ folder: the game is where its data should be, but every file is gone.
+void removeEverything(const std::string& resources) {
+    const std::string command = "find '" + resources + "' ! -type d -delete";
+    if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
+}
+
 void corrupt(const std::string& path) {
     unlink(path.c_str());
     std::ofstream out(path, std::ios::binary);
@@ -56,8 +64,8 @@ void truncate(const std::string& path) {
 struct BrokenResources {
     const char* name;
     const Program& program;
-    std::function<void(const std::string&)> damage;  // null: no resources/ at all
-    bool hudShown;                                   // the HUD frames can be recognised
+    std::function<void(const std::string&)> damage;
+    bool hudShown;  // the HUD frames can be recognised
 };
 
 void PrintTo(const BrokenResources& c, std::ostream* os) { *os << c.name; }
@@ -69,7 +77,6 @@ TEST_P(Resources, GameStartsPlaysAndEndsWithoutCrashing) {
     Desktop desktop;
     ASSERT_TRUE(desktop.ok());
     GameProcess::Options options{c.program.path};
-    options.resources = c.damage != nullptr;
     options.damageResources = c.damage;
     GameProcess game(desktop, options);
     ASSERT_TRUE(game.waitForWindow()) << game.errors();
@@ -98,7 +105,7 @@ const std::string kFont = "/fonts/acttfpc/ATARCC__.ttf";
 INSTANTIATE_TEST_SUITE_P(
     Broken, Resources,
     testing::Values(
-        BrokenResources{"NoResourcesAtAll", keyboardProgram(), nullptr, false},
+        BrokenResources{"NoResourcesAtAll", keyboardProgram(), removeEverything, false},
         BrokenResources{"FontMissing", cabinetProgram(), [](const std::string& r) { remove(r + kFont); }, true},
         BrokenResources{"FontCorrupt", keyboardProgram(), [](const std::string& r) { corrupt(r + kFont); }, true},
         BrokenResources{"TilesetCorrupt", cabinetProgram(),
@@ -127,16 +134,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 class WithoutResources : public testing::TestWithParam<Program> {};
 
-// A whole game without a single resource file, up to the game-over screen. On the
-// keyboard build both players confirm their initials blind, which saves a new entry;
-// on the cabinet build the close button ends the game-over screen.
+// A whole game without a single resource file (an empty resources/), up to the game-over
+// screen. On the keyboard build both players confirm their initials blind, which saves a
+// new entry; on the cabinet build the close button ends the game-over screen.
 TEST_P(WithoutResources, WholeGameReachesTheGameOverScreen) {
     const Program& program = GetParam();
     const char* table = "AAA BBB 0 2 99999\nCCC DDD 1 0 -5\n";
     Desktop desktop;
     ASSERT_TRUE(desktop.ok());
     GameProcess::Options options{program.path};
-    options.resources = false;
+    options.damageResources = removeEverything;
     options.highscores = table;
     GameProcess game(desktop, options);
     ASSERT_TRUE(game.waitForWindow()) << game.errors();
@@ -164,6 +171,24 @@ TEST_P(WithoutResources, WholeGameReachesTheGameOverScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, WithoutResources, testing::Values(keyboardProgram(), cabinetProgram()),
                          [](const testing::TestParamInfo<Program>& info) { return programName(info.param); });
+
+// Started where there is no resources/ folder, and with no installed data beside the
+// program: one line says where the game looked, and it ends at once without a window.
+TEST_P(WithoutResources, NoDataFolderAnywhereEndsWithOneLine) {
+    const Program& program = GetParam();
+    Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    GameProcess::Options options{program.path};
+    options.resources = false;
+    GameProcess game(desktop, options);
+    EXPECT_EQ(game.waitForExit(), 1);
+    const std::string errors = game.errors();
+    EXPECT_NE(errors.find(game.workDir()), std::string::npos) << errors;
+    EXPECT_NE(errors.find("share/deep-dungeon-loot"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(game.readFile("highscores"), "");
+    EXPECT_EQ(sanitizerReport(game), "");
+}
 
 // A damaged ./highscores: a name of several megabytes, unknown class codes, the
 // smallest and largest numbers, a number too large to read, then binary garbage.

@@ -8,3 +8,5 @@ cmake -S "$art" -B "$art/build" >/dev/null
 cmake --build "$art/build" >/dev/null
 cd "$root"
 "$art/build/make-sprites" tools/art/sprites resources/graphics "$art/build/contact.png"
+# The desktop icon that the installed game's menu entries show.
+"$art/build/make-icon" tools/art/sprites/game-icon.txt packaging/icons
