@@ -5,34 +5,13 @@
 #include <complex>
 #include <cstdio>
 
+#include "Spectrogram.h"
 #include "Synth.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr size_t kFrame = 1024;
-
-void fft(std::vector<std::complex<double>>& a) {
-    const size_t n = a.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> w = std::polar(1.0, -2.0 * kPi / len);
-        for (size_t i = 0; i < n; i += len) {
-            std::complex<double> wn(1.0);
-            for (size_t k = 0; k < len / 2; ++k) {
-                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * wn;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-                wn *= w;
-            }
-        }
-    }
-}
 
 double toDb(double linear) { return 20.0 * std::log10(std::max(linear, 1e-9)); }
 
@@ -70,7 +49,7 @@ SoundStats analyse(const std::string& name, const std::vector<int16_t>& pcm, uns
             const double w = 0.5 - 0.5 * std::cos(2.0 * kPi * i / kFrame);
             frame[i] = from + i < x.size() ? x[from + i] * w : 0.0;
         }
-        fft(frame);
+        sonogram::fft(frame);
         for (size_t k = 0; k < kFrame / 2; ++k) power[k] += std::norm(frame[k]);
     }
     double total = 1e-30, weightedHz = 0.0, low = 0.0, high = 0.0;

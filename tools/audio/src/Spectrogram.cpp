@@ -13,6 +13,7 @@ constexpr size_t kFrame = 1024;
 constexpr size_t kHop = 512;
 constexpr double kLowestHz = 62.5;
 constexpr double kFloorDb = -50.0;  // quieter cells are silence to the ear under the game's music
+}  // namespace
 
 void fft(std::vector<std::complex<double>>& a) {
     const size_t n = a.size();
@@ -35,8 +36,6 @@ void fft(std::vector<std::complex<double>>& a) {
         }
     }
 }
-
-}  // namespace
 
 Spectrogram spectrogram(const int16_t* pcm, size_t count, unsigned sampleRate) {
     Spectrogram s;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <complex>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,9 @@ struct Spectrogram {
     std::vector<std::array<double, kBands>> frames;  // dB below the loudest cell, floored
     double centroidHz = 0.0;                         // over the whole sound, by energy
 };
+
+// In-place radix-2 transform; the size must be a power of two.
+void fft(std::vector<std::complex<double>>& a);
 
 Spectrogram spectrogram(const int16_t* pcm, size_t count, unsigned sampleRate);
 
