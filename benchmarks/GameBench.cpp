@@ -3,8 +3,8 @@
 //   dungeon-bench [benchmark flags]            maze, start, ticks, memory-bitmap frames
 //   dungeon-bench --display --frames N         one number per frame of N games (to compare builds)
 //   dungeon-bench --display --round K          K frames of each of: empty, one full-screen pass,
-//                                              the two required-pixel floors and the game, taken
-//                                              in turn; one JSON line
+//                                              the two required-pixel floors, the viewport alone
+//                                              and the game, taken in turn; one JSON line
 //   ... --display --fullscreen ...             the game's display opened fullscreen: the screen's
 //                                              size, the game's picture scaled to it
 //   dungeon-bench --games N                    N whole games back to back; memory after each,
@@ -225,9 +225,11 @@ FrameFloor::Scene sceneOf(const Game::GameScreen& game) {
 }
 
 // One round of frames on the display: the empty frame, one full-screen pass, the two
-// floors at the display's size and the game frame (drawn as the engine draws it, through
-// the window's viewport) take turns frame by frame, the first of each turn rotating, so
-// that all meet the same load. Prints the median wall and processor time of each as JSON.
+// floors at the display's size, the viewport's own work (bars and the scaled copy, with
+// nothing drawn into the picture) and the game frame (drawn as the engine draws it,
+// through the window's viewport) take turns frame by frame, the first of each turn
+// rotating, so that all meet the same load. Prints the median wall and processor time
+// of each as JSON.
 int frameRound(int frames) {
     Game::DisplayWindow& window = world->engine.displayWindow;
     const int width = al_get_display_width(window.display), height = al_get_display_height(window.display);
@@ -239,12 +241,12 @@ int frameRound(int frames) {
         return 1;
     }
     const FrameFloor::Scene scene = sceneOf(world->game);
-    constexpr int kKinds = 5;
-    const char* const names[kKinds] = {"empty", "one_pass", "floor_tiles", "floor_typical", "game"};
+    constexpr int kKinds = 6;
+    const char* const names[kKinds] = {"empty", "one_pass", "floor_tiles", "floor_typical", "viewport", "game"};
     auto draw = [&](int which) {
-        if (which == kKinds - 1) {
+        if (which >= kKinds - 2) {
             if (window.beginFrame()) {
-                world->game.render(&world->engine, 0.0);
+                if (which == kKinds - 1) world->game.render(&world->engine, 0.0);
                 window.endFrame();
             }
             return;
