@@ -3,6 +3,8 @@
 #include <allegro5/allegro_primitives.h>
 #include <allegro5/allegro_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -19,8 +21,13 @@ ALLEGRO_BITMAP* load(const char* name) {
 }
 }  // namespace
 
-FrameFloor::FrameFloor()
-    : tileset(load("tileset.png")),
+FrameFloor::FrameFloor(int screenWidth, int screenHeight)
+    : width(screenWidth),
+      height(screenHeight),
+      scale(std::min(static_cast<float>(screenWidth) / kWidth, static_cast<float>(screenHeight) / kHeight)),
+      left((screenWidth - kWidth * scale) / 2),
+      top((screenHeight - kHeight * scale) / 2),
+      tileset(load("tileset.png")),
       darkness(load("darkness.png")),
       hero(load("warrior.png")),
       monster(load("goblin.png")),
@@ -28,7 +35,11 @@ FrameFloor::FrameFloor()
       items(load("items.png")),
       hud(load("playerhud.png")),
       clockFont(al_load_ttf_font(kFont, 50, 0)),
-      hudFont(al_load_ttf_font(kFont, 16, 0)) {}
+      hudFont(al_load_ttf_font(kFont, 16, 0)) {
+    al_identity_transform(&place);
+    al_scale_transform(&place, scale, scale);
+    al_translate_transform(&place, left, top);
+}
 
 FrameFloor::~FrameFloor() {
     for (ALLEGRO_BITMAP* b : {tileset, darkness, hero, monster, icons, items, hud})
@@ -55,12 +66,22 @@ void FrameFloor::typical(const Scene& s) const {
     heads();
 }
 
+void FrameFloor::onePass() const {
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    overlay();
+}
+
 void FrameFloor::tileLayer(const Scene& s) const {
-    // Only the cells that reach into the screen, copied without blending.
-    const int firstCol = s.viewX / s.cellSize, lastCol = (s.viewX + kWidth - 1) / s.cellSize;
-    const int firstRow = s.viewY / s.cellSize, lastRow = (s.viewY + kHeight - 1) / s.cellSize;
+    // Only the cells that reach into the screen, all of it (a game drawing at the
+    // screen's size has no bars), copied without blending.
+    const auto cell = [&](float screen, float offset, int view) {
+        return static_cast<int>(std::floor((view + (screen - offset) / scale) / s.cellSize));
+    };
+    const int firstCol = cell(0, left, s.viewX), lastCol = cell(width - 0.5f, left, s.viewX);
+    const int firstRow = cell(0, top, s.viewY), lastRow = cell(height - 0.5f, top, s.viewY);
     ALLEGRO_STATE blending;
-    al_store_state(&blending, ALLEGRO_STATE_BLENDER);
+    al_store_state(&blending, ALLEGRO_STATE_BLENDER | ALLEGRO_STATE_TRANSFORM);
+    al_use_transform(&place);
     al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
     al_hold_bitmap_drawing(true);
     for (int row = firstRow; row <= lastRow; ++row) {
@@ -76,10 +97,13 @@ void FrameFloor::tileLayer(const Scene& s) const {
 }
 
 void FrameFloor::overlay() const {
-    al_draw_scaled_bitmap(darkness, 0, 0, kWidth / 2, kHeight / 2, 0, 0, kWidth, kHeight, 0);
+    al_draw_scaled_bitmap(darkness, 0, 0, kWidth / 2, kHeight / 2, 0, 0, width, height, 0);
 }
 
 void FrameFloor::sprites(const Scene& s) const {
+    ALLEGRO_STATE placing;
+    al_store_state(&placing, ALLEGRO_STATE_TRANSFORM);
+    al_use_transform(&place);
     for (const Sprite& sprite : s.sprites) {
         const float left = sprite.x - kSprite / 2, top = sprite.y - kSprite / 2;
         switch (sprite.kind) {
@@ -95,10 +119,14 @@ void FrameFloor::sprites(const Scene& s) const {
             break;
         }
     }
+    al_restore_state(&placing);
 }
 
 // Both heads-up displays and the clock, where the game draws them.
 void FrameFloor::heads() const {
+    ALLEGRO_STATE placing;
+    al_store_state(&placing, ALLEGRO_STATE_TRANSFORM);
+    al_use_transform(&place);
     const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
     al_draw_text(clockFont, white, kWidth / 2, 20, ALLEGRO_ALIGN_CENTRE, "42");
     for (int side = 0; side < 2; ++side) {
@@ -113,4 +141,5 @@ void FrameFloor::heads() const {
         al_draw_bitmap_region(hud, side * 184, 0, 184, 120, side == 0 ? 20 : 1076, 20, 0);
         al_draw_bitmap_region(hero, 0, 0, kSprite, kSprite, side == 0 ? 20 : 1212, 20, 0);
     }
+    al_restore_state(&placing);
 }

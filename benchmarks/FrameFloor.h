@@ -11,6 +11,11 @@
 //              opaque), and the darkness picture stretched over the whole screen.
 //   typical(): that, plus the sprites the frame shows (heroes, monsters with their
 //              weakness icon, items) and both heads-up displays.
+//   onePass(): a single full-screen picture (the darkness stretched over the screen),
+//              the unit in which a frame's extra work is counted.
+// On a screen of another size the floor is what a game drawing natively at that size
+// would draw: the scene scaled as the game's picture would be and centred, its tiles
+// covering the whole screen (no bars), and the darkness stretched over all of it.
 // The scene (cells, tint, view, where the sprites are) is plain data taken from a game.
 class FrameFloor {
 public:
@@ -28,7 +33,8 @@ public:
         std::vector<Sprite> sprites;
     };
 
-    FrameFloor();  // loads its pictures and font: call after the display exists
+    // Loads its pictures and font: call after the display exists.
+    explicit FrameFloor(int screenWidth = 1280, int screenHeight = 720);
     ~FrameFloor();
     FrameFloor(const FrameFloor&) = delete;
     FrameFloor& operator=(const FrameFloor&) = delete;
@@ -36,12 +42,18 @@ public:
     bool ready() const;
     void tiles(const Scene& scene) const;
     void typical(const Scene& scene) const;
+    void onePass() const;
 
 private:
     void tileLayer(const Scene& scene) const;
     void sprites(const Scene& scene) const;
     void overlay() const;
     void heads() const;
+
+    int width, height;
+    // Game coordinates to the screen: scaled to fit, centred.
+    float scale, left, top;
+    ALLEGRO_TRANSFORM place;
 
     ALLEGRO_BITMAP* tileset;
     ALLEGRO_BITMAP* darkness;

@@ -2,8 +2,11 @@
 //
 //   dungeon-bench [benchmark flags]            maze, start, ticks, memory-bitmap frames
 //   dungeon-bench --display --frames N         one number per frame of N games (to compare builds)
-//   dungeon-bench --display --round K          K frames of each of: empty, the two required-pixel
-//                                              floors and the game, taken in turn; one JSON line
+//   dungeon-bench --display --round K          K frames of each of: empty, one full-screen pass,
+//                                              the two required-pixel floors, the viewport alone
+//                                              and the game, taken in turn; one JSON line
+//   ... --display --fullscreen ...             the game's display opened fullscreen: the screen's
+//                                              size, the game's picture scaled to it
 //   dungeon-bench --games N                    N whole games back to back; memory after each,
 //                                              and what each game came to (to compare builds)
 //
@@ -21,7 +24,9 @@
 
 #include "BenchWorld.h"
 #include "FrameFloor.h"
+#include "engine/DisplayWindow.h"
 #include "engine/Engine.h"
+#include "engine/Viewport.h"
 #include "engine/Window.h"
 #include "heroes/Entity.h"
 #include "world/Map.h"
@@ -219,42 +224,60 @@ FrameFloor::Scene sceneOf(const Game::GameScreen& game) {
     return scene;
 }
 
-// One round of frames on the display: the empty frame, the two floors and the game
-// frame take turns frame by frame (the first of each turn rotating), so that all four
-// meet the same load. Prints the median wall and processor time of each as JSON.
+// One round of frames on the display: the empty frame, one full-screen pass, the two
+// floors at the display's size, the viewport's own work (bars and the scaled copy, with
+// nothing drawn into the picture) and the game frame (drawn as the engine draws it,
+// through the window's viewport) take turns frame by frame, the first of each turn
+// rotating, so that all meet the same load. Prints the median wall and processor time
+// of each as JSON.
 int frameRound(int frames) {
-    al_set_target_backbuffer(world->engine.display);
+    Game::DisplayWindow& window = world->engine.displayWindow;
+    const int width = al_get_display_width(window.display), height = al_get_display_height(window.display);
+    al_set_target_backbuffer(window.display);
     warmGame();
-    FrameFloor floor;
+    FrameFloor floor(width, height);
     if (!floor.ready()) {
         std::fprintf(stderr, "the floor's pictures or font did not load (run from the project root)\n");
         return 1;
     }
     const FrameFloor::Scene scene = sceneOf(world->game);
-    const char* const names[4] = {"empty", "floor_tiles", "floor_typical", "game"};
+    constexpr int kKinds = 6;
+    const char* const names[kKinds] = {"empty", "one_pass", "floor_tiles", "floor_typical", "viewport", "game"};
     auto draw = [&](int which) {
+        if (which >= kKinds - 2) {
+            if (window.beginFrame()) {
+                if (which == kKinds - 1) world->game.render(&world->engine, 0.0);
+                window.endFrame();
+            }
+            return;
+        }
+        al_set_target_backbuffer(window.display);
         switch (which) {
         case 0: al_clear_to_color(al_map_rgb(0, 0, 0)); break;
-        case 1: floor.tiles(scene); break;
-        case 2: floor.typical(scene); break;
-        default: world->game.render(&world->engine, 0.0); break;
+        case 1: floor.onePass(); break;
+        case 2: floor.tiles(scene); break;
+        default: floor.typical(scene); break;
         }
         al_flip_display();
     };
     // One untimed frame of each: pictures loaded, drawing states compiled.
-    for (int v = 0; v < 4; ++v) draw(v);
-    std::vector<double> wall[4], cpu[4];
+    for (int v = 0; v < kKinds; ++v) draw(v);
+    std::vector<double> wall[kKinds], cpu[kKinds];
     for (int i = 0; i < frames; ++i) {
-        for (int k = 0; k < 4; ++k) {
-            const int v = (i + k) % 4;
+        for (int k = 0; k < kKinds; ++k) {
+            const int v = (i + k) % kKinds;
             const double w0 = wallNow(), c0 = processCpuNow();
             draw(v);
             cpu[v].push_back((processCpuNow() - c0) * 1e6);
             wall[v].push_back((wallNow() - w0) * 1e6);
         }
     }
-    std::printf("{\"sprites\": %zu", scene.sprites.size());
-    for (int v = 0; v < 4; ++v)
+    const Viewport& viewport = window.viewport;
+    std::printf("{\"screen\": \"%dx%d\", \"scale\": %.4f, \"direct\": %s, \"shader\": %s, \"sprites\": %zu", width,
+                height, viewport.getScale(), viewport.isDirect() ? "true" : "false",
+                al_get_display_flags(window.display) & ALLEGRO_PROGRAMMABLE_PIPELINE ? "true" : "false",
+                scene.sprites.size());
+    for (int v = 0; v < kKinds; ++v)
         std::printf(", \"%s\": {\"wall_us\": %.1f, \"cpu_us\": %.1f}", names[v], median(wall[v]), median(cpu[v]));
     std::printf("}\n");
     return 0;
@@ -311,12 +334,14 @@ int frameDigests(int games) {
 
 int main(int argc, char** argv) {
     bool display = false;
+    bool fullscreen = false;
     int games = 0;
     int digests = 0;
     int round = 0;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--display") == 0) display = true;
+        else if (std::strcmp(argv[i], "--fullscreen") == 0) fullscreen = true;
         else if (std::strcmp(argv[i], "--games") == 0 && i + 1 < argc) games = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) digests = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--round") == 0 && i + 1 < argc) round = std::atoi(argv[++i]);
@@ -328,12 +353,14 @@ int main(int argc, char** argv) {
     if (games > 0) return playGames(games);
 
     if (display) {
-        // Made before anything loads, as the engine does, so pictures become display bitmaps.
-        world->engine.display = al_create_display(Game::Engine::kWidth, Game::Engine::kHeight);
-        if (!world->engine.display) {
+        // Opened as the engine opens it (same flags, same fitting to the screen), before
+        // anything loads, so pictures become display bitmaps.
+        ALLEGRO_EVENT_QUEUE* queue = al_create_event_queue();
+        if (!queue || !world->engine.displayWindow.open(fullscreen, queue)) {
             std::fprintf(stderr, "no display: run under X (benchmarks/run.sh starts Xvfb)\n");
             return 1;
         }
+        world->engine.display = world->engine.displayWindow.display;
         if (digests > 0) return frameDigests(digests);
         if (round > 0) return frameRound(round);
         std::fprintf(stderr, "--display needs --frames N or --round K\n");

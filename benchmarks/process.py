@@ -4,7 +4,9 @@
   process.py startup PROGRAM SHIM RUNS   time from process start to the first flipped frame
                                          (PROGRAM may be the start-up floor, which only flips)
   process.py game PROGRAM SHIM RUNS      peak memory and processor time over a real-time game
-  process.py xrun COMMAND...             run a command on a private Xvfb (DISPLAY set)
+  process.py xrun [--screen WxH] COMMAND...
+                                         run a command on a private Xvfb (DISPLAY set) whose
+                                         screen is WxH (1280x720 unless given)
 
 Run from the project root. Prints one JSON object on standard output.
 """
@@ -24,10 +26,10 @@ GAME_SECONDS = 90.0
 class Xvfb:
     """A private X server; the display number is the one Xvfb reports free."""
 
-    def __init__(self):
+    def __init__(self, screen="1280x720"):
         read, write = os.pipe()
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", screen + "x24", "-nolisten", "tcp"],
             pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
@@ -197,7 +199,10 @@ def game(program, shim, runs):
 
 
 def xrun(command):
-    xvfb = Xvfb()
+    screen = "1280x720"
+    if command[:1] == ["--screen"]:
+        screen, command = command[1], command[2:]
+    xvfb = Xvfb(screen)
     try:
         return subprocess.run(command, env=dict(os.environ, DISPLAY=xvfb.name)).returncode
     finally:

@@ -73,6 +73,12 @@ class Build:
     def __init__(self, folder):
         self.inproc = by_round(folder, "inprocess")
         self.frames = by_round(folder, "frames")
+        # Other screens, fullscreen: {"1920x1080": {round: data}}
+        self.sized = {}
+        for path in glob.glob(os.path.join(folder, "frames*x*-*.json")):
+            m = re.search(r"frames(\d+x\d+)-\d+\.json$", path)
+            if m:
+                self.sized.setdefault(m.group(1), by_round(folder, "frames" + m.group(1)))
         self.startup = by_round(folder, "startup")
         self.games = [load(p) for p in sorted(glob.glob(os.path.join(folder, "game-*.json")))]
         self.games = [g for g in self.games if g]
@@ -85,8 +91,15 @@ class Build:
     def frame(self, variant, field):
         return {r: d[variant][field] for r, d in self.frames.items() if variant in d}
 
-    def frame_ratio(self, top, bottom, field):
-        return {r: d[top][field] / d[bottom][field] for r, d in self.frames.items() if top in d and bottom in d}
+    def frame_ratio(self, top, bottom, field, size=None):
+        frames = self.sized.get(size, {}) if size else self.frames
+        return {r: d[top][field] / d[bottom][field] for r, d in frames.items() if top in d and bottom in d}
+
+    def passes(self, above, below, size=None):
+        """(above − below) in full-screen passes, on processor time, per round."""
+        frames = self.sized.get(size, {}) if size else self.frames
+        return {r: (d[above]["cpu_us"] - d[below]["cpu_us"]) / (d["one_pass"]["cpu_us"] - d["empty"]["cpu_us"])
+                for r, d in frames.items() if above in d and "one_pass" in d}
 
     def start(self, key):
         return {r: d[key]["median"] for r, d in self.startup.items() if key in d}
@@ -141,8 +154,23 @@ def main():
         each(lambda b: b.frame_ratio("game", "floor_typical", "wall_us")), kind="ratio", target="≈ 1×")
     row("↳ the same, processor time of all threads",
         each(lambda b: b.frame_ratio("game", "floor_typical", "cpu_us")), kind="ratio")
-    row("Game frame at 1920×1080 ÷ floor at 1920×1080", {}, kind="later")
-    row("Game frame at 1024×768 ÷ floor at 1024×768", {}, kind="later")
+    sizes = sorted({s for b in builds.values() for s in b.sized}, key=lambda s: -int(s.split("x")[0]))
+    for size in [None] + sizes:
+        at = "1280×720, the game's window" if size is None else size.replace("x", "×") + ", fullscreen"
+        if size is not None:
+            row(f"**Game frame ÷ required-pixel floor at {at}**, wall",
+                each(lambda b, s=size: b.frame_ratio("game", "floor_tiles", "wall_us", s)), kind="ratio")
+            row("↳ the same, processor time of all threads",
+                each(lambda b, s=size: b.frame_ratio("game", "floor_tiles", "cpu_us", s)), kind="ratio")
+            row("↳ game frame ÷ typical-frame floor, processor time",
+                each(lambda b, s=size: b.frame_ratio("game", "floor_typical", "cpu_us", s)), kind="ratio")
+        row(f"{'↳ ' if size else ''}Game frame above the typical-frame floor at {at}, in full-screen passes (CPU)",
+            each(lambda b, s=size: b.passes("game", "floor_typical", s)), 2, "≤ 1" if size else "0", ratio=False)
+        row("↳ the viewport alone (bars, scaled copy, flip) ÷ one full-screen pass + flip, CPU",
+            each(lambda b, s=size: b.frame_ratio("viewport", "one_pass", "cpu_us", s)), kind="ratio")
+        row("↳ one full-screen pass (the darkness stretched once) + flip (µs, CPU)",
+            each(lambda b, s=size: {r: d["one_pass"]["cpu_us"] for r, d in (b.sized.get(s, {}) if s else b.frames).items()
+                                    if "one_pass" in d}), ratio=False)
     row("Xvfb display: game frame + flip (µs, wall)", each(lambda b: b.frame("game", "wall_us")))
     row("↳ processor time of all threads (µs)", each(lambda b: b.frame("game", "cpu_us")))
     row("Xvfb display: floor, tiles + darkness + flip (µs, wall)", each(lambda b: b.frame("floor_tiles", "wall_us")))
@@ -190,11 +218,10 @@ def main():
     print(head)
     print("|---" * (2 + len(names) + (1 if paired else 0)) + "|")
     for name, series, digits, target, ratio, kind in rows:
-        if kind == "later":
-            cells = ["to come with the scaling to other screen sizes"] * len(names)
-        else:
-            show = fmt_ratio if kind == "ratio" else (lambda v, d=digits: fmt(v, d))
-            cells = [show(list(series.get(n, {}).values())) for n in names]
+        show = fmt_ratio if kind == "ratio" else (lambda v, d=digits: fmt(v, d))
+        cells = [show(list(series.get(n, {}).values())) for n in names]
+        if all(c == "n/a" for c in cells):  # not measured in this run (e.g. frames only)
+            continue
         line = f"| {name} | " + " | ".join(cells)
         if paired:
             change = "–"
@@ -208,7 +235,7 @@ def main():
               "↳ of which pictures and sounds loaded on first use (loads; KiB)",
               "↳ heap growth net of those (KiB)")
     cells = {n: growth_cells(b.growth) for n, b in builds.items()}
-    for i, label in enumerate(labels):
+    for i, label in enumerate(labels if any(b.growth for b in builds.values()) else ()):
         print(f"| {label} | " + " | ".join(cells[n][i] for n in names) + (" | –" if paired else "") + " |  |")
 
     for name in ("identical.txt", "load-before.txt", "load-rounds.txt", "load-after.txt"):

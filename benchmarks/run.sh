@@ -4,6 +4,7 @@
 # the table for BENCHMARKS.md is printed at the end.
 #
 #   BEFORE=main ROUNDS=8 bash benchmarks/run.sh
+#   FRAMES_ONLY=1 bash benchmarks/run.sh      only the display frames, at every screen size
 #
 # With BEFORE (any git revision) the game's sources of that revision are built beside
 # the working tree's, with these same benchmarks, and the two are measured in
@@ -17,6 +18,8 @@ STARTS=${STARTS:-2}     # start-ups per build and round (after one to warm the c
 GAMES=${GAMES:-2}       # real-time games per build (about 100 s each)
 GROWTH=${GROWTH:-50}    # whole games back to back for memory growth
 DIGESTS=${DIGESTS:-24}  # seeded games whose frames and outcomes must match between builds
+SIZES=${SIZES:-"1920x1080 1024x768"}  # other screens the game's frame is measured on, fullscreen
+FRAMES_ONLY=${FRAMES_ONLY:-}          # set: the frame rounds alone
 BEFORE=${BEFORE:-}
 BUILD=build-bench
 OUT=$BUILD/results
@@ -69,19 +72,32 @@ for ((r = 1; r <= ROUNDS; r++)); do
     if ((r % 2 == 0)) && [[ ${#builds[@]} -eq 2 ]]; then order=(after before); fi
     echo "== round $r of $ROUNDS: ${order[*]}"
     for b in "${order[@]}"; do
-        env -u DISPLAY "$(bench "$b")" --benchmark_repetitions=1 --benchmark_format=json \
-            >"$OUT/$b/inprocess-$r.json" 2>/dev/null
+        # The game's own window on a 1280x720 screen, then fullscreen on each other screen,
+        # every one against the floors at the same size.
         python3 benchmarks/process.py xrun "$(bench "$b")" --display --round "$FRAMES" \
             2>/dev/null | tail -1 >"$OUT/$b/frames-$r.json"
+        for size in $SIZES; do
+            python3 benchmarks/process.py xrun --screen "$size" "$(bench "$b")" --display --fullscreen \
+                --round "$FRAMES" 2>/dev/null | tail -1 >"$OUT/$b/frames$size-$r.json"
+        done
+        [[ -n $FRAMES_ONLY ]] && continue
+        env -u DISPLAY "$(bench "$b")" --benchmark_repetitions=1 --benchmark_format=json \
+            >"$OUT/$b/inprocess-$r.json" 2>/dev/null
         python3 benchmarks/process.py startup "${DIR[$b]}/dungeon-keyboard" "${DIR[$b]}/benchmarks/firstflip.so" \
             "$STARTS" >"$OUT/$b/startup-$r.json"
     done
-    # Frames at other screen sizes (the game's against the floor's at the same size) belong
-    # here, once the game scales its picture; report.py keeps their rows.
-    python3 benchmarks/process.py startup "$BUILD/benchmarks/start-floor" "$BUILD/benchmarks/firstflip.so" \
-        "$STARTS" >"$OUT/startup-floor-$r.json"
+    if [[ -z $FRAMES_ONLY ]]; then
+        python3 benchmarks/process.py startup "$BUILD/benchmarks/start-floor" "$BUILD/benchmarks/firstflip.so" \
+            "$STARTS" >"$OUT/startup-floor-$r.json"
+    fi
     uptime >>"$OUT/load-rounds.txt"
 done
+
+if [[ -n $FRAMES_ONLY ]]; then
+    uptime | tee "$OUT/load-after.txt"
+    python3 benchmarks/report.py "$OUT"
+    exit 0
+fi
 
 echo "== memory over $GROWTH games back to back"
 for b in "${builds[@]}"; do env -u DISPLAY "$(bench "$b")" --games "$GROWTH" >"$OUT/$b/games.txt"; done
