@@ -19,7 +19,9 @@ public:
     // file cannot make us hold a huge string.
     static constexpr int kMaxTokenLength = 64;
     // Five entries take well under a kilobyte; reading stops here whatever the file.
-    static constexpr long kMaxFileBytes = 64 * 1024;
+    // Far above that, so a damaged table with a name of a few megabytes still reads
+    // as before, yet a gigabyte file or a device costs a blink, not seconds.
+    static constexpr long kMaxFileBytes = 8L * 1024 * 1024;
     // A save writes "<table>.saving-XXXXXX" beside the table and renames it over.
     static constexpr const char* kTemporaryInfix = ".saving-";
 

@@ -342,7 +342,7 @@ TEST(HighScoreTable, KeepsEveryResultWhereverAndWhateverTheTableIs) {
     const auto linkTo = [](const char* target) { return [target] { return symlink(target, "highscores") == 0; }; };
     const auto huge = [] {
         // The entries after the first sit far beyond anything a table needs.
-        writeFile("highscores", "ABC XYZ 0 2 57\n" + std::string(1 << 20, ' ') + "FAR OUT 0 0 9\n");
+        writeFile("highscores", "ABC XYZ 0 2 57\n" + std::string(HighScoreTable::kMaxFileBytes, ' ') + "FAR OUT 0 0 9\n");
         return truncate("highscores", 1L << 30) == 0;
     };
     // The devices are tried as a player: a save that wrongly replaced one is then
