@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "Spectrogram.h"
+#include "Sonogram.h"
 #include "play/GameScreen.h"
 
 namespace {
@@ -209,8 +209,8 @@ std::vector<int16_t> samplesOf(const char* name) {
     return std::vector<int16_t>(pcm(s.get()), pcm(s.get()) + al_get_sample_length(s.get()));
 }
 
-sonogram::Spectrogram pictureOf(const std::vector<int16_t>& samples) {
-    return sonogram::spectrogram(samples.data(), samples.size(), 44100);
+sonogram::Sonogram pictureOf(const std::vector<int16_t>& samples) {
+    return sonogram::analyse(samples.data(), samples.size(), 44100);
 }
 
 struct Pair {
@@ -224,13 +224,13 @@ void PrintTo(const Pair& pair, std::ostream* out) { *out << pair.first << " and 
 const Pair kMustDiffer[] = {
     {"minotaur", "zombie"}, {"goblin", "loot"}, {"spider", "medusa"}, {"gold", "loot"},
 };
-// Mean difference of the two spectrograms, in dB: these pairs measured 7 to 13 when alike,
+// Mean difference of the two sonograms, in dB: these pairs measured 7 to 13 when alike,
 // sounds of different things in the game 10 to 20.
 constexpr double kDistinct = 15.0;
 
 class DistinctSoundsTest : public testing::TestWithParam<Pair> {};
 
-TEST_P(DistinctSoundsTest, SpectrogramsDifferClearly) {
+TEST_P(DistinctSoundsTest, SonogramsDifferClearly) {
     const std::vector<int16_t> a = samplesOf(GetParam().first), b = samplesOf(GetParam().second);
     ASSERT_FALSE(a.empty());
     ASSERT_FALSE(b.empty());

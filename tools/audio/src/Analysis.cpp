@@ -5,7 +5,7 @@
 #include <complex>
 #include <cstdio>
 
-#include "Spectrogram.h"
+#include "Sonogram.h"
 #include "Synth.h"
 
 namespace {
@@ -64,7 +64,7 @@ SoundStats analyse(const std::string& name, const std::vector<int16_t>& pcm, uns
     s.centroidHz = weightedHz / total;
     s.lowShare = low / total;
     s.highShare = high / total;
-    s.picture = sonogram::spectrogram(pcm.data(), pcm.size(), sampleRate);
+    s.picture = sonogram::analyse(pcm.data(), pcm.size(), sampleRate);
     return s;
 }
 

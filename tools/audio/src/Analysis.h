@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Spectrogram.h"
+#include "Sonogram.h"
 
 struct SoundStats {
     std::string name;
@@ -17,14 +17,14 @@ struct SoundStats {
     double tailDb = 0.0;              // level of the last 30 ms: high means the sound is cut off, not ended
     double centroidHz = 0.0;
     double lowShare = 0.0, highShare = 0.0;  // energy below 60 Hz and above 8 kHz
-    sonogram::Spectrogram picture;   // level-free, to compare sounds by
+    sonogram::Sonogram picture;   // level-free, to compare sounds by
     std::string nearest;              // the most alike other sound, for telling them apart
     double nearestDistance = 0.0;
 };
 
 SoundStats analyse(const std::string& name, const std::vector<int16_t>& pcm, unsigned sampleRate);
 
-// Fills in each sound's nearest neighbour by spectrogram.
+// Fills in each sound's nearest neighbour by sonogram.
 void compareAll(std::vector<SoundStats>& all);
 
 std::string formatTable(const std::vector<SoundStats>& all);

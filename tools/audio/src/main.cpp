@@ -38,7 +38,7 @@ const SoundStats* find(const std::vector<SoundStats>& all, const std::string& na
 }
 
 std::string pairReport(const std::vector<SoundStats>& all) {
-    std::string out = "pairs to tell apart (spectrogram distance, centroids):";
+    std::string out = "pairs to tell apart (sonogram distance, centroids):";
     for (const auto& pair : kConfusable) {
         const SoundStats* a = find(all, pair[0]);
         const SoundStats* b = find(all, pair[1]);

@@ -1,4 +1,4 @@
-#include "Spectrogram.h"
+#include "Sonogram.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,8 +37,8 @@ void fft(std::vector<std::complex<double>>& a) {
     }
 }
 
-Spectrogram spectrogram(const int16_t* pcm, size_t count, unsigned sampleRate) {
-    Spectrogram s;
+Sonogram analyse(const int16_t* pcm, size_t count, unsigned sampleRate) {
+    Sonogram s;
     const double binHz = static_cast<double>(sampleRate) / kFrame;
     std::vector<std::complex<double>> frame(kFrame);
     double loudest = 1e-30, total = 1e-30, weightedHz = 0.0;
@@ -69,7 +69,7 @@ Spectrogram spectrogram(const int16_t* pcm, size_t count, unsigned sampleRate) {
     return s;
 }
 
-double distance(const Spectrogram& a, const Spectrogram& b) {
+double distance(const Sonogram& a, const Sonogram& b) {
     const size_t frames = std::max(a.frames.size(), b.frames.size());
     double sum = 0.0;
     size_t heard = 0;
