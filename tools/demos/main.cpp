@@ -87,13 +87,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
-    if (!al_init()) return 1;
-    if (al_install_audio()) al_reserve_samples(16);
-    al_init_acodec_addon();
-    al_init_image_addon();
-    al_init_primitives_addon();
-    al_init_font_addon();
-    al_init_ttf_addon();
+    // The engine starts Allegro and its add-ons as the game does.
     Window::getInstance()->setSize(Game::Engine::kWidth, Game::Engine::kHeight);
     Sound::setMuted(true);
     Game::Engine* engine = new Game::Engine();
