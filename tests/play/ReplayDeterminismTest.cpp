@@ -186,6 +186,53 @@ TEST_P(RecordedGame, PlaysTheSameInAFreshProcessEvenWhenTheLoopStalls) {
     EXPECT_EQ(stalled, transcript);
 }
 
+// Games recorded and digested by earlier versions of the game, and the shipped demos:
+// every step's digest must still come out the same.
+class KeptGame : public testing::TestWithParam<const char*> {};
+
+// The transcript without the per-entity detail the kept digests leave out.
+std::string digestsOnly(const std::string& transcript) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < transcript.size()) {
+        std::size_t end = transcript.find('\n', at);
+        if (end == std::string::npos) end = transcript.size();
+        const std::string line = transcript.substr(at, end - at);
+        out += line.substr(0, line.find(" | ")) + "\n";
+        at = end + 1;
+    }
+    return out;
+}
+
+TEST_P(KeptGame, PlaysEveryStepAsWhenItWasRecorded) {
+    const std::string replay = GetParam();
+    const std::string name = replay.substr(replay.find_last_of('/') + 1);
+    std::string expected;
+    if (std::FILE* f = std::fopen(("tests/play/fixtures/" + name + ".digest").c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) expected.append(buffer, n);
+        std::fclose(f);
+    }
+    ASSERT_FALSE(expected.empty()) << name;
+    int status = 0;
+    const std::string transcript = run(std::string(REPLAY_DIGEST_PROGRAM) + " " + replay + " 2>/dev/null", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(digestsOnly(transcript), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recorded, KeptGame,
+                         testing::Values("tests/play/fixtures/game1.replay", "tests/play/fixtures/game2.replay",
+                                         "tests/play/fixtures/game3.replay", "tests/play/fixtures/game4.replay",
+                                         "tests/play/fixtures/game5.replay", "tests/play/fixtures/game6.replay",
+                                         "resources/demos/demo1.replay", "resources/demos/demo2.replay",
+                                         "resources/demos/demo3.replay"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name = name.substr(name.find_last_of('/') + 1);
+                             return std::string(name.substr(0, name.find('.')));
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Games, RecordedGame, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.cabinet ? "Cabinet" : "Keyboard") +

@@ -1,13 +1,31 @@
 #include "DigestScreen.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "heroes/Player.h"
 #include "monsters/Monster.h"
+#include "particles/Particle.h"
+#include "particles/ParticleSystem.h"
+
+namespace {
+
+// FNV-1a over the bytes of each value folded in.
+constexpr unsigned long long kFnvPrime = 1099511628211ULL;
+
+template <typename T>
+void fold(unsigned long long& hash, const T& value) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    for (unsigned char b : bytes) hash = (hash ^ b) * kFnvPrime;
+}
+
+}  // namespace
 
 void DigestScreen::start(Game::Engine* engine) {
     transcript.clear();
     over = false;
+    chain = kChainStart;
     game.start(engine);
 }
 
@@ -20,13 +38,46 @@ void DigestScreen::stop(Game::Engine* engine) {
 void DigestScreen::update(Game::Engine* engine, double dt) {
     const int before = game.step;
     game.update(engine, dt);
-    if (!over && game.step != before && game.step % kEvery == 0) note("step");
+    if (over || game.step == before) return;
+    foldStep();
+    if (game.step % kEvery == 0) note("step");
+}
+
+void DigestScreen::foldStep() {
+    // What a player can see change, every step: every entity's place and the heroes'
+    // and monsters' numbers, and every particle's place.
+    fold(chain, game.step);
+    fold(chain, game.timeLeft);
+    for (const Entity* entity : game.entities) {
+        fold(chain, entity->type);
+        fold(chain, entity->position.x);
+        fold(chain, entity->position.y);
+        fold(chain, entity->orientation);
+        if (const Player* hero = dynamic_cast<const Player*>(entity)) {
+            fold(chain, hero->health);
+            fold(chain, hero->gold);
+            fold(chain, hero->shownHealth);
+            fold(chain, hero->classId);
+            fold(chain, hero->speed);
+        } else if (const Monster* monster = dynamic_cast<const Monster*>(entity)) {
+            fold(chain, monster->health);
+            fold(chain, monster->state);
+            fold(chain, monster->speed);
+        }
+    }
+    for (const ParticleSystem* system : game.particleSystems) {
+        for (const Particle* particle : system->liveParticles) {
+            fold(chain, particle->position.x);
+            fold(chain, particle->position.y);
+            fold(chain, particle->angle);
+        }
+    }
 }
 
 void DigestScreen::note(const char* what) {
     // Hexadecimal floats: exact, so the smallest drift shows.
     char line[128];
-    std::snprintf(line, sizeof line, "%s %d time %a", what, game.step, game.timeLeft);
+    std::snprintf(line, sizeof line, "%s %d time %a digest %016llx", what, game.step, game.timeLeft, chain);
     transcript += line;
     for (const Player* hero : game.players) {
         std::snprintf(line, sizeof line, " | hero %a %a %d gold %d", hero->position.x, hero->position.y, hero->health,

@@ -10,7 +10,8 @@
 
 // Stands where the game screen stands and passes everything on to it, writing down
 // what must come out the same each time a recorded game is played: every hero's and
-// monster's position and health every kEvery steps, then how the game ended.
+// monster's position and health every kEvery steps, then how the game ended, with a
+// digest chained through every step's state.
 class DigestScreen : public Game::Screen {
 public:
     static constexpr int kEvery = 60;
@@ -28,7 +29,12 @@ public:
     void render(Game::Engine* engine, double remainder) override { game.render(engine, remainder); }
 
 private:
+    static constexpr unsigned long long kChainStart = 14695981039346656037ULL;
+
+    void foldStep();
     void note(const char* what);
+
+    unsigned long long chain = kChainStart;
 
     Game::GameScreen& game;
 };
