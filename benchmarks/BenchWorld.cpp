@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/Window.h"
-#include "play/KeyLayout.h"
+#include "display/Window.h"
+#include "input/KeyLayout.h"
 
 namespace {
 time_t fakeClock = 0;

@@ -24,10 +24,10 @@
 
 #include "BenchWorld.h"
 #include "FrameFloor.h"
-#include "engine/DisplayWindow.h"
+#include "display/DisplayWindow.h"
+#include "display/Viewport.h"
+#include "display/Window.h"
 #include "engine/Engine.h"
-#include "engine/Viewport.h"
-#include "engine/Window.h"
 #include "heroes/Entity.h"
 #include "world/Map.h"
 #include "world/MazeGenerator.h"

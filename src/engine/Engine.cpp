@@ -8,10 +8,10 @@
 
 #include <cstdio>
 
+#include "display/Window.h"
 #include "engine/Assets.h"
-#include "engine/QuitSignal.h"
 #include "engine/Screen.h"
-#include "engine/Window.h"
+#include "system/QuitSignal.h"
 
 namespace Game {
 

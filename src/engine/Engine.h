@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "engine/Controls.h"
-#include "engine/DisplayWindow.h"
+#include "display/DisplayWindow.h"
+#include "input/Controls.h"
 
 namespace Game {
 

@@ -2,13 +2,13 @@
 
 #include <utility>
 
+#include "display/Window.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
-#include "engine/Window.h"
 #include "frontend/TitleScreen.h"
-#include "play/Replay.h"
+#include "replay/Replay.h"
 
 namespace Game {
 

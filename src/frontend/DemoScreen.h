@@ -10,7 +10,7 @@
 #include "frontend/Fadein.h"
 #include "frontend/Fadeout.h"
 #include "play/GameScreen.h"
-#include "play/ReplayPlayback.h"
+#include "replay/ReplayPlayback.h"
 
 namespace Game {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "display/Window.h"
 #include "engine/Assets.h"
-#include "engine/Command.h"
-#include "engine/Controls.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
-#include "engine/Window.h"
+#include "input/Command.h"
+#include "input/Controls.h"
 
 namespace Game {
 

@@ -10,10 +10,10 @@
 #include "frontend/Fadein.h"
 #include "frontend/Fadeout.h"
 #include "frontend/HighScoreTable.h"
-#include "frontend/InitialsLayout.h"
 #include "heroes/Mage.h"
 #include "heroes/Rogue.h"
 #include "heroes/Warrior.h"
+#include "input/InitialsLayout.h"
 
 namespace Game {
 

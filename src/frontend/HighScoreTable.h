@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Paths.h"
 #include "frontend/Score.h"
+#include "system/Paths.h"
 
 // The best results, first = best, kept in ./highscores as one line per entry:
 // "ABC XYZ 0 2 57" (names, both classes in file code, points).

@@ -1,10 +1,10 @@
 #include "frontend/InfoScreen.h"
 
 #include "engine/Assets.h"
-#include "engine/Command.h"
-#include "engine/Controls.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
+#include "input/Command.h"
+#include "input/Controls.h"
 
 namespace Game {
 

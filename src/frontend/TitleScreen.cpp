@@ -1,11 +1,11 @@
 #include "frontend/TitleScreen.h"
 
 #include "engine/Assets.h"
-#include "engine/Command.h"
-#include "engine/Controls.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
+#include "input/Command.h"
+#include "input/Controls.h"
 
 namespace Game {
 

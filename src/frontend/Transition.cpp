@@ -2,7 +2,7 @@
 
 #include <allegro5/allegro_primitives.h>
 
-#include "engine/Window.h"
+#include "display/Window.h"
 
 void Transition::drawVeil(ALLEGRO_COLOR color, int alpha) {
     unsigned char red, green, blue;

@@ -1,8 +1,8 @@
 #include "heroes/Player.h"
 
+#include "display/Window.h"
 #include "engine/Assets.h"
 #include "engine/Sound.h"
-#include "engine/Window.h"
 #include "items/Item.h"
 #include "monsters/Monster.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "heroes/Entity.h"
-#include "heroes/InputEvent.h"
+#include "input/InputEvent.h"
 
 class Item;
 

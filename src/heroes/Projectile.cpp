@@ -1,6 +1,6 @@
 #include "heroes/Projectile.h"
 
-#include "engine/Window.h"
+#include "display/Window.h"
 #include "heroes/Player.h"
 #include "heroes/Strike.h"
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "display/Window.h"
 #include "engine/Assets.h"
-#include "engine/Window.h"
 #include "heroes/Player.h"
 #include "heroes/Strike.h"
 #include "heroes/Warrior.h"

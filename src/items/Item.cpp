@@ -1,8 +1,8 @@
 #include "items/Item.h"
 
+#include "display/Window.h"
 #include "engine/Assets.h"
 #include "engine/Sound.h"
-#include "engine/Window.h"
 #include "heroes/Player.h"
 #include "items/Amulet.h"
 #include "items/Boots.h"

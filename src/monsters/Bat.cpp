@@ -1,6 +1,6 @@
 #include "monsters/Bat.h"
 
-#include "engine/Random.h"
+#include "world/Random.h"
 
 ALLEGRO_BITMAP* Bat::bat = nullptr;
 ALLEGRO_SAMPLE* Bat::sound = nullptr;

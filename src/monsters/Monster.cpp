@@ -1,12 +1,12 @@
 #include "monsters/Monster.h"
 
+#include "display/Window.h"
 #include "engine/Assets.h"
-#include "engine/Random.h"
 #include "engine/Sound.h"
-#include "engine/Window.h"
 #include "heroes/Player.h"
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
+#include "world/Random.h"
 
 const int Monster::dxMoster[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
 const int Monster::dyMoster[8] = {1, 0, -1, -1, -1, 0, 1, 1};

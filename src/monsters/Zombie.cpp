@@ -1,6 +1,6 @@
 #include "monsters/Zombie.h"
 
-#include "engine/Random.h"
+#include "world/Random.h"
 
 ALLEGRO_BITMAP* Zombie::zombie = nullptr;
 ALLEGRO_SAMPLE* Zombie::sound = nullptr;

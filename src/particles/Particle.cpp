@@ -1,8 +1,8 @@
 #include "particles/Particle.h"
 
+#include "display/Window.h"
 #include "engine/Assets.h"
-#include "engine/Random.h"
-#include "engine/Window.h"
+#include "world/Random.h"
 
 ALLEGRO_BITMAP* Particle::particles = nullptr;
 

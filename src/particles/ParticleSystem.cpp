@@ -1,8 +1,8 @@
 #include "particles/ParticleSystem.h"
 
-#include "engine/Random.h"
 #include "heroes/Entity.h"
 #include "particles/Particle.h"
+#include "world/Random.h"
 
 namespace {
 // Converging specks start this far out from the spawn point.

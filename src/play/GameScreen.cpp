@@ -1,22 +1,19 @@
 #include "play/GameScreen.h"
 
-#include <allegro5/allegro_primitives.h>
-
 #include <cstdio>
 #include <string>
 
+#include "display/Window.h"
 #include "engine/Assets.h"
-#include "engine/Command.h"
-#include "engine/Controls.h"
 #include "engine/Engine.h"
-#include "engine/Random.h"
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
-#include "engine/Window.h"
 #include "heroes/Mage.h"
 #include "heroes/Player.h"
 #include "heroes/Rogue.h"
 #include "heroes/Warrior.h"
+#include "input/Command.h"
+#include "input/Controls.h"
 #include "items/Gold.h"
 #include "items/Item.h"
 #include "monsters/Bat.h"
@@ -30,9 +27,10 @@
 #include "monsters/Zombie.h"
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
-#include "play/ReplayPlayback.h"
-#include "play/ReplayRecorder.h"
+#include "replay/ReplayPlayback.h"
+#include "replay/ReplayRecorder.h"
 #include "world/Map.h"
+#include "world/Random.h"
 
 namespace Game {
 
@@ -41,12 +39,8 @@ ALLEGRO_SAMPLE* GameScreen::death = nullptr;
 
 namespace {
 
-const char* const kHudPath = "resources/graphics/playerhud.png";
-const char* const kDarknessPath = "resources/graphics/darkness.png";
 const char* const kClockSoundPath = "resources/sound/clock.wav";
 const char* const kDeathSoundPath = "resources/sound/death.wav";
-constexpr int kClockFontSize = 50;
-constexpr int kHudFontSize = 16;
 
 // A hero's death: a burst of cell 3 specks.
 constexpr int kDeathCell = 3;
@@ -58,12 +52,6 @@ constexpr double kDeathLifetime = 1.0;
 constexpr double kDeathSpeed = 100.0;
 constexpr double kDeathAcceleration = 0.0;
 constexpr double kDeathDuration = 0.3;
-
-// The darkness image's top-left quarter is stretched over the whole screen.
-constexpr int kDarknessWidth = 640;
-constexpr int kDarknessHeight = 360;
-
-constexpr int kClockY = 20;
 
 // Beyond its own box a monster draws at most its weakness icons, half a box above it;
 // a whole cell of room covers that with some to spare.
@@ -79,40 +67,6 @@ bool mayShow(const Entity& entity, const BoundingBox& view) {
     return entity.position.x + reachX > view.getMinX() && entity.position.x - reachX < view.getMaxX() &&
            entity.position.y + reachY > view.getMinY() && entity.position.y - reachY < view.getMaxY();
 }
-
-// HUD geometry. Hero 2's side mirrors hero 1's.
-constexpr int kFrameWidth = 184;
-constexpr int kFrameHeight = 120;
-constexpr int kFrameY = 20;
-constexpr int kOneSlotRow = 120;
-constexpr int kGoldY = 116;
-constexpr int kNameY = 20;
-constexpr int kBarTop = 46;
-constexpr int kBarBottom = 62;
-constexpr double kBarLength = 116.0;
-constexpr int kSlotSpacing = 64;
-constexpr int kSlotY = 76;
-constexpr int kSlotSize = 48;
-constexpr unsigned char kSlotBacking[3] = {28, 24, 38};
-constexpr int kPortraitY = 20;
-
-struct HudSide {
-    int goldX;
-    int nameX;
-    int nameAlign;
-    // The bars start here and grow by `barGrows` (+1 rightward, -1 leftward).
-    int barAnchor;
-    int barGrows;
-    int slotX;
-    int frameX;
-    int atlasX;
-    int portraitX;
-};
-
-const HudSide kHudSides[2] = {
-    {45, 76, ALLEGRO_ALIGN_LEFT, 78, 1, 80, 20, 0, 20},
-    {1235, 1204, ALLEGRO_ALIGN_RIGHT, 1202, -1, 1086, 1076, 184, 1212},
-};
 
 Player* newHero(int k) {
     switch (k) {
@@ -150,11 +104,6 @@ bool holds(const Player* hero, const Item* item) {
 
 GameScreen::~GameScreen() {
     releaseGame();
-    // The fonts and the two pictures are this screen's own.
-    if (clockFont) al_destroy_font(clockFont);
-    if (hudFont) al_destroy_font(hudFont);
-    if (playerHud) al_destroy_bitmap(playerHud);
-    if (darkness) al_destroy_bitmap(darkness);
 }
 
 int GameScreen::numRand(int min, int max) {
@@ -220,8 +169,7 @@ void GameScreen::start(Engine* engine) {
     if (playback) playback->rewind();
     else if (recorder) recorder->begin(seed, classCode(players[0]), classCode(players[1]));
     Sound::playLooping(engine->music);
-    Assets::load(playerHud, kHudPath);
-    Assets::load(darkness, kDarknessPath);
+    hud.loadPictures();
 }
 
 void GameScreen::stop(Engine*) {
@@ -472,64 +420,8 @@ void GameScreen::render(Engine*, double alpha) {
         if (mayShow(*entity, view)) entity->render(alpha);
     for (ParticleSystem* system : particleSystems) system->render(alpha);
 
-    Assets::load(clockFont, Assets::kFontPath, kClockFontSize);
-    Assets::load(hudFont, Assets::kFontPath, kHudFontSize);
-
-    if (darkness) {
-        const Window* window = Window::getInstance();
-        al_draw_tinted_scaled_bitmap(darkness, al_map_rgb(255, 255, 255), 0, 0, kDarknessWidth, kDarknessHeight, 0,
-                                     0, window->getWidth(), window->getHeight(), 0);
-    }
-    drawClock();
-    drawPlayerHud();
-}
-
-void GameScreen::drawClock() {
-    if (!clockFont) return;
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(timeLeft));
-    al_draw_text(clockFont, al_map_rgb(255, 255, 255), Window::getInstance()->getWidth() / 2, kClockY,
-                 ALLEGRO_ALIGN_CENTRE, text);
-}
-
-void GameScreen::drawPlayerHud() {
-    drawHud(players[0], 0);
-    drawHud(players[1], 1);
-}
-
-void GameScreen::drawHud(Player* hero, int side) {
-    const HudSide& at = kHudSides[side];
-    const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
-
-    if (hudFont) {
-        char gold[16];
-        std::snprintf(gold, sizeof gold, "%d", hero->gold);
-        al_draw_text(hudFont, white, at.goldX, kGoldY, ALLEGRO_ALIGN_CENTRE, gold);
-        al_draw_text(hudFont, white, at.nameX, kNameY, at.nameAlign, hero->getName().c_str());
-    }
-
-    // The trailing bar shows white where health was lost a moment ago.
-    const int shown = static_cast<int>(hero->shownHealth / hero->maxHealth * kBarLength);
-    const int current = static_cast<int>(static_cast<double>(hero->health) / hero->maxHealth * kBarLength);
-    al_draw_filled_rectangle(at.barAnchor, kBarTop, at.barAnchor + at.barGrows * shown, kBarBottom, white);
-    al_draw_filled_rectangle(at.barAnchor, kBarTop, at.barAnchor + at.barGrows * current, kBarBottom,
-                             al_map_rgb(255, 0, 0));
-
-    // A dark backing under every slot: an empty one must not look through onto the
-    // maze, where a monster or gold behind it would pass for a held item.
-    const ALLEGRO_COLOR backing = al_map_rgb(kSlotBacking[0], kSlotBacking[1], kSlotBacking[2]);
-    for (int i = 0; i < hero->slotCount; ++i) {
-        const int x = at.slotX + kSlotSpacing * i;
-        al_draw_filled_rectangle(x, kSlotY, x + kSlotSize, kSlotY + kSlotSize, backing);
-        if (hero->slotItem[i]) hero->slotItem[i]->renderScreen(x, kSlotY);
-    }
-
-    if (playerHud) {
-        const int row = hero->slotCount == 2 ? 0 : kOneSlotRow;
-        al_draw_tinted_scaled_bitmap(playerHud, white, at.atlasX, row, kFrameWidth, kFrameHeight, at.frameX, kFrameY,
-                                     kFrameWidth, kFrameHeight, 0);
-    }
-    hero->renderScreen(at.portraitX, kPortraitY);
+    const Window* window = Window::getInstance();
+    hud.draw(players, timeLeft, window->getWidth(), window->getHeight());
 }
 
 }  // namespace Game

@@ -10,8 +10,9 @@
 
 #include "engine/Screen.h"
 #include "heroes/Entity.h"
-#include "play/KeyLayout.h"
-#include "play/Replay.h"
+#include "input/KeyLayout.h"
+#include "play/Hud.h"
+#include "replay/Replay.h"
 
 class Map;
 class ParticleSystem;
@@ -47,10 +48,7 @@ public:
     std::vector<ParticleSystem*> particleSystems;
     double timeLeft = 0.0;
     int lastClockSecond = kNoClockSecond;
-    ALLEGRO_FONT* clockFont = nullptr;
-    ALLEGRO_FONT* hudFont = nullptr;
-    ALLEGRO_BITMAP* playerHud = nullptr;
-    ALLEGRO_BITMAP* darkness = nullptr;
+    Hud hud;
     bool ended = false;
     double endTimer = 0.0;
     // Updates run since the game started: recordings count time in these.
@@ -86,8 +84,6 @@ public:
     void selectItems();
     // Takes every monster and pick-up within reach of either hero out of the game.
     void clearStartZone();
-    void drawClock();
-    void drawPlayerHud();
 
     // min .. max inclusive from one random draw.
     static int numRand(int min, int max);
@@ -116,7 +112,6 @@ private:
     // Drops a pointer from the list without touching the object behind it.
     void forget(const Entity* entity);
     void releaseGame();
-    void drawHud(Player* hero, int side);
     // The view on the midpoint of the two heroes.
     void centreView() const;
 

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "display/Window.h"
 #include "engine/Assets.h"
-#include "engine/Random.h"
-#include "engine/Window.h"
 #include "heroes/Entity.h"
 #include "world/MazeGenerator.h"
+#include "world/Random.h"
 
 ALLEGRO_BITMAP* Map::tileset = nullptr;
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine/Random.h"
+#include "world/Random.h"
 
 namespace {
 constexpr int kWall = 0;

@@ -9,10 +9,10 @@
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
 #include "heroes/Player.h"
+#include "input/KeyLayout.h"
 #include "play/GameScreen.h"
-#include "play/KeyLayout.h"
-#include "play/Replay.h"
-#include "play/ReplayPlayback.h"
+#include "replay/Replay.h"
+#include "replay/ReplayPlayback.h"
 #include "support/RecordingScreen.h"
 
 namespace {

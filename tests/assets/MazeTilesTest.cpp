@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/Window.h"
+#include "display/Window.h"
 #include "support/Canvas.h"
 #include "world/Map.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/QuitSignal.h"
 #include "engine/Screen.h"
+#include "system/QuitSignal.h"
 
 namespace {
 

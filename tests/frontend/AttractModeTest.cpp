@@ -14,8 +14,8 @@
 #include "frontend/DemoScreen.h"
 #include "frontend/TitleScreen.h"
 #include "heroes/Player.h"
-#include "play/KeyLayout.h"
-#include "play/Replay.h"
+#include "input/KeyLayout.h"
+#include "replay/Replay.h"
 #include "support/Canvas.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "FrontendRig.h"
 #include "engine/ScreenId.h"
 #include "frontend/GameOverScreen.h"
-#include "frontend/InitialsLayout.h"
 #include "heroes/Mage.h"
 #include "heroes/Player.h"
 #include "heroes/Rogue.h"
 #include "heroes/Warrior.h"
+#include "input/InitialsLayout.h"
 #include "support/Canvas.h"
 
 namespace {

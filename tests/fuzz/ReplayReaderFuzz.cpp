@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "play/Replay.h"
+#include "replay/Replay.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "HeroFixtures.h"
-#include "engine/Window.h"
+#include "display/Window.h"
 #include "heroes/Dagger.h"
 #include "heroes/Fireball.h"
 #include "heroes/Mage.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/Window.h"
+#include "display/Window.h"
 #include "items/Item.h"
 #include "support/Canvas.h"
 

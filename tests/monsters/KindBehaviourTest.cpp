@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "MonsterFixtures.h"
-#include "engine/Random.h"
 #include "monsters/Bat.h"
 #include "monsters/Ghost.h"
 #include "monsters/Goblin.h"
 #include "monsters/Minotaur.h"
 #include "monsters/Spider.h"
 #include "monsters/Zombie.h"
+#include "world/Random.h"
 
 namespace {
 

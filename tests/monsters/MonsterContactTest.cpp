@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "MonsterFixtures.h"
 #include "monsters/Goblin.h"
 #include "monsters/Witch.h"
 #include "support/Canvas.h"
-#include "MonsterFixtures.h"
 
 namespace {
 

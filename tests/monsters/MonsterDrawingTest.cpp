@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/Window.h"
+#include "display/Window.h"
 #include "monsters/Goblin.h"
 #include "monsters/Zombie.h"
 #include "support/Canvas.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/Window.h"
+#include "display/Window.h"
 #include "monsters/Bat.h"
 #include "monsters/Construct.h"
 #include "monsters/Ghost.h"

@@ -1,7 +1,7 @@
 #include <allegro5/allegro_primitives.h>
 #include <gtest/gtest.h>
 
-#include "engine/Window.h"
+#include "display/Window.h"
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
 #include "support/Canvas.h"

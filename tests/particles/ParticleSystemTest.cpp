@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Random.h"
 #include "heroes/Entity.h"
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
+#include "world/Random.h"
 
 namespace {
 

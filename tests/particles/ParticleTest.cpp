@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/Random.h"
 #include "particles/Particle.h"
+#include "world/Random.h"
 
 namespace {
 

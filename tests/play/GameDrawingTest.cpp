@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "PlayDoubles.h"
-#include "engine/Window.h"
+#include "display/Window.h"
 #include "items/Gold.h"
 #include "monsters/Goblin.h"
 #include "support/Canvas.h"
@@ -63,7 +63,7 @@ TEST(GameDrawing, HealthBarsTrailInWhiteAndMirrorOnTheRight) {
             hero->maxHealth = c.maxHealth;
         }
         Canvas canvas;
-        hud.screen.drawPlayerHud();
+        hud.screen.hud.drawHeroes(hud.screen.players);
 
         // Hero 1 grows rightward from 78.
         EXPECT_EQ(canvas.at(77, kBarY), kBlack);
@@ -117,9 +117,9 @@ TEST(GameDrawing, EachHeroGetsTheFrameOfItsSideAndSlotCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.slots1) + " and " + std::to_string(c.slots2) + " slots");
         HudScreen hud(c.slots1, c.slots2);
-        hud.screen.playerHud = quadrantAtlas();
+        hud.screen.hud.frames = quadrantAtlas();
         Canvas canvas;
-        hud.screen.drawPlayerHud();
+        hud.screen.hud.drawHeroes(hud.screen.players);
 
         // Hero 1's frame covers (20, 20) to (203, 139), over its bar.
         EXPECT_EQ(canvas.at(150, 100), c.frame1);
@@ -141,9 +141,9 @@ TEST(GameDrawing, EachHeroGetsTheFrameOfItsSideAndSlotCount) {
 
 TEST(GameDrawing, PortraitsSitOverTheFramesInTheTopCorners) {
     HudScreen hud;
-    hud.screen.playerHud = quadrantAtlas();
+    hud.screen.hud.frames = quadrantAtlas();
     Canvas canvas;
-    hud.screen.drawPlayerHud();
+    hud.screen.hud.drawHeroes(hud.screen.players);
 
     ASSERT_EQ(hud.hero1->portraits.size(), 1u);
     EXPECT_EQ(hud.hero1->portraits[0], std::make_pair(20, 20));
@@ -181,7 +181,7 @@ TEST(GameDrawing, CarriedItemsShowInTheirSlotsOnly) {
     ALLEGRO_BITMAP* loaded = Item::items;
     Item::items = iconStrip();
     Canvas canvas;
-    hud.screen.drawPlayerHud();
+    hud.screen.hud.drawHeroes(hud.screen.players);
     al_destroy_bitmap(Item::items);
     Item::items = loaded;
 
@@ -201,7 +201,7 @@ TEST(GameDrawing, CarriedItemsShowInTheirSlotsOnly) {
     delete life;
     Item::items = iconStrip();
     Canvas again;
-    hud.screen.drawPlayerHud();
+    hud.screen.hud.drawHeroes(hud.screen.players);
     al_destroy_bitmap(Item::items);
     Item::items = loaded;
     for (const auto& p : {std::pair{144, 76}, std::pair{160, 100}, std::pair{191, 123}})
@@ -234,13 +234,13 @@ TEST(GameDrawing, TheClockShowsWholeSecondsCentredAtTheTop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         Game::GameScreen screen(KeyLayout::keyboard());
-        screen.clockFont = al_create_builtin_font();
-        ASSERT_NE(screen.clockFont, nullptr);
+        screen.hud.clockFont = al_create_builtin_font();
+        ASSERT_NE(screen.hud.clockFont, nullptr);
         screen.timeLeft = c.timeLeft;
         Canvas expected;
-        al_draw_text(screen.clockFont, al_map_rgb(255, 255, 255), 640, 20, ALLEGRO_ALIGN_CENTRE, c.shown);
+        al_draw_text(screen.hud.clockFont, al_map_rgb(255, 255, 255), 640, 20, ALLEGRO_ALIGN_CENTRE, c.shown);
         Canvas canvas;
-        screen.drawClock();
+        screen.hud.drawClock(screen.timeLeft, 1280);
         EXPECT_TRUE(anyLit(canvas, 600, 20, 680, 40));
         EXPECT_TRUE(sameRegion(canvas, expected, 560, 0, 720, 80));
     }
@@ -250,9 +250,9 @@ TEST(GameDrawing, GoldIsCentredUnderEachFrameAndNamesFaceInward) {
     HudScreen hud;
     hud.hero1->gold = 7;
     hud.hero2->gold = 123;
-    hud.screen.hudFont = al_create_builtin_font();
-    ASSERT_NE(hud.screen.hudFont, nullptr);
-    ALLEGRO_FONT* font = hud.screen.hudFont;
+    hud.screen.hud.hudFont = al_create_builtin_font();
+    ASSERT_NE(hud.screen.hud.hudFont, nullptr);
+    ALLEGRO_FONT* font = hud.screen.hud.hudFont;
     const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
 
     Canvas expected;
@@ -261,7 +261,7 @@ TEST(GameDrawing, GoldIsCentredUnderEachFrameAndNamesFaceInward) {
     al_draw_text(font, white, 76, 20, ALLEGRO_ALIGN_LEFT, "Warrior");
     al_draw_text(font, white, 1204, 20, ALLEGRO_ALIGN_RIGHT, "Rogue");
     Canvas canvas;
-    hud.screen.drawPlayerHud();
+    hud.screen.hud.drawHeroes(hud.screen.players);
 
     EXPECT_TRUE(anyLit(canvas, 30, 112, 60, 130));
     // Left of and below the first slot, whose backing is no part of the text.
@@ -296,7 +296,7 @@ TEST_F(GameDrawingPlay, TheDarknessQuarterCoversTheWholeScreenOverTheWorld) {
     al_set_target_bitmap(previous);
     al_restore_state(&state);
     // Straight alpha: the quarter's pixels are black at half opacity.
-    game.darkness = darkness;
+    game.hud.darkness = darkness;
 
     Canvas canvas;
     game.render(engine, 0.0);
@@ -401,8 +401,8 @@ TEST_F(GameDrawingPlay, TheGameFontIsLoadedForTheClockAndTheHud) {
     smallGame(new TestHero(), new TestHero("Mage"));
     Canvas canvas;
     game.render(engine, 0.0);
-    ASSERT_NE(game.clockFont, nullptr);
-    ASSERT_NE(game.hudFont, nullptr);
+    ASSERT_NE(game.hud.clockFont, nullptr);
+    ASSERT_NE(game.hud.hudFont, nullptr);
     EXPECT_TRUE(anyLit(canvas, 590, 20, 690, 80));
     EXPECT_TRUE(anyLit(canvas, 76, 20, 200, 40));
     EXPECT_TRUE(anyLit(canvas, 1100, 20, 1204, 40));

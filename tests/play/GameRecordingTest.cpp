@@ -5,9 +5,9 @@
 #include <string>
 
 #include "PlayDoubles.h"
-#include "play/Replay.h"
-#include "play/ReplayPlayback.h"
-#include "play/ReplayRecorder.h"
+#include "replay/Replay.h"
+#include "replay/ReplayPlayback.h"
+#include "replay/ReplayRecorder.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "PlayDoubles.h"
-#include "engine/Random.h"
-#include "engine/Window.h"
+#include "display/Window.h"
 #include "heroes/Mage.h"
 #include "heroes/Rogue.h"
 #include "heroes/Warrior.h"
+#include "world/Random.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "PlayDoubles.h"
-#include "engine/Window.h"
+#include "display/Window.h"
 #include "heroes/Mage.h"
 #include "heroes/Rogue.h"
 #include "heroes/Warrior.h"

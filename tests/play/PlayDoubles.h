@@ -16,8 +16,8 @@
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
 #include "play/GameScreen.h"
-#include "world/Map.h"
 #include "support/RecordingScreen.h"
+#include "world/Map.h"
 
 namespace play_test {
 

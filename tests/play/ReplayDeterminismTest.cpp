@@ -19,10 +19,10 @@
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
+#include "input/KeyLayout.h"
 #include "play/GameScreen.h"
-#include "play/KeyLayout.h"
-#include "play/Replay.h"
-#include "play/ReplayRecorder.h"
+#include "replay/Replay.h"
+#include "replay/ReplayRecorder.h"
 #include "support/RecordingScreen.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/PadSource.h"
+#include "input/PadSource.h"
 
 // A stand-in for the list of connected pads, and the joystick events they would
 // send. These machines have no input devices, so pads are tested with events made

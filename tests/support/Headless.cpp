@@ -16,7 +16,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "engine/Window.h"
+#include "display/Window.h"
 
 // Allegro keeps a few allocations of its own threads and drivers until exit; the
 // game's own leaks still show, since their stacks pass through the game's code.

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Window.h"
+#include "display/Window.h"
 #include "support/Canvas.h"
 #include "world/Map.h"
 

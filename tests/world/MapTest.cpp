@@ -7,11 +7,11 @@
 #include <ctime>
 #include <memory>
 
-#include "engine/Random.h"
-#include "engine/Window.h"
+#include "display/Window.h"
 #include "heroes/Entity.h"
 #include "world/Map.h"
 #include "world/MazeGenerator.h"
+#include "world/Random.h"
 
 namespace {
 

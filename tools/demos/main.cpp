@@ -12,15 +12,15 @@
 #include <string>
 
 #include "Bot.h"
+#include "display/Window.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
-#include "engine/Window.h"
 #include "heroes/Player.h"
+#include "input/KeyLayout.h"
 #include "monsters/Monster.h"
 #include "play/GameScreen.h"
-#include "play/KeyLayout.h"
-#include "play/ReplayRecorder.h"
+#include "replay/ReplayRecorder.h"
 
 namespace {
 

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <allegro5/allegro.h>
+
+// Where the game's 1280 x 720 picture stands on a target of any size: as large
+// as fits with its shape kept, centred, black bars on the rest. Everything the
+// game draws stays in game coordinates; this is the one place that maps them.
+//
+// A frame goes through begin() and finish(). At a scale of exactly 1 the game
+// draws straight onto the target (moved to its place when there are bars); at
+// any other scale it draws into one picture of game size, which finish() puts
+// on the target in a single scaled copy.
+class Viewport {
+public:
+    static constexpr int kGameWidth = 1280;
+    static constexpr int kGameHeight = 720;
+
+    Viewport() = default;
+    ~Viewport();
+    Viewport(const Viewport&) = delete;
+    Viewport& operator=(const Viewport&) = delete;
+
+    // The mapping for a target of this size (at least 1 x 1 is assumed).
+    void fit(int targetWidth, int targetHeight);
+    double getScale() const { return scale; }
+    // The picture's rectangle on the target, in whole target pixels.
+    int getX() const { return x; }
+    int getY() const { return y; }
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    int getTargetWidth() const { return targetWidth; }
+    int getTargetHeight() const { return targetHeight; }
+    // True when the game draws straight onto the target, without a picture in between.
+    bool isDirect() const { return scale == 1.0; }
+
+    // A point on the target or in the game's picture.
+    struct Point {
+        double x;
+        double y;
+    };
+    Point toScreen(const Point& game) const;
+    Point toGame(const Point& screen) const;
+
+    // Fits the mapping to `target` and makes the game's drawing land on it.
+    void begin(ALLEGRO_BITMAP* target);
+    // Puts the frame on the target: the bars, and the scaled picture when there is one.
+    void finish();
+    // Forgets the picture and the shader, e.g. when the display's textures were lost.
+    void release();
+
+private:
+    void prepareScaledPicture();
+    void useSharpShader(bool on);
+    void clearRectangle(int x, int y, int w, int h) const;
+    void drawBars() const;
+
+    double scale = 1.0;
+    int x = 0;
+    int y = 0;
+    int width = kGameWidth;
+    int height = kGameHeight;
+    int targetWidth = kGameWidth;
+    int targetHeight = kGameHeight;
+
+    ALLEGRO_BITMAP* target = nullptr;
+    // The frame at game size when the scale is not 1; owned here.
+    ALLEGRO_BITMAP* picture = nullptr;
+    // Smooth filtering asked of `picture` when it was made.
+    bool pictureSmooth = false;
+    // Keeps pixel art crisp and even at any scale; null where shaders are not to be had.
+    ALLEGRO_SHADER* shader = nullptr;
+    bool shaderTried = false;
+};

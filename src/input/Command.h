@@ -1,0 +1,28 @@
+#pragma once
+
+#include "input/InitialsLayout.h"
+#include "input/InputEvent.h"
+
+// One abstract input, the same whether a key or a pad gave it. An event may mean
+// several at once (a letter key both steers a hero and picks a letter); each screen
+// acts on the kinds it knows and ignores the rest.
+struct Command {
+    enum Kind {
+        // A player's start key or Start button went down or up (the title).
+        kStartDown,
+        kStartUp,
+        // Any key or button released other than Escape or Back (the instructions).
+        kProceed,
+        // Escape or Back/Select released: back to the title, or quit from it.
+        kBack,
+        // An input for hero `player` (the game).
+        kHero,
+        // An initials action of `player` (the game over).
+        kInitials,
+    };
+
+    Kind kind = kProceed;
+    int player = 0;
+    InputEvent hero = UP_PRESSED;
+    InitialsLayout::Action initials = InitialsLayout::kNoAction;
+};

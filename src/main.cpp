@@ -1,0 +1,135 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "engine/ScreenId.h"
+#include "engine/Sound.h"
+#include "frontend/DemoScreen.h"
+#include "frontend/GameOverScreen.h"
+#include "frontend/InfoScreen.h"
+#include "frontend/TitleScreen.h"
+#include "input/InitialsLayout.h"
+#include "input/KeyLayout.h"
+#include "play/GameScreen.h"
+#include "replay/Replay.h"
+#include "replay/ReplayPlayback.h"
+#include "replay/ReplayRecorder.h"
+#include "system/Options.h"
+#include "system/Paths.h"
+#include "system/Settings.h"
+
+// The two programs are this file built twice: the cabinet panel sends letter
+// keys only, an ordinary keyboard has W/A/S/D and the arrows.
+#if DUNGEON_CABINET
+static const KeyLayout& gameKeys() { return KeyLayout::cabinet(); }
+static const InitialsLayout& initialsKeys() { return InitialsLayout::cabinet(); }
+#else
+static const KeyLayout& gameKeys() { return KeyLayout::keyboard(); }
+static const InitialsLayout& initialsKeys() { return InitialsLayout::keyboard(); }
+#endif
+
+// The recorded games the title's attract mode shows in turn.
+static std::vector<std::string> demoFiles(const Paths& paths) {
+    constexpr int kDemos = 3;
+    std::vector<std::string> files;
+    for (int i = 1; i <= kDemos; ++i) files.push_back(paths.data + "/resources/demos/demo" + std::to_string(i) + ".replay");
+    return files;
+}
+
+// Writes each "key=value" into the settings file; the program then ends.
+static int changeSettings(const std::string& path, const std::vector<std::string>& changes) {
+    for (const std::string& change : changes) {
+        const std::size_t equals = change.find('=');
+        std::string problem;
+        if (!Settings::change(path, change.substr(0, equals), change.substr(equals + 1), problem)) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            return 1;
+        }
+    }
+    std::printf("settings saved in %s\n", path.c_str());
+    return 0;
+}
+
+// The name the program was started by, without its folder, for messages.
+static std::string programName(const char* argv0) {
+    const std::string path = argv0 ? argv0 : "dungeon";
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+int main(int argc, char** argv) {
+    // Options, settings and paths are decided here, once, and handed down.
+    const std::string program = programName(argv[0]);
+    const Options options = Options::parse(argc, argv);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), options.error.c_str(), Options::usage(program).c_str());
+        return 2;
+    }
+    if (options.help || options.version) {
+        const std::string text = options.help ? Options::usage(program) : Options::versionLine(program);
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
+    static const Paths paths = Paths::decide();
+    if (!paths.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), paths.error.c_str());
+        return 1;
+    }
+    paths.prepare();
+    Assets::setDataFolder(paths.data);
+
+    // Allegro's config API wants the system up; changing settings needs nothing more.
+    if (!options.set.empty()) return al_init() ? changeSettings(paths.settings, options.set) : 1;
+
+    // A recording that cannot be played is refused before any window opens.
+    Replay replay;
+    if (!options.replay.empty()) {
+        std::string why;
+        if (!Replay::load(options.replay, replay, why)) {
+            std::fprintf(stderr, "%s: cannot replay %s\n", program.c_str(), why.c_str());
+            return 1;
+        }
+    }
+    // Every game played is kept as the last game, and under the asked name too.
+    std::vector<std::string> replayFiles{paths.lastReplay};
+    if (!options.record.empty()) replayFiles.push_back(options.record);
+    static ReplayRecorder recorder(replayFiles);
+
+    // The engine comes first: Allegro must be up before any screen exists.
+    // The engine and the screens live until the process exits and are never destroyed.
+    static Game::Engine* engine = new Game::Engine();
+    std::vector<std::string> problems;
+    const Settings settings = Settings::read(paths.settings, problems);
+    for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+    Sound::setVolumes(static_cast<float>(settings.musicVolume) / Settings::kFullVolume,
+                      static_cast<float>(settings.effectsVolume) / Settings::kFullVolume);
+    static Game::Screen* title = new Game::TitleScreen();
+    static Game::Screen* info = new Game::InfoScreen();
+    static Game::GameScreen* game = new Game::GameScreen(gameKeys());
+    static Game::GameOverScreen* gameOver = new Game::GameOverScreen(initialsKeys());
+    gameOver->table.path = paths.highscores;
+    static Game::Screen* demo = new Game::DemoScreen(gameKeys(), demoFiles(paths));
+    engine->addScreen(Game::kTitleScreen, title);
+    engine->addScreen(Game::kInfoScreen, info);
+    engine->addScreen(Game::kGameScreen, game);
+    engine->addScreen(Game::kGameOverScreen, gameOver);
+    engine->addScreen(Game::kDemoScreen, demo);
+    game->recorder = &recorder;
+
+    static ReplayPlayback playback(replay);
+    if (!options.replay.empty()) {
+        // The heroes' classes tell whether this game makes the same game from the seed.
+        int classes[2];
+        Game::GameScreen::heroClassesFor(replay.seed, classes);
+        if (classes[0] != replay.classes[0] || classes[1] != replay.classes[1]) {
+            std::fprintf(stderr, "%s: cannot replay %s: it was recorded by another version of the game\n", program.c_str(),
+                         options.replay.c_str());
+            return 1;
+        }
+        game->playback = &playback;
+        engine->currentScreen = Game::kGameScreen;
+    }
+    engine->controls.pads.setProfile(settings.pad);
+    return engine->run(options.fullscreen || settings.fullscreen) ? 0 : 1;
+}

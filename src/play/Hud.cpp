@@ -1,0 +1,128 @@
+#include "play/Hud.h"
+
+#include <allegro5/allegro_primitives.h>
+
+#include <cstdio>
+
+#include "engine/Assets.h"
+#include "heroes/Player.h"
+#include "items/Item.h"
+
+namespace {
+
+const char* const kFramesPath = "resources/graphics/playerhud.png";
+const char* const kDarknessPath = "resources/graphics/darkness.png";
+
+// The darkness image's top-left quarter is stretched over the whole screen.
+constexpr int kDarknessWidth = 640;
+constexpr int kDarknessHeight = 360;
+
+constexpr int kClockY = 20;
+
+constexpr int kFrameWidth = 184;
+constexpr int kFrameHeight = 120;
+constexpr int kFrameY = 20;
+constexpr int kOneSlotRow = 120;
+constexpr int kGoldY = 116;
+constexpr int kNameY = 20;
+constexpr int kBarTop = 46;
+constexpr int kBarBottom = 62;
+constexpr double kBarLength = 116.0;
+constexpr int kSlotSpacing = 64;
+constexpr int kSlotY = 76;
+constexpr int kSlotSize = 48;
+constexpr unsigned char kSlotBacking[3] = {28, 24, 38};
+constexpr int kPortraitY = 20;
+
+struct HudSide {
+    int goldX;
+    int nameX;
+    int nameAlign;
+    // The bars start here and grow by `barGrows` (+1 rightward, -1 leftward).
+    int barAnchor;
+    int barGrows;
+    int slotX;
+    int frameX;
+    int atlasX;
+    int portraitX;
+};
+
+const HudSide kHudSides[2] = {
+    {45, 76, ALLEGRO_ALIGN_LEFT, 78, 1, 80, 20, 0, 20},
+    {1235, 1204, ALLEGRO_ALIGN_RIGHT, 1202, -1, 1086, 1076, 184, 1212},
+};
+
+}  // namespace
+
+Hud::~Hud() {
+    if (clockFont) al_destroy_font(clockFont);
+    if (hudFont) al_destroy_font(hudFont);
+    if (frames) al_destroy_bitmap(frames);
+    if (darkness) al_destroy_bitmap(darkness);
+}
+
+void Hud::loadPictures() {
+    Assets::load(frames, kFramesPath);
+    Assets::load(darkness, kDarknessPath);
+}
+
+void Hud::draw(Player* const heroes[2], double timeLeft, int width, int height) {
+    Assets::load(clockFont, Assets::kFontPath, kClockFontSize);
+    Assets::load(hudFont, Assets::kFontPath, kHudFontSize);
+    drawDarkness(width, height);
+    drawClock(timeLeft, width);
+    drawHeroes(heroes);
+}
+
+void Hud::drawDarkness(int width, int height) const {
+    if (!darkness) return;
+    al_draw_tinted_scaled_bitmap(darkness, al_map_rgb(255, 255, 255), 0, 0, kDarknessWidth, kDarknessHeight, 0, 0,
+                                 width, height, 0);
+}
+
+void Hud::drawClock(double timeLeft, int width) const {
+    if (!clockFont) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(timeLeft));
+    al_draw_text(clockFont, al_map_rgb(255, 255, 255), width / 2, kClockY, ALLEGRO_ALIGN_CENTRE, text);
+}
+
+void Hud::drawHeroes(Player* const heroes[2]) const {
+    drawHero(heroes[0], 0);
+    drawHero(heroes[1], 1);
+}
+
+void Hud::drawHero(Player* hero, int side) const {
+    const HudSide& at = kHudSides[side];
+    const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
+
+    if (hudFont) {
+        char gold[16];
+        std::snprintf(gold, sizeof gold, "%d", hero->gold);
+        al_draw_text(hudFont, white, at.goldX, kGoldY, ALLEGRO_ALIGN_CENTRE, gold);
+        al_draw_text(hudFont, white, at.nameX, kNameY, at.nameAlign, hero->getName().c_str());
+    }
+
+    // The trailing bar shows white where health was lost a moment ago.
+    const int shown = static_cast<int>(hero->shownHealth / hero->maxHealth * kBarLength);
+    const int current = static_cast<int>(static_cast<double>(hero->health) / hero->maxHealth * kBarLength);
+    al_draw_filled_rectangle(at.barAnchor, kBarTop, at.barAnchor + at.barGrows * shown, kBarBottom, white);
+    al_draw_filled_rectangle(at.barAnchor, kBarTop, at.barAnchor + at.barGrows * current, kBarBottom,
+                             al_map_rgb(255, 0, 0));
+
+    // A dark backing under every slot: an empty one must not look through onto the
+    // maze, where a monster or gold behind it would pass for a held item.
+    const ALLEGRO_COLOR backing = al_map_rgb(kSlotBacking[0], kSlotBacking[1], kSlotBacking[2]);
+    for (int i = 0; i < hero->slotCount; ++i) {
+        const int x = at.slotX + kSlotSpacing * i;
+        al_draw_filled_rectangle(x, kSlotY, x + kSlotSize, kSlotY + kSlotSize, backing);
+        if (hero->slotItem[i]) hero->slotItem[i]->renderScreen(x, kSlotY);
+    }
+
+    if (frames) {
+        const int row = hero->slotCount == 2 ? 0 : kOneSlotRow;
+        al_draw_tinted_scaled_bitmap(frames, white, at.atlasX, row, kFrameWidth, kFrameHeight, at.frameX, kFrameY,
+                                     kFrameWidth, kFrameHeight, 0);
+    }
+    hero->renderScreen(at.portraitX, kPortraitY);
+}

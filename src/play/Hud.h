@@ -1,0 +1,38 @@
+#pragma once
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+
+class Player;
+
+// What the game screen draws over the maze: the darkness around the view, the
+// 90-second clock and each hero's frame with health, gold, name, slots and portrait.
+// Hero 2's side mirrors hero 1's. The fonts and pictures are its own.
+class Hud {
+public:
+    static constexpr int kClockFontSize = 50;
+    static constexpr int kHudFontSize = 16;
+
+    ALLEGRO_FONT* clockFont = nullptr;
+    ALLEGRO_FONT* hudFont = nullptr;
+    // Both heroes' frames, with two slots (top row) and one (bottom row).
+    ALLEGRO_BITMAP* frames = nullptr;
+    ALLEGRO_BITMAP* darkness = nullptr;
+
+    Hud() = default;
+    ~Hud();
+    Hud(const Hud&) = delete;
+    Hud& operator=(const Hud&) = delete;
+
+    // The pictures, at a game's start; each retries while it is missing.
+    void loadPictures();
+    // Everything, in its order, onto a picture of width x height.
+    void draw(Player* const heroes[2], double timeLeft, int width, int height);
+    void drawDarkness(int width, int height) const;
+    // Whole seconds left, centred at the top of a picture `width` wide.
+    void drawClock(double timeLeft, int width) const;
+    void drawHeroes(Player* const heroes[2]) const;
+
+private:
+    void drawHero(Player* hero, int side) const;
+};

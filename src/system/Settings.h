@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "input/PadProfile.h"
+
+// The player's settings, from one file read with Allegro's config API at start-up.
+// Every key is optional: a missing file or key means the game as it always was.
+class Settings {
+public:
+    static constexpr int kFullVolume = 100;
+
+    bool fullscreen = false;
+    // 0 to 100; 100 plays everything as loud as the game always did.
+    int musicVolume = kFullVolume;
+    int effectsVolume = kFullVolume;
+    PadProfile pad;
+
+    // The settings in `path`. Each value that cannot be used keeps its default and
+    // adds one line to `problems`; a missing file is no problem.
+    static Settings read(const std::string& path, std::vector<std::string>& problems);
+    // Sets `key` to `value` in the file at `path` (made, with its folder, if needed),
+    // keeping everything else in it. False, with the reason in `problem`, when the key
+    // or value is not one the game takes or the file cannot be written.
+    static bool change(const std::string& path, const std::string& key, const std::string& value,
+                       std::string& problem);
+
+    // Takes one key's value; false, with the reason in `problem`, when it cannot.
+    bool set(const std::string& key, const std::string& value, std::string& problem);
+};

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "system/Options.h"
+#include "system/Settings.h"
+
+namespace {
+
+// A fresh folder per test, for the settings file and the folders made for it.
+class SettingsFile : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/settings-tests-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        path = dir + "/config/deep-dungeon-loot/settings.cfg";
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    void write(const std::string& text) {
+        mkdir((dir + "/config").c_str(), 0755);
+        mkdir((dir + "/config/deep-dungeon-loot").c_str(), 0755);
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    std::string contents() const {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    Settings read() {
+        problems.clear();
+        return Settings::read(path, problems);
+    }
+
+    std::string dir;
+    std::string path;
+    std::vector<std::string> problems;
+};
+
+void expectDefaults(const Settings& s) {
+    const PadProfile pad;
+    EXPECT_FALSE(s.fullscreen);
+    EXPECT_EQ(s.musicVolume, 100);
+    EXPECT_EQ(s.effectsVolume, 100);
+    EXPECT_EQ(s.pad.attack, pad.attack);
+    EXPECT_EQ(s.pad.start, pad.start);
+    EXPECT_DOUBLE_EQ(s.pad.deadZone, pad.deadZone);
+}
+
+TEST_F(SettingsFile, AMissingFileIsTheGameAsItAlwaysWas) {
+    expectDefaults(read());
+    EXPECT_TRUE(problems.empty());
+    EXPECT_NE(access((dir + "/config").c_str(), F_OK), 0) << "reading never makes the file or its folder";
+}
+
+struct Honoured {
+    const char* line;
+    bool (*check)(const Settings&);
+};
+
+TEST_F(SettingsFile, EveryKeyIsHonoured) {
+    const Honoured cases[] = {
+        {"fullscreen = yes", [](const Settings& s) { return s.fullscreen; }},
+        {"fullscreen = true", [](const Settings& s) { return s.fullscreen; }},
+        {"fullscreen = 1", [](const Settings& s) { return s.fullscreen; }},
+        {"music_volume = 0", [](const Settings& s) { return s.musicVolume == 0; }},
+        {"effects_volume = 35", [](const Settings& s) { return s.effectsVolume == 35; }},
+        {"pad_dead_zone = 40", [](const Settings& s) { return s.pad.deadZone == 0.4; }},
+        {"pad_attack = 3", [](const Settings& s) { return s.pad.attack == 3; }},
+        {"pad_item1 = 4", [](const Settings& s) { return s.pad.item1 == 4; }},
+        {"pad_item2 = 5", [](const Settings& s) { return s.pad.item2 == 5; }},
+        {"pad_forward = 2", [](const Settings& s) { return s.pad.forward == 2; }},
+        {"pad_back = 3", [](const Settings& s) { return s.pad.back == 3; }},
+        {"pad_start = 9", [](const Settings& s) { return s.pad.start == 9; }},
+        {"pad_select = 8", [](const Settings& s) { return s.pad.select == 8; }},
+        {"pad_dpad_up = 20", [](const Settings& s) { return s.pad.dpadUp == 20; }},
+        {"pad_dpad_down = 21", [](const Settings& s) { return s.pad.dpadDown == 21; }},
+        {"pad_dpad_left = -1", [](const Settings& s) { return s.pad.dpadLeft == PadProfile::kNoButton; }},
+        {"pad_dpad_right = 31", [](const Settings& s) { return s.pad.dpadRight == 31; }},
+    };
+    for (const Honoured& c : cases) {
+        SCOPED_TRACE(c.line);
+        write(std::string("# a comment\n") + c.line + "\n");
+        EXPECT_TRUE(c.check(read()));
+        EXPECT_TRUE(problems.empty()) << problems.front();
+    }
+}
+
+struct Refused {
+    const char* file;
+    const char* mentions;
+};
+
+// One line each, naming the file and the value; that value keeps its default, the rest is read.
+TEST_F(SettingsFile, ABadValueGivesOneLineAndKeepsItsDefault) {
+    const Refused cases[] = {
+        {"music_volume = 101\neffects_volume = 20\n", "music_volume = 101 is out of range 0 to 100"},
+        {"music_volume = -5\neffects_volume = 20\n", "out of range"},
+        {"pad_dead_zone = 96\neffects_volume = 20\n", "out of range 0 to 95"},
+        {"pad_attack = 32\neffects_volume = 20\n", "out of range -1 to 31"},
+        {"music_volume = loud\neffects_volume = 20\n", "'loud' is not a whole number"},
+        {"music_volume = 50%\neffects_volume = 20\n", "is not a whole number"},
+        {"music_volume =\neffects_volume = 20\n", "is not a whole number"},
+        {"fullscreen = maybe\neffects_volume = 20\n", "is not yes or no"},
+        {"volume = 50\neffects_volume = 20\n", "unknown setting 'volume'"},
+        {"\x01\x02garbage\xff\neffects_volume = 20\n", "unknown setting"},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.file);
+        write(c.file);
+        const Settings s = read();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find(path), std::string::npos) << problems[0];
+        EXPECT_NE(problems[0].find(c.mentions), std::string::npos) << problems[0];
+        EXPECT_EQ(problems[0].find('\n'), std::string::npos);
+        EXPECT_EQ(s.musicVolume, 100);
+        EXPECT_FALSE(s.fullscreen);
+        EXPECT_EQ(s.pad.attack, PadProfile().attack);
+        EXPECT_EQ(s.effectsVolume, 20);
+    }
+}
+
+TEST_F(SettingsFile, AFileThatCannotBeReadKeepsEveryDefault) {
+    mkdir((dir + "/config").c_str(), 0755);
+    mkdir((dir + "/config/deep-dungeon-loot").c_str(), 0755);
+    mkdir(path.c_str(), 0755);
+    expectDefaults(read());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("cannot be read"), std::string::npos) << problems[0];
+}
+
+TEST_F(SettingsFile, AChangeMakesTheFileAndKeepsWhatElseItHolds) {
+    std::string problem;
+    ASSERT_TRUE(Settings::change(path, "fullscreen", "yes", problem)) << problem;
+    EXPECT_TRUE(read().fullscreen);
+
+    write("# the cabinet's settings\nmusic_volume = 40\n");
+    ASSERT_TRUE(Settings::change(path, "effects_volume", "70", problem)) << problem;
+    const Settings s = read();
+    EXPECT_EQ(s.musicVolume, 40);
+    EXPECT_EQ(s.effectsVolume, 70);
+    EXPECT_NE(contents().find("# the cabinet's settings"), std::string::npos) << contents();
+}
+
+TEST_F(SettingsFile, AChangeTheGameWouldRefuseIsNotWritten) {
+    const std::pair<const char*, const char*> refused[] = {{"music_volume", "200"}, {"volume", "5"}, {"fullscreen", ""}};
+    for (const auto& r : refused) {
+        std::string problem;
+        EXPECT_FALSE(Settings::change(path, r.first, r.second, problem));
+        EXPECT_FALSE(problem.empty());
+        EXPECT_NE(access(path.c_str(), F_OK), 0) << r.first;
+    }
+}
+
+struct Line {
+    std::vector<const char*> argv;
+    std::vector<std::string> set;
+    const char* error;
+};
+
+TEST(SettingsOption, SetTakesKeyEqualsValue) {
+    const Line lines[] = {
+        {{"game", "--set", "fullscreen=yes"}, {"fullscreen=yes"}, ""},
+        {{"game", "--set=music_volume=20", "--set", "pad_attack=1"}, {"music_volume=20", "pad_attack=1"}, ""},
+        {{"game", "--set"}, {}, "option --set needs key=value"},
+        {{"game", "--set", "fullscreen"}, {}, "option --set needs key=value, not 'fullscreen'"},
+    };
+    for (const Line& l : lines) {
+        const Options options = Options::parse(static_cast<int>(l.argv.size()), l.argv.data());
+        EXPECT_EQ(options.error, l.error);
+        if (options.error.empty()) {
+            EXPECT_EQ(options.set, l.set);
+        }
+    }
+}
+
+}  // namespace
