@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
     static Game::GameScreen* game = new Game::GameScreen(gameKeys());
     static Game::GameOverScreen* gameOver = new Game::GameOverScreen(initialsKeys());
     gameOver->table.path = paths.highscores;
-    static Game::Screen* demo = new Game::DemoScreen(gameKeys(), demoFiles(paths));
+    game->handResult = [](const GameResult& result) { gameOver->result = result; };
+    static Game::Screen* demo = new Game::DemoScreen(demoFiles(paths));
     engine->addScreen(Game::kTitleScreen, title);
     engine->addScreen(Game::kInfoScreen, info);
     engine->addScreen(Game::kGameScreen, game);
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
     if (!options.replay.empty()) {
         // The heroes' classes tell whether this game makes the same game from the seed.
         int classes[2];
-        Game::GameScreen::heroClassesFor(replay.seed, classes);
+        Match::heroClassesFor(replay.seed, classes);
         if (classes[0] != replay.classes[0] || classes[1] != replay.classes[1]) {
             std::fprintf(stderr, "%s: cannot replay %s: it was recorded by another version of the game\n", program.c_str(),
                          options.replay.c_str());

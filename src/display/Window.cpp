@@ -2,7 +2,7 @@
 
 Window* Window::instance = nullptr;
 
-Window::Window() : width(0), height(0), position(0.0, 0.0) {}
+Window::Window() : width(1280), height(720), position(0.0, 0.0) {}
 
 Window* Window::getInstance() {
     if (!instance) instance = new Window();

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 
-#include "display/Window.h"
 #include "engine/Assets.h"
 #include "engine/Screen.h"
 #include "system/QuitSignal.h"
@@ -52,7 +51,6 @@ Engine::Engine() {
     controls.pads.scan();
     currentScreen = 0;
     quit = false;
-    finalScore = 0;
     if (system) {
         al_set_new_bitmap_flags(ALLEGRO_NO_PREMULTIPLIED_ALPHA);
         al_set_blender(ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA);
@@ -63,8 +61,6 @@ void Engine::addScreen(int id, Screen* screen) { screens[id] = screen; }
 
 bool Engine::run(bool fullscreen) {
     QuitSignal::install();
-    // The game's picture keeps this size whatever the window's; the viewport scales it.
-    Window::getInstance()->setSize(kWidth, kHeight);
     if (!eventQueue) return false;
     if (!displayWindow.open(fullscreen, eventQueue)) return false;
     display = displayWindow.display;

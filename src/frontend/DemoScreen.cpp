@@ -16,8 +16,7 @@ namespace {
 constexpr float kDemoY = 90;
 }  // namespace
 
-DemoScreen::DemoScreen(const KeyLayout& keys, std::vector<std::string> demos)
-    : GameScreen(keys), demos(std::move(demos)) {}
+DemoScreen::DemoScreen(std::vector<std::string> demos) : demos(std::move(demos)) {}
 
 DemoScreen::~DemoScreen() {
     if (demoFont) al_destroy_font(demoFont);
@@ -33,7 +32,7 @@ bool DemoScreen::loadNext() {
         if (!Replay::load(path, replay, why)) continue;
         // Recorded by another version of the rules: it would not be the same game.
         int classes[2];
-        heroClassesFor(replay.seed, classes);
+        Match::heroClassesFor(replay.seed, classes);
         if (classes[0] != replay.classes[0] || classes[1] != replay.classes[1]) continue;
         demo.reset(new ReplayPlayback(replay));
         return true;
@@ -41,7 +40,7 @@ bool DemoScreen::loadNext() {
     return false;
 }
 
-void DemoScreen::start(Engine* engine) {
+void DemoScreen::start(Engine*) {
     leaving = false;
     fadeIn.reset(new Fadein(al_map_rgb(0, 0, 0), kFadeSeconds));
     fadeOut.reset(new Fadeout(al_map_rgb(0, 0, 0), kFadeSeconds));
@@ -54,12 +53,14 @@ void DemoScreen::start(Engine* engine) {
         leave();
         return;
     }
-    playback = demo.get();
-    GameScreen::start(engine);
+    demo->rewind();
+    match = std::make_unique<Match>(demo->replay().seed);
+    MatchView::centre(*match);
+    view.loadPictures();
 }
 
-void DemoScreen::stop(Engine* engine) {
-    GameScreen::stop(engine);
+void DemoScreen::stop(Engine*) {
+    Sound::stopAll();
     Sound::setMuted(false);
 }
 
@@ -74,8 +75,6 @@ void DemoScreen::leave() {
     leaving = true;
     transition = fadeOut.get();
 }
-
-void DemoScreen::exitTo(Engine*, int) { leave(); }
 
 void DemoScreen::update(Engine* engine, double dt) {
     blinkTimer -= dt;
@@ -92,11 +91,22 @@ void DemoScreen::update(Engine* engine, double dt) {
         transition->update(dt);
         if (transition->isFinished()) transition = nullptr;
     }
-    if (playing) GameScreen::update(engine, dt);
+    if (!playing) return;
+    // The demo ends where the recording was left, or when the game is over.
+    if (!match->ended && !demo->inputsFor(match->steps, given)) {
+        demo->check(match->result(Replay::kLeft));
+        leave();
+        return;
+    }
+    if (match->ended) given.clear();
+    match->step(given);
+    if (match->endedThisStep()) demo->check(match->result(match->ending()));
+    MatchView::centre(*match);
+    if (match->finished()) leave();
 }
 
-void DemoScreen::render(Engine* engine, double remainder) {
-    if (playing) GameScreen::render(engine, remainder);
+void DemoScreen::render(Engine*, double remainder) {
+    if (playing) view.draw(*match, remainder);
     else al_clear_to_color(al_map_rgb(0, 0, 0));
     Assets::load(demoFont, Assets::kFontPath, kDemoFontSize);
     Assets::load(inviteFont, Assets::kFontPath, TitleScreen::kFontSize);

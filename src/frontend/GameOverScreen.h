@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/Screen.h"
+#include "play/GameResult.h"
 #include "frontend/Fadein.h"
 #include "frontend/Fadeout.h"
 #include "frontend/HighScoreTable.h"
@@ -50,6 +51,8 @@ public:
     // Letter position of each player: 0 to 2 while editing, kConfirmed when done.
     int cursor1 = 0;
     int cursor2 = 0;
+    // The result to show, handed on by the game screen before this screen starts.
+    GameResult result;
     // Showing a replayed game's result: the table is only shown, never changed.
     bool replayed = false;
     HighScoreTable table;
@@ -65,7 +68,7 @@ public:
     void programEnds(Engine* engine) override;
 
 private:
-    void placeResult(const Engine* engine);
+    void placeResult();
     void act(int player, InitialsLayout::Action action);
     void leave();
     // The hero drawing the portrait of a class code, or null for an unknown code.

@@ -17,6 +17,7 @@ public:
     static ALLEGRO_BITMAP* mage;
 
     Mage();
+    Entity* clone() const override { return copySlots(new Mage(*this)); }
     void collisionWith(Entity* other) override;
     void render(double alpha) override;
     std::string getName() override;

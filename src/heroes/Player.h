@@ -52,6 +52,7 @@ public:
     Player();
     ~Player() override;
 
+    void hashInto(StateHash& hash) const override;
     BoundingBox hasMapCollision(Map* map) override;
     void update(double dt, Map* map, const EntityList& entities) override;
     bool isDead() override;
@@ -69,6 +70,9 @@ public:
     void renderWeakness();
 
 protected:
+    // Finishes a copy made by a class's copy constructor: the slots get items of their
+    // own, and nothing is pending between steps.
+    Player* copySlots(Player* copy) const;
     // The numbers that make a class, set by each class's constructor.
     void setClassValues(int classId, int health, int attackDamage, int speed, int slotCount);
     // Starts the cooldown, holds the new attack for the game screen and plays its sound.

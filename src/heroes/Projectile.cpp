@@ -1,5 +1,7 @@
 #include "heroes/Projectile.h"
 
+#include "world/StateHash.h"
+#include "heroes/EntityLinks.h"
 #include "display/Window.h"
 #include "heroes/Player.h"
 #include "heroes/Strike.h"
@@ -57,3 +59,15 @@ void Projectile::render(double) {
 }
 
 bool Projectile::isDead() { return dead; }
+
+void Projectile::relink(const EntityLinks& links) { owner = links(owner); }
+
+void Projectile::hashInto(StateHash& hash) const {
+    Entity::hashInto(hash);
+    hash.addLink(owner);
+    hash.add(static_cast<int>(facing));
+    hash.add(damage);
+    hash.add(heading);
+    hash.add(speed);
+    hash.add(dead);
+}

@@ -19,6 +19,8 @@ public:
     double speed;
     bool dead = false;
 
+    void relink(const EntityLinks& links) override;
+    void hashInto(StateHash& hash) const override;
     void collisionWith(Entity* other) override;
     void update(double dt, Map* map, const EntityList& entities) override;
     void render(double alpha) override;

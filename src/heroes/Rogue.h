@@ -17,6 +17,7 @@ public:
     static ALLEGRO_BITMAP* rogue;
 
     Rogue();
+    Entity* clone() const override { return copySlots(new Rogue(*this)); }
     void collisionWith(Entity* other) override;
     void render(double alpha) override;
     std::string getName() override;

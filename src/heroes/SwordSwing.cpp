@@ -1,5 +1,7 @@
 #include "heroes/SwordSwing.h"
 
+#include "world/StateHash.h"
+#include "heroes/EntityLinks.h"
 #include <allegro5/allegro.h>
 
 #include <cmath>
@@ -68,3 +70,13 @@ void SwordSwing::render(double) {
 }
 
 bool SwordSwing::isDead() { return elapsed >= kDuration; }
+
+void SwordSwing::relink(const EntityLinks& links) { owner = links(owner); }
+
+void SwordSwing::hashInto(StateHash& hash) const {
+    Entity::hashInto(hash);
+    hash.addLink(owner);
+    hash.add(static_cast<int>(facing));
+    hash.add(elapsed);
+    hash.add(damage);
+}

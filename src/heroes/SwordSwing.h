@@ -19,7 +19,10 @@ public:
     int damage;
 
     SwordSwing(Player* owner, Orientation facing, int damage);
+    Entity* clone() const override { return new SwordSwing(*this); }
 
+    void relink(const EntityLinks& links) override;
+    void hashInto(StateHash& hash) const override;
     void collisionWith(Entity* other) override;
     void update(double dt, Map* map, const EntityList& entities) override;
     void render(double alpha) override;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/Sound.h"
 #include "heroes/Player.h"
 
 ALLEGRO_SAMPLE* PotionChange::swap = nullptr;
@@ -24,4 +23,4 @@ void PotionChange::action(Map*, const EntityList&, Player** players, Player* use
     std::swap(players[0], players[1]);
 }
 
-void PotionChange::playUseSound() { Sound::play(swap, "resources/sound/swap.wav"); }
+void PotionChange::playUseSound() { makeSound(swap, "resources/sound/swap.wav"); }

@@ -10,6 +10,7 @@ public:
     static ALLEGRO_SAMPLE* swap;
 
     PotionChange();
+    Item* clone() const override { return new PotionChange(*this); }
     void render(double alpha) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
     void playUseSound() override;

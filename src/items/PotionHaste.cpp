@@ -1,6 +1,5 @@
 #include "items/PotionHaste.h"
 
-#include "engine/Sound.h"
 #include "heroes/Player.h"
 
 ALLEGRO_SAMPLE* PotionHaste::sound = nullptr;
@@ -18,6 +17,6 @@ void PotionHaste::action(Map*, const EntityList&, Player** players, Player* user
     partner->speed += kHaste;
 }
 
-ParticleSystem* PotionHaste::getUseParticles() { return followTarget(15, 0.03, 1.0, 0.0, 0.4, RISE, 160, 100, 0.3); }
+ParticleSystem* PotionHaste::getUseParticles(Random& random) { return followTarget(random, 15, 0.03, 1.0, 0.0, 0.4, RISE, 160, 100, 0.3); }
 
-void PotionHaste::playUseSound() { Sound::play(sound, "resources/sound/haste.wav"); }
+void PotionHaste::playUseSound() { makeSound(sound, "resources/sound/haste.wav"); }

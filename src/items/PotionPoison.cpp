@@ -1,6 +1,5 @@
 #include "items/PotionPoison.h"
 
-#include "engine/Sound.h"
 #include "heroes/Player.h"
 
 ALLEGRO_SAMPLE* PotionPoison::sound = nullptr;
@@ -22,8 +21,8 @@ void PotionPoison::action(Map*, const EntityList&, Player** players, Player* use
     partner->health = partner->health >= kPoison ? partner->health - kPoison : 0;
 }
 
-ParticleSystem* PotionPoison::getUseParticles() {
-    return followTarget(14, 0.03, 1.0, 0.3, 0.4, RISE_SPINNING, 120, 0, 0.4);
+ParticleSystem* PotionPoison::getUseParticles(Random& random) {
+    return followTarget(random, 14, 0.03, 1.0, 0.3, 0.4, RISE_SPINNING, 120, 0, 0.4);
 }
 
-void PotionPoison::playUseSound() { Sound::play(sound, "resources/sound/poison.wav"); }
+void PotionPoison::playUseSound() { makeSound(sound, "resources/sound/poison.wav"); }

@@ -1,6 +1,5 @@
 #include "items/PotionSlow.h"
 
-#include "engine/Sound.h"
 #include "heroes/Player.h"
 
 ALLEGRO_SAMPLE* PotionSlow::sound = nullptr;
@@ -19,6 +18,6 @@ void PotionSlow::action(Map*, const EntityList&, Player** players, Player* user)
     partner->speed -= kSlow;
 }
 
-ParticleSystem* PotionSlow::getUseParticles() { return followTarget(16, 0.03, 1.0, 0.0, 0.4, FALL, 160, 100, 0.3); }
+ParticleSystem* PotionSlow::getUseParticles(Random& random) { return followTarget(random, 16, 0.03, 1.0, 0.0, 0.4, FALL, 160, 100, 0.3); }
 
-void PotionSlow::playUseSound() { Sound::play(sound, "resources/sound/slow.wav"); }
+void PotionSlow::playUseSound() { makeSound(sound, "resources/sound/slow.wav"); }

@@ -17,6 +17,6 @@ Construct::Construct() { setNumbers(kHealth, kDamage, kSpeed, Player::kWarrior, 
 
 void Construct::render(double) { renderSheet(construct, "resources/graphics/construct.png"); }
 
-ParticleSystem* Construct::getDeathParticles() { return deathBurst(kDeathCell); }
+ParticleSystem* Construct::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 
 void Construct::playSound() { playKindSound(sound, "resources/sound/construct.wav"); }

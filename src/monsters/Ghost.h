@@ -12,8 +12,9 @@ public:
     static ALLEGRO_SAMPLE* sound;
 
     Ghost();
+    Entity* clone() const override { return new Ghost(*this); }
     void render(double alpha) override;
-    ParticleSystem* getDeathParticles() override;
+    ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;
     // Only the cells of the map's outer ring are solid to a ghost; the map is not read.
     BoundingBox hasMapCollision(Map* map) override;

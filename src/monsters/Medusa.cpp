@@ -17,6 +17,6 @@ Medusa::Medusa() { setNumbers(kHealth, kDamage, kSpeed, Player::kMage, kBounty);
 
 void Medusa::render(double) { renderSheet(medusa, "resources/graphics/medusa.png"); }
 
-ParticleSystem* Medusa::getDeathParticles() { return deathBurst(kDeathCell); }
+ParticleSystem* Medusa::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 
 void Medusa::playSound() { playKindSound(sound, "resources/sound/medusa.wav"); }

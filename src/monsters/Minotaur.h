@@ -16,8 +16,10 @@ public:
     Vector2D chargeDirection;
 
     Minotaur();
+    Entity* clone() const override { return new Minotaur(*this); }
+    void hashInto(StateHash& hash) const override;
     void render(double alpha) override;
-    ParticleSystem* getDeathParticles() override;
+    ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;
     void artificialIntelligence(double dt, Map* map, const EntityList& entities) override;
 };

@@ -12,7 +12,8 @@ public:
     static ALLEGRO_SAMPLE* sound;
 
     Witch();
+    Entity* clone() const override { return new Witch(*this); }
     void render(double alpha) override;
-    ParticleSystem* getDeathParticles() override;
+    ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;
 };

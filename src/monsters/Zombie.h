@@ -12,8 +12,9 @@ public:
     static ALLEGRO_SAMPLE* sound;
 
     Zombie();
+    Entity* clone() const override { return new Zombie(*this); }
     void render(double alpha) override;
-    ParticleSystem* getDeathParticles() override;
+    ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;
     void artificialIntelligence(double dt, Map* map, const EntityList& entities) override;
 };

@@ -1,13 +1,11 @@
 #include "world/Map.h"
 
 #include <cstring>
-#include <ctime>
 
 #include "display/Window.h"
 #include "engine/Assets.h"
 #include "heroes/Entity.h"
 #include "world/MazeGenerator.h"
-#include "world/Random.h"
 
 ALLEGRO_BITMAP* Map::tileset = nullptr;
 
@@ -21,28 +19,21 @@ constexpr int kTintSpread = 128;
 // 1 / kCellSize, so a world coordinate times this is a cell index.
 constexpr double kPerCell = 0.015625;
 
-int tintChannel() { return kTintBase + Random::draw() % kTintSpread; }
+int tintChannel(Random& random) { return kTintBase + random.draw() % kTintSpread; }
 }  // namespace
 
-Map::Map() : Map(static_cast<unsigned>(std::time(nullptr))) {}
-
-Map::Map(unsigned seed) {
-    MazeGenerator generator(seed);
+Map::Map(unsigned seed) : random(seed) {
+    MazeGenerator generator(random);
     generator.generateMaze();
     static_assert(sizeof grid == sizeof generator.grid, "the map takes the generator's grid as it is");
     std::memcpy(grid, generator.grid, sizeof grid);
 
-    Window* window = Window::getInstance();
-    window->position = Vector2D(window->getWidth() / 2, window->getHeight() / 2);
-
     // Separate statements: the channels are drawn red, green, blue, in that order.
-    const int red = tintChannel();
-    const int green = tintChannel();
-    const int blue = tintChannel();
+    const int red = tintChannel(random);
+    const int green = tintChannel(random);
+    const int blue = tintChannel(random);
     tint = al_map_rgb(red, green, blue);
 }
-
-Map::~Map() {}
 
 void Map::render() {
     if (!Assets::load(tileset, kTilesetPath)) return;
@@ -76,8 +67,8 @@ void Map::render() {
 void Map::positionInside(Entity* e) {
     // Retries until it lands on floor; the starting room is always open, so it ends.
     for (;;) {
-        const int col = Random::pick(kCells);
-        const int row = Random::pick(kCells);
+        const int col = random.pick(kCells);
+        const int row = random.pick(kCells);
         if (grid[row][col] == kFloor) {
             e->position = Vector2D(kCellSize * col + kCellSize / 2, kCellSize * row + kCellSize / 2);
             return;

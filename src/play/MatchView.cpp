@@ -1,0 +1,45 @@
+#include "play/MatchView.h"
+
+#include "display/Window.h"
+#include "heroes/Player.h"
+#include "match/Match.h"
+#include "particles/ParticleSystem.h"
+#include "world/Map.h"
+
+namespace {
+
+// Beyond its own box a monster draws at most its weakness icons, half a box above it;
+// a whole cell of room covers that with some to spare.
+constexpr double kDrawnMargin = Map::kCellSize;
+
+// Monsters and items draw only around their own position, so those far from the view
+// show nothing and are skipped. Heroes and attacks are always drawn: a sword swing
+// draws at its hero, not at its own position.
+bool mayShow(const Entity& entity, const BoundingBox& view) {
+    if (entity.type != Entity::kMonster && entity.type != Entity::kItem) return true;
+    const double reachX = entity.width / 2 + kDrawnMargin;
+    const double reachY = entity.height / 2 + kDrawnMargin;
+    return entity.position.x + reachX > view.getMinX() && entity.position.x - reachX < view.getMaxX() &&
+           entity.position.y + reachY > view.getMinY() && entity.position.y - reachY < view.getMaxY();
+}
+
+}  // namespace
+
+void MatchView::centre(const Match& match) {
+    const Vector2D& p1 = match.players[0]->position;
+    const Vector2D& p2 = match.players[1]->position;
+    Window::getInstance()->position = Vector2D((p1.x + p2.x) * 0.5, (p1.y + p2.y) * 0.5);
+}
+
+void MatchView::draw(const Match& match, double alpha) {
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    // Drawing changes nothing of the game; the rules' render methods just are not const.
+    Match& shown = const_cast<Match&>(match);
+    shown.map.render();
+    const Window* window = Window::getInstance();
+    const BoundingBox view = window->getBounds();
+    for (Entity* entity : shown.entities)
+        if (mayShow(*entity, view)) entity->render(alpha);
+    for (ParticleSystem* system : shown.particleSystems) system->render(alpha);
+    hud.draw(shown.players, match.timeLeft, window->getWidth(), window->getHeight());
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "play/Hud.h"
+
+class Match;
+
+// Draws a match as the players see it: the maze around the view, what is in it, the
+// effects, then the HUD. The one drawing of a game, for the game screen and the demo.
+class MatchView {
+public:
+    Hud hud;
+
+    // The HUD's pictures, at a game's start.
+    void loadPictures() { hud.loadPictures(); }
+    // Puts the view on the midpoint of the two heroes.
+    static void centre(const Match& match);
+    void draw(const Match& match, double alpha);
+};
