@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "display/Window.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
@@ -55,7 +54,7 @@ void DemoScreen::start(Engine*) {
     }
     demo->rewind();
     match = std::make_unique<Match>(demo->replay().seed);
-    MatchView::centre(*match);
+    MatchView::centre(*match, camera);
     view.loadPictures();
 }
 
@@ -101,18 +100,18 @@ void DemoScreen::update(Engine* engine, double dt) {
     if (match->ended) given.clear();
     match->step(given);
     if (match->endedThisStep()) demo->check(match->result(match->ending()));
-    MatchView::centre(*match);
+    MatchView::centre(*match, camera);
     if (match->finished()) leave();
 }
 
 void DemoScreen::render(Engine*, double remainder) {
-    if (playing) view.draw(*match, remainder);
+    if (playing) view.draw(*match, camera);
     else al_clear_to_color(al_map_rgb(0, 0, 0));
     Assets::load(demoFont, Assets::kFontPath, kDemoFontSize);
     Assets::load(inviteFont, Assets::kFontPath, TitleScreen::kFontSize);
     if (demoVisible) {
         if (demoFont)
-            al_draw_text(demoFont, al_map_rgb(255, 255, 0), Window::getInstance()->getWidth() / 2, kDemoY,
+            al_draw_text(demoFont, al_map_rgb(255, 255, 0), Engine::kWidth / 2, kDemoY,
                          ALLEGRO_ALIGN_CENTRE, "DEMO");
         TitleScreen::drawInvitation(inviteFont);
     }

@@ -14,6 +14,7 @@
 #include "match/Match.h"
 #include "play/MatchView.h"
 #include "replay/ReplayPlayback.h"
+#include "world/Camera.h"
 
 namespace Game {
 
@@ -55,6 +56,7 @@ public:
     // The game being shown.
     std::unique_ptr<Match> match;
     MatchView view;
+    Camera camera;
 
 private:
     // Loads the next playable demo, trying each file once.

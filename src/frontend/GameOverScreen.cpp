@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "display/Window.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
@@ -207,7 +206,7 @@ void GameOverScreen::drawRow(int row, int width) const {
 }
 
 void GameOverScreen::render(Engine*, double remainder) {
-    const int width = Window::getInstance()->getWidth();
+    const int width = Engine::kWidth;
     const int centre = width / 2;
     al_clear_to_color(al_map_rgb(0, 0, 0));
     Assets::load(titleFont, Assets::kFontPath, kTitleSize);

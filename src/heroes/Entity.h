@@ -7,6 +7,7 @@
 #include "world/BoundingBox.h"
 #include "world/Vector2D.h"
 
+class Camera;
 class Entity;
 class EntityLinks;
 class Map;
@@ -51,7 +52,7 @@ public:
     virtual BoundingBox hasMapCollision(Map* map);
     virtual void collisionWith(Entity* other) = 0;
     virtual void update(double dt, Map* map, const EntityList& entities) = 0;
-    virtual void render(double alpha) = 0;
+    virtual void render(const Camera& camera) = 0;
     virtual bool isDead() { return false; }
     // A new particle effect where the entity died, owned by the caller; or null.
     virtual ParticleSystem* getDeathParticles(Random&) { return nullptr; }

@@ -1,7 +1,7 @@
 #include "heroes/Player.h"
 
 #include "world/StateHash.h"
-#include "display/Window.h"
+#include "world/Camera.h"
 #include "engine/Assets.h"
 #include "items/Item.h"
 #include "monsters/Monster.h"
@@ -165,9 +165,9 @@ void Player::launchAttack(Entity* attack, double cooldown, ALLEGRO_SAMPLE*& soun
     makeSound(sound, soundPath);
 }
 
-void Player::drawHero(ALLEGRO_BITMAP* sheet) {
+void Player::drawHero(const Camera& camera, ALLEGRO_BITMAP* sheet) {
     if (sheet) {
-        const Vector2D s = Window::getInstance()->getWindowPos(position);
+        const Vector2D s = camera.toScreen(position);
         const float x = s.x - width / 2;
         const float y = s.y - height / 2;
         al_draw_tinted_scaled_bitmap(sheet, al_map_rgb(255, 255, 255), 0, 0, width, height, x, y, width, height, flip);
@@ -177,7 +177,7 @@ void Player::drawHero(ALLEGRO_BITMAP* sheet) {
                                          height, flip);
         }
     }
-    renderWeakness();
+    renderWeakness(camera);
 }
 
 void Player::drawPortrait(ALLEGRO_BITMAP* sheet, int x, int y) {
@@ -189,10 +189,10 @@ void Player::playHurtSound() { makeSound(hurtSound, "resources/sound/hurt.wav");
 
 void Player::playMissSound() { makeSound(missSound, "resources/sound/miss.wav"); }
 
-void Player::renderWeakness() {
+void Player::renderWeakness(const Camera& camera) {
     ALLEGRO_BITMAP* icons = Assets::load(Monster::weaknessImg, "resources/graphics/weakness.png");
     if (!icons) return;
-    const Vector2D s = Window::getInstance()->getWindowPos(position);
+    const Vector2D s = camera.toScreen(position);
     al_draw_tinted_scaled_bitmap(icons, al_map_rgba_f(1, 1, 1, 1), kIconSize * classId, 0, kIconSize, kIconSize,
                                  s.x - kIconSize / 2, s.y - height, kIconSize, kIconSize, 0);
 }

@@ -67,7 +67,7 @@ public:
     void playHurtSound();
     void playMissSound();
     // The icon of the current classId above the hero's head.
-    void renderWeakness();
+    void renderWeakness(const Camera& camera);
 
 protected:
     // Finishes a copy made by a class's copy constructor: the slots get items of their
@@ -79,7 +79,7 @@ protected:
     void launchAttack(Entity* attack, double cooldown, ALLEGRO_SAMPLE*& sound, const char* soundPath);
     // The hero in the maze from cell (0, 0) of its sheet, the hurt overlay from
     // cell (0, 1) while hurt, then the class icon. A missing sheet draws no hero.
-    void drawHero(ALLEGRO_BITMAP* sheet);
+    void drawHero(const Camera& camera, ALLEGRO_BITMAP* sheet);
     // The HUD portrait: cell (0, 0), never mirrored, never hurt.
     void drawPortrait(ALLEGRO_BITMAP* sheet, int x, int y);
     // The hero's side of using slot i with `fresh`, a new instance of the slot's

@@ -23,7 +23,7 @@ public:
     void hashInto(StateHash& hash) const override;
     void collisionWith(Entity* other) override;
     void update(double dt, Map* map, const EntityList& entities) override;
-    void render(double alpha) override;
+    void render(const Camera& camera) override;
     bool isDead() override;
     // A 16 x 16 box: a projectile slips closer to wall corners than a hero.
     BoundingBox hasMapCollision(Map* map) override;

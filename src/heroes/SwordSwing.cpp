@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "display/Window.h"
+#include "world/Camera.h"
 #include "engine/Assets.h"
 #include "heroes/Player.h"
 #include "heroes/Strike.h"
@@ -50,10 +50,10 @@ void SwordSwing::update(double dt, Map*, const EntityList& entities) {
     }
 }
 
-void SwordSwing::render(double) {
+void SwordSwing::render(const Camera& camera) {
     ALLEGRO_BITMAP* sheet = Assets::load(Warrior::warrior, "resources/graphics/warrior.png");
     if (!sheet) return;
-    const Vector2D s = Window::getInstance()->getWindowPos(owner->position);
+    const Vector2D s = camera.toScreen(owner->position);
     const int w = width;
     const int h = height;
     // The sword cells sit in the sheet's second column; the pivot is the hero's centre,

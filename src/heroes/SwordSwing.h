@@ -25,7 +25,7 @@ public:
     void hashInto(StateHash& hash) const override;
     void collisionWith(Entity* other) override;
     void update(double dt, Map* map, const EntityList& entities) override;
-    void render(double alpha) override;
+    void render(const Camera& camera) override;
     bool isDead() override;
 
     // Radians turned so far, clockwise on the screen.

@@ -19,7 +19,7 @@ public:
     Warrior();
     Entity* clone() const override { return copySlots(new Warrior(*this)); }
     void collisionWith(Entity* other) override;
-    void render(double alpha) override;
+    void render(const Camera& camera) override;
     std::string getName() override;
     void prepareAttack() override;
     void renderScreen(int x, int y) override;

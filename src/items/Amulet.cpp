@@ -6,7 +6,7 @@ ALLEGRO_SAMPLE* Amulet::sound = nullptr;
 
 Amulet::Amulet() : Item(kAmulet) {}
 
-void Amulet::render(double) { renderInWorld(kUnidentifiedCell); }
+void Amulet::render(const Camera& camera) { renderInWorld(camera, kUnidentifiedCell); }
 
 void Amulet::action(Map*, const EntityList&, Player** players, Player* user) {
     Player* partner = beginUse(players, user);

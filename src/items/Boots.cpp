@@ -6,7 +6,7 @@ ALLEGRO_SAMPLE* Boots::sound = nullptr;
 
 Boots::Boots() : Item(kBoots) {}
 
-void Boots::render(double) { renderInWorld(kUnidentifiedCell); }
+void Boots::render(const Camera& camera) { renderInWorld(camera, kUnidentifiedCell); }
 
 void Boots::action(Map*, const EntityList&, Player** players, Player* user) {
     Player* partner = beginUse(players, user);

@@ -20,7 +20,7 @@ void Gold::collisionWith(Entity* other) {
     makeSound(goldSound, "resources/sound/gold.wav");
 }
 
-void Gold::render(double) { renderInWorld(kGoldCell); }
+void Gold::render(const Camera& camera) { renderInWorld(camera, kGoldCell); }
 
 // A short fountain of gold specks where the coin was taken.
 ParticleSystem* Gold::getDeathParticles(Random& random) {

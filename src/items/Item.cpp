@@ -2,7 +2,7 @@
 
 #include "world/StateHash.h"
 #include "heroes/EntityLinks.h"
-#include "display/Window.h"
+#include "world/Camera.h"
 #include "engine/Assets.h"
 #include "heroes/Player.h"
 #include "items/Amulet.h"
@@ -60,9 +60,9 @@ ParticleSystem* Item::getUseParticles(Random&) { return nullptr; }
 
 void Item::playUseSound() {}
 
-void Item::renderInWorld(int worldCell) {
+void Item::renderInWorld(const Camera& camera, int worldCell) {
     if (!Assets::load(items, "resources/graphics/items.png")) return;
-    const Vector2D s = Window::getInstance()->getWindowPos(position);
+    const Vector2D s = camera.toScreen(position);
     al_draw_tinted_scaled_bitmap(items, al_map_rgb(255, 255, 255), kCellSize * worldCell, 0, width, height,
                                  s.x - width / 2, s.y - height / 2, width, height, flip);
 }

@@ -68,5 +68,5 @@ protected:
     ParticleSystem* followTarget(Random& random, int cell, double emitInterval, double startAlpha, double endAlpha, double lifetime,
                                  GeneratorType type, double speed, double acceleration, double duration) const;
     // The world draw with the given items.png cell.
-    void renderInWorld(int worldCell);
+    void renderInWorld(const Camera& camera, int worldCell);
 };

@@ -8,7 +8,7 @@ ALLEGRO_SAMPLE* PotionChange::swap = nullptr;
 
 PotionChange::PotionChange() : Item(kPotionChange) {}
 
-void PotionChange::render(double) { renderInWorld(kUnidentifiedCell); }
+void PotionChange::render(const Camera& camera) { renderInWorld(camera, kUnidentifiedCell); }
 
 void PotionChange::action(Map*, const EntityList&, Player** players, Player* user) {
     user->gold += 1;

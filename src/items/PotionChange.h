@@ -11,7 +11,7 @@ public:
 
     PotionChange();
     Item* clone() const override { return new PotionChange(*this); }
-    void render(double alpha) override;
+    void render(const Camera& camera) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
     void playUseSound() override;
 };

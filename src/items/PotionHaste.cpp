@@ -10,7 +10,7 @@ constexpr int kHaste = 20;
 
 PotionHaste::PotionHaste() : Item(kPotionHaste) {}
 
-void PotionHaste::render(double) { renderInWorld(kUnidentifiedCell); }
+void PotionHaste::render(const Camera& camera) { renderInWorld(camera, kUnidentifiedCell); }
 
 void PotionHaste::action(Map*, const EntityList&, Player** players, Player* user) {
     Player* partner = beginUse(players, user);

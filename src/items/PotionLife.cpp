@@ -11,7 +11,7 @@ constexpr int kHeal = 20;
 
 PotionLife::PotionLife() : Item(kPotionLife) {}
 
-void PotionLife::render(double) { renderInWorld(kUnidentifiedCell); }
+void PotionLife::render(const Camera& camera) { renderInWorld(camera, kUnidentifiedCell); }
 
 void PotionLife::action(Map*, const EntityList&, Player** players, Player* user) {
     Player* partner = beginUse(players, user);

@@ -12,7 +12,7 @@ constexpr double kHurtTime = 1.0;
 
 PotionPoison::PotionPoison() : Item(kPotionPoison) {}
 
-void PotionPoison::render(double) { renderInWorld(kUnidentifiedCell); }
+void PotionPoison::render(const Camera& camera) { renderInWorld(camera, kUnidentifiedCell); }
 
 void PotionPoison::action(Map*, const EntityList&, Player** players, Player* user) {
     Player* partner = beginUse(players, user);

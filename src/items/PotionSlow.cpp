@@ -11,7 +11,7 @@ constexpr int kSlow = 15;
 
 PotionSlow::PotionSlow() : Item(kPotionSlow) {}
 
-void PotionSlow::render(double) { renderInWorld(kUnidentifiedCell); }
+void PotionSlow::render(const Camera& camera) { renderInWorld(camera, kUnidentifiedCell); }
 
 void PotionSlow::action(Map*, const EntityList&, Player** players, Player* user) {
     Player* partner = beginUse(players, user);

@@ -11,7 +11,7 @@ public:
 
     PotionSlow();
     Item* clone() const override { return new PotionSlow(*this); }
-    void render(double alpha) override;
+    void render(const Camera& camera) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
     ParticleSystem* getUseParticles(Random& random) override;
     void playUseSound() override;

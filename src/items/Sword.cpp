@@ -6,7 +6,7 @@ ALLEGRO_SAMPLE* Sword::sound = nullptr;
 
 Sword::Sword() : Item(kSword) {}
 
-void Sword::render(double) { renderInWorld(kUnidentifiedCell); }
+void Sword::render(const Camera& camera) { renderInWorld(camera, kUnidentifiedCell); }
 
 void Sword::action(Map*, const EntityList&, Player** players, Player* user) {
     Player* partner = beginUse(players, user);

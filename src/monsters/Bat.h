@@ -13,7 +13,7 @@ public:
 
     Bat();
     Entity* clone() const override { return new Bat(*this); }
-    void render(double alpha) override;
+    void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;
     void artificialIntelligence(double dt, Map* map, const EntityList& entities) override;

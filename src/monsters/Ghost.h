@@ -13,7 +13,7 @@ public:
 
     Ghost();
     Entity* clone() const override { return new Ghost(*this); }
-    void render(double alpha) override;
+    void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;
     // Only the cells of the map's outer ring are solid to a ghost; the map is not read.

@@ -13,7 +13,7 @@ public:
 
     Goblin();
     Entity* clone() const override { return new Goblin(*this); }
-    void render(double alpha) override;
+    void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;
 };

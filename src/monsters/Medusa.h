@@ -13,7 +13,7 @@ public:
 
     Medusa();
     Entity* clone() const override { return new Medusa(*this); }
-    void render(double alpha) override;
+    void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;
 };

@@ -18,7 +18,7 @@ public:
     Minotaur();
     Entity* clone() const override { return new Minotaur(*this); }
     void hashInto(StateHash& hash) const override;
-    void render(double alpha) override;
+    void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;
     void artificialIntelligence(double dt, Map* map, const EntityList& entities) override;

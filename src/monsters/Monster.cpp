@@ -3,7 +3,7 @@
 #include "world/StateHash.h"
 #include "heroes/EntityLinks.h"
 #include "world/Map.h"
-#include "display/Window.h"
+#include "world/Camera.h"
 #include "engine/Assets.h"
 #include "heroes/Player.h"
 #include "particles/Particle.h"
@@ -155,9 +155,9 @@ bool Monster::moveBy(const Vector2D& v, Map* map) {
     return pushed;
 }
 
-void Monster::renderSheet(ALLEGRO_BITMAP*& sheet, const char* path) {
+void Monster::renderSheet(const Camera& camera, ALLEGRO_BITMAP*& sheet, const char* path) {
     if (ALLEGRO_BITMAP* bitmap = Assets::load(sheet, path)) {
-        const Vector2D s = Window::getInstance()->getWindowPos(position);
+        const Vector2D s = camera.toScreen(position);
         const double left = s.x - width / 2;
         const double top = s.y - height / 2;
         al_draw_tinted_scaled_bitmap(bitmap, al_map_rgb(255, 255, 255), 0, 0, width, height, left, top, width, height,
@@ -168,13 +168,13 @@ void Monster::renderSheet(ALLEGRO_BITMAP*& sheet, const char* path) {
                                          top, width, height, flip);
         }
     }
-    renderWeakness();
+    renderWeakness(camera);
 }
 
-void Monster::renderWeakness() {
+void Monster::renderWeakness(const Camera& camera) {
     ALLEGRO_BITMAP* icons = Assets::load(weaknessImg, "resources/graphics/weakness.png");
     if (!icons) return;
-    const Vector2D s = Window::getInstance()->getWindowPos(position);
+    const Vector2D s = camera.toScreen(position);
     const ALLEGRO_COLOR opaque = al_map_rgba_f(1, 1, 1, 1);
     if (weakness != kAnyHero) {
         al_draw_tinted_scaled_bitmap(icons, opaque, kIconSize * weakness, 0, kIconSize, kIconSize,

@@ -49,7 +49,7 @@ public:
     // The kind's hurt sound.
     virtual void playSound() = 0;
 
-    void renderWeakness();
+    void renderWeakness(const Camera& camera);
 
 protected:
     static constexpr int kDirections = 8;
@@ -80,7 +80,7 @@ protected:
 
     // What every kind shares: its sheet drawn with the hit overlay and the
     // weakness icons, its hurt sound, and its burst of particles at death.
-    void renderSheet(ALLEGRO_BITMAP*& sheet, const char* path);
+    void renderSheet(const Camera& camera, ALLEGRO_BITMAP*& sheet, const char* path);
     void playKindSound(ALLEGRO_SAMPLE*& sound, const char* path);
     ParticleSystem* deathBurst(Random& random, int cell, double acceleration = kBurstAcceleration,
                                double duration = kBurstDuration) const;

@@ -13,7 +13,7 @@ public:
 
     Witch();
     Entity* clone() const override { return new Witch(*this); }
-    void render(double alpha) override;
+    void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;
 };

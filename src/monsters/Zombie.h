@@ -13,7 +13,7 @@ public:
 
     Zombie();
     Entity* clone() const override { return new Zombie(*this); }
-    void render(double alpha) override;
+    void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;
     void artificialIntelligence(double dt, Map* map, const EntityList& entities) override;

@@ -1,6 +1,6 @@
 #include "particles/Particle.h"
 
-#include "display/Window.h"
+#include "world/Camera.h"
 #include "engine/Assets.h"
 #include "world/Random.h"
 #include "world/StateHash.h"
@@ -49,10 +49,10 @@ int Particle::alphaByte() const {
     return opacity & kLowByte;
 }
 
-void Particle::render(double) {
+void Particle::render(const Camera& camera) {
     // Without the picture the speck is simply not drawn.
     if (!Assets::load(particles, "resources/graphics/particles.png")) return;
-    const Vector2D s = Window::getInstance()->getWindowPos(position);
+    const Vector2D s = camera.toScreen(position);
     al_draw_tinted_scaled_rotated_bitmap_region(particles, 0, cell * height, width, height,
                                                 al_map_rgba(255, 255, 255, alphaByte()), width / 2, height / 2, s.x,
                                                 s.y, kScale, kScale, angle, 0);

@@ -4,6 +4,7 @@
 
 #include "world/Vector2D.h"
 
+class Camera;
 class Random;
 class StateHash;
 
@@ -35,7 +36,7 @@ public:
     Particle* clone(Random& random) const;
     void hashInto(StateHash& hash) const;
     void update(double dt);
-    void render(double alpha);
+    void render(const Camera& camera);
     bool isDead() const;
     // The draw alpha for the current age: the faded opacity truncated, its low 8 bits.
     int alphaByte() const;

@@ -113,8 +113,8 @@ void ParticleSystem::update(double dt, Random& random) {
     }
 }
 
-void ParticleSystem::render(double alpha) {
-    for (Particle* p : liveParticles) p->render(alpha);
+void ParticleSystem::render(const Camera& camera) {
+    for (Particle* p : liveParticles) p->render(camera);
 }
 
 bool ParticleSystem::isDead() const { return elapsed >= duration && liveParticles.empty(); }

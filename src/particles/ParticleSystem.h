@@ -5,6 +5,7 @@
 #include "particles/GeneratorType.h"
 #include "world/Vector2D.h"
 
+class Camera;
 class Entity;
 class Particle;
 class Random;
@@ -41,7 +42,7 @@ public:
     ParticleSystem* clone() const;
     void hashInto(StateHash& hash) const;
     void update(double dt, Random& random);
-    void render(double alpha);
+    void render(const Camera& camera);
     bool isDead() const;
 
 protected:

@@ -18,7 +18,7 @@ void GameScreen::start(Engine* engine) {
     match = std::make_unique<Match>(seed);
     live.clear();
     // The first frame is drawn before the first update: it must show the heroes already.
-    MatchView::centre(*match);
+    MatchView::centre(*match, camera);
     if (playback) playback->rewind();
     else if (recorder)
         recorder->begin(seed, Match::classCode(match->players[0]), Match::classCode(match->players[1]));
@@ -122,12 +122,12 @@ void GameScreen::update(Engine* engine, double) {
     match->step(given);
     if (match->endedThisStep()) endGame();
     playSounds();
-    MatchView::centre(*match);
+    MatchView::centre(*match, camera);
     if (match->finished()) engine->jumpScreen(kGameOverScreen);
 }
 
-void GameScreen::render(Engine*, double alpha) {
-    if (match) view.draw(*match, alpha);
+void GameScreen::render(Engine*, double) {
+    if (match) view.draw(*match, camera);
 }
 
 }  // namespace Game

@@ -13,6 +13,7 @@
 #include "match/Match.h"
 #include "play/GameResult.h"
 #include "play/MatchView.h"
+#include "world/Camera.h"
 
 class ReplayPlayback;
 class ReplayRecorder;
@@ -27,6 +28,8 @@ public:
     // The game being played; made anew by each start.
     std::unique_ptr<Match> match;
     MatchView view;
+    // What the players see of the maze: always on the heroes.
+    Camera camera;
     // Records every game the players play here, when set.
     ReplayRecorder* recorder = nullptr;
     // Set before start to play a recorded game instead of the players' inputs;

@@ -1,9 +1,9 @@
 #include "play/MatchView.h"
 
-#include "display/Window.h"
 #include "heroes/Player.h"
 #include "match/Match.h"
 #include "particles/ParticleSystem.h"
+#include "world/Camera.h"
 #include "world/Map.h"
 
 namespace {
@@ -25,21 +25,18 @@ bool mayShow(const Entity& entity, const BoundingBox& view) {
 
 }  // namespace
 
-void MatchView::centre(const Match& match) {
+void MatchView::centre(const Match& match, Camera& camera) {
     const Vector2D& p1 = match.players[0]->position;
     const Vector2D& p2 = match.players[1]->position;
-    Window::getInstance()->position = Vector2D((p1.x + p2.x) * 0.5, (p1.y + p2.y) * 0.5);
+    camera.position = Vector2D((p1.x + p2.x) * 0.5, (p1.y + p2.y) * 0.5);
 }
 
-void MatchView::draw(const Match& match, double alpha) {
+void MatchView::draw(const Match& match, const Camera& camera) {
     al_clear_to_color(al_map_rgb(0, 0, 0));
-    // Drawing changes nothing of the game; the rules' render methods just are not const.
-    Match& shown = const_cast<Match&>(match);
-    shown.map.render();
-    const Window* window = Window::getInstance();
-    const BoundingBox view = window->getBounds();
-    for (Entity* entity : shown.entities)
-        if (mayShow(*entity, view)) entity->render(alpha);
-    for (ParticleSystem* system : shown.particleSystems) system->render(alpha);
-    hud.draw(shown.players, match.timeLeft, window->getWidth(), window->getHeight());
+    match.map.render(camera);
+    const BoundingBox view = camera.getBounds();
+    for (Entity* entity : match.entities)
+        if (mayShow(*entity, view)) entity->render(camera);
+    for (ParticleSystem* system : match.particleSystems) system->render(camera);
+    hud.draw(match.players, match.timeLeft, camera.width, camera.height);
 }

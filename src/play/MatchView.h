@@ -2,6 +2,7 @@
 
 #include "play/Hud.h"
 
+class Camera;
 class Match;
 
 // Draws a match as the players see it: the maze around the view, what is in it, the
@@ -12,7 +13,7 @@ public:
 
     // The HUD's pictures, at a game's start.
     void loadPictures() { hud.loadPictures(); }
-    // Puts the view on the midpoint of the two heroes.
-    static void centre(const Match& match);
-    void draw(const Match& match, double alpha);
+    // Puts the camera on the midpoint of the two heroes.
+    static void centre(const Match& match, Camera& camera);
+    void draw(const Match& match, const Camera& camera);
 };

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "display/Window.h"
+#include "world/Camera.h"
 #include "engine/Assets.h"
 #include "heroes/Entity.h"
 #include "world/MazeGenerator.h"
@@ -35,12 +35,11 @@ Map::Map(unsigned seed) : random(seed) {
     tint = al_map_rgb(red, green, blue);
 }
 
-void Map::render() {
+void Map::render(const Camera& camera) const {
     if (!Assets::load(tileset, kTilesetPath)) return;
 
     // The view plus one cell on every side; cells off the grid are skipped below.
-    const Window* window = Window::getInstance();
-    const BoundingBox view = window->getBounds();
+    const BoundingBox view = camera.getBounds();
     const int firstCol = static_cast<int>(view.getMinX() * kPerCell) - 1;
     const int lastCol = static_cast<int>(view.getMaxX() * kPerCell) + 1;
     const int firstRow = static_cast<int>(view.getMinY() * kPerCell) - 1;
@@ -55,7 +54,7 @@ void Map::render() {
         if (row < 0 || row >= kCells) continue;
         for (int col = firstCol; col <= lastCol; ++col) {
             if (col < 0 || col >= kCells) continue;
-            const Vector2D screen = window->getWindowPos(Vector2D(kCellSize * col, kCellSize * row));
+            const Vector2D screen = camera.toScreen(Vector2D(kCellSize * col, kCellSize * row));
             al_draw_tinted_scaled_bitmap(tileset, tint, 0, kCellSize * grid[row][col], kCellSize, kCellSize,
                                          screen.x, screen.y, kCellSize, kCellSize, 0);
         }

@@ -4,6 +4,8 @@
 
 #include "world/Random.h"
 
+class Camera;
+
 class Entity;
 
 // The maze of one game: 64 x 64 cells of 64 pixels, drawn from the tileset in a tint.
@@ -29,7 +31,7 @@ public:
     explicit Map(unsigned seed);
 
     // Draws the cells around the view, one extra on every side.
-    void render();
+    void render(const Camera& camera) const;
     // Puts the entity on the centre of a random open cell.
     void positionInside(Entity* e);
 };
