@@ -1,5 +1,6 @@
 #include "match/Match.h"
 
+#include <cstring>
 #include <string>
 
 #include "heroes/EntityLinks.h"
@@ -363,8 +364,10 @@ std::uint64_t Match::hash() const {
     hash.add(ended);
     hash.add(endTimer);
     hash.add(map.random.hash());
-    for (const auto& row : map.grid)
-        for (int cell : row) hash.add(cell);
+    static_assert(sizeof map.grid % sizeof(std::uint64_t) == 0, "the maze hashes as whole words");
+    std::uint64_t words[sizeof map.grid / sizeof(std::uint64_t)];
+    std::memcpy(words, map.grid, sizeof map.grid);
+    hash.addWords(words, static_cast<int>(sizeof words / sizeof words[0]));
     float r, g, b, a;
     al_unmap_rgba_f(map.tint, &r, &g, &b, &a);
     hash.add(static_cast<double>(r));

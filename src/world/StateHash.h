@@ -30,6 +30,15 @@ public:
         add(v.x);
         add(v.y);
     }
+    // A block of words at once, in four independent lanes: the maze is most of the state.
+    void addWords(const std::uint64_t* words, int count) {
+        std::uint64_t lanes[4] = {value, value + 1, value + 2, value + 3};
+        int i = 0;
+        for (; i + 4 <= count; i += 4)
+            for (int k = 0; k < 4; ++k) lanes[k] = (lanes[k] ^ words[i + k]) * kPrime;
+        for (int k = 0; k < 4; ++k) add(lanes[k]);
+        for (; i < count; ++i) add(words[i]);
+    }
     // 0 or 1 for a hero, 2 for nothing, 3 for anything else.
     void addLink(const void* p) {
         if (!p) add(2);
