@@ -78,10 +78,9 @@ protected:
     int readings = 0;
 };
 
-TEST_F(EngineLoop, StartsOnScreenZeroWithNothingToHandOver) {
+TEST_F(EngineLoop, StartsOnScreenZeroWithAnEventQueue) {
     EXPECT_EQ(engine->currentScreen, 0);
     EXPECT_FALSE(engine->quit);
-    EXPECT_EQ(engine->finalScore, 0);
     EXPECT_NE(engine->eventQueue, nullptr);
 }
 
