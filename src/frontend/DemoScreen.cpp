@@ -95,7 +95,12 @@ void DemoScreen::update(Engine* engine, double dt) {
     if (playing) GameScreen::update(engine, dt);
 }
 
+bool DemoScreen::pictureChanged(bool touched, double remainder) const {
+    return touched || !demoFont || !inviteFont || Transition::veilOf(transition, remainder) != shownVeil;
+}
+
 void DemoScreen::render(Engine* engine, double remainder) {
+    shownVeil = Transition::veilOf(transition, remainder);
     if (playing) GameScreen::render(engine, remainder);
     else al_clear_to_color(al_map_rgb(0, 0, 0));
     Assets::load(demoFont, Assets::kFontPath, kDemoFontSize);

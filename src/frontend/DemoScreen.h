@@ -48,6 +48,7 @@ public:
     void handleEvents(Engine* engine, ALLEGRO_EVENT* event) override;
     void update(Engine* engine, double dt) override;
     void render(Engine* engine, double remainder) override;
+    bool pictureChanged(bool touched, double remainder) const override;
 
 protected:
     // The demo game is over or was left: back to the title, never to the game-over screen.
@@ -60,6 +61,8 @@ private:
 
     std::vector<std::string> demos;
     std::unique_ptr<ReplayPlayback> demo;
+    // The veil of the frame drawn last.
+    int shownVeil = Transition::kNoVeil;
 };
 
 }  // namespace Game
