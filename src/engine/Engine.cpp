@@ -12,6 +12,7 @@
 #include "display/Window.h"
 #include "engine/Assets.h"
 #include "engine/Screen.h"
+#include "engine/Sound.h"
 #include "system/QuitSignal.h"
 
 namespace Game {
@@ -63,6 +64,11 @@ Engine::Engine() {
         al_set_new_bitmap_flags(ALLEGRO_NO_PREMULTIPLIED_ALPHA);
         al_set_blender(ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA);
     }
+}
+
+Engine::~Engine() {
+    Sound::stopAll();
+    if (music) al_destroy_audio_stream(music);
 }
 
 void Engine::addScreen(int id, Screen* screen) { screens[id] = screen; }

@@ -43,7 +43,8 @@ public:
     // Keys and pads, turned into the game's inputs for every screen.
     Controls controls;
     ALLEGRO_EVENT_QUEUE* eventQueue = nullptr;
-    ALLEGRO_SAMPLE* music = nullptr;
+    // Streamed as it plays, owned here.
+    ALLEGRO_AUDIO_STREAM* music = nullptr;
 
     // The loop's time source, its pause after a frame, and its wait while nothing is to
     // be drawn: until an event arrives or the time given passes. Tests swap them to run
@@ -53,6 +54,9 @@ public:
     std::function<void(double)> wait;
 
     Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
     void addScreen(int id, Screen* screen);
     // Opens the display (fullscreen when asked) and runs the loop until quit (a screen,
