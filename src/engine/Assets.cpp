@@ -4,6 +4,13 @@
 
 std::string Assets::dataFolder = ".";
 
+namespace {
+// A stream keeps this many pieces decoded ahead, about 1.5 s of the music: enough for a
+// loaded machine to fall behind a while without a gap, and little memory.
+constexpr size_t kStreamPieces = 8;
+constexpr unsigned kStreamPieceSamples = 4096;
+}  // namespace
+
 void Assets::setDataFolder(const std::string& folder) { dataFolder = folder; }
 
 std::string Assets::locate(const char* path) {
@@ -20,6 +27,15 @@ ALLEGRO_BITMAP* Assets::load(ALLEGRO_BITMAP*& slot, const char* path) {
 ALLEGRO_SAMPLE* Assets::load(ALLEGRO_SAMPLE*& slot, const char* path) {
     // Without an audio system a sample could never be played; do not hold its memory.
     if (!slot && al_is_audio_installed()) slot = al_load_sample(locate(path).c_str());
+    return slot;
+}
+
+ALLEGRO_AUDIO_STREAM* Assets::load(ALLEGRO_AUDIO_STREAM*& slot, const char* path) {
+    if (!slot && al_is_audio_installed()) {
+        slot = al_load_audio_stream(locate(path).c_str(), kStreamPieces, kStreamPieceSamples);
+        // Streams open playing; this one waits until it is asked for.
+        if (slot) al_set_audio_stream_playing(slot, false);
+    }
     return slot;
 }
 

@@ -17,6 +17,8 @@ public:
 
     static ALLEGRO_BITMAP* load(ALLEGRO_BITMAP*& slot, const char* path);
     static ALLEGRO_SAMPLE* load(ALLEGRO_SAMPLE*& slot, const char* path);
+    // Opened, not decoded: a stream decodes a little ahead of where it plays.
+    static ALLEGRO_AUDIO_STREAM* load(ALLEGRO_AUDIO_STREAM*& slot, const char* path);
     static ALLEGRO_FONT* load(ALLEGRO_FONT*& slot, const char* path, int size);
 
     // The folder holding resources/, decided at start-up ("." until then).

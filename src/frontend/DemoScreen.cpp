@@ -104,7 +104,12 @@ void DemoScreen::update(Engine* engine, double dt) {
     if (match->finished()) leave();
 }
 
+bool DemoScreen::pictureChanged(bool touched, double remainder) const {
+    return touched || !demoFont || !inviteFont || Transition::veilOf(transition, remainder) != shownVeil;
+}
+
 void DemoScreen::render(Engine*, double remainder) {
+    shownVeil = Transition::veilOf(transition, remainder);
     if (playing) view.draw(*match, camera);
     else al_clear_to_color(al_map_rgb(0, 0, 0));
     Assets::load(demoFont, Assets::kFontPath, kDemoFontSize);

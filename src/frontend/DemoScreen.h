@@ -52,6 +52,7 @@ public:
     void handleEvents(Engine* engine, ALLEGRO_EVENT* event) override;
     void update(Engine* engine, double dt) override;
     void render(Engine* engine, double remainder) override;
+    bool pictureChanged(bool touched, double remainder) const override;
 
     // The game being shown.
     std::unique_ptr<Match> match;
@@ -66,6 +67,8 @@ private:
     std::vector<std::string> demos;
     std::unique_ptr<ReplayPlayback> demo;
     StepInputs given;
+    // The veil of the frame drawn last.
+    int shownVeil = Transition::kNoVeil;
 };
 
 }  // namespace Game

@@ -110,6 +110,7 @@ void GameOverScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
 }
 
 void GameOverScreen::act(int player, InitialsLayout::Action action) {
+    edited = true;
     const bool forwardOrBack = action == InitialsLayout::kForward || action == InitialsLayout::kBack;
     if (!entering) {
         if (forwardOrBack) leave();
@@ -205,7 +206,13 @@ void GameOverScreen::drawRow(int row, int width) const {
     drawPortrait(score.player2Class, centre + kPortrait2Offset, top);
 }
 
+bool GameOverScreen::pictureChanged(bool, double remainder) const {
+    return edited || !titleFont || !textFont || Transition::veilOf(transition, remainder) != shownVeil;
+}
+
 void GameOverScreen::render(Engine*, double remainder) {
+    edited = false;
+    shownVeil = Transition::veilOf(transition, remainder);
     const int width = Engine::kWidth;
     const int centre = width / 2;
     al_clear_to_color(al_map_rgb(0, 0, 0));

@@ -64,6 +64,7 @@ public:
     void handleEvents(Engine* engine, ALLEGRO_EVENT* event) override;
     void update(Engine* engine, double dt) override;
     void render(Engine* engine, double remainder) override;
+    bool pictureChanged(bool touched, double remainder) const override;
     // A new result is saved as it stands, as leaving by Escape would.
     void programEnds(Engine* engine) override;
 
@@ -79,6 +80,10 @@ private:
     void drawCursor(const std::string& name, int cursor, float x, float y, int align) const;
 
     const InitialsLayout& keys;
+    // The players changed a letter or a cursor since the last frame.
+    bool edited = true;
+    // The veil of the frame drawn last.
+    int shownVeil = Transition::kNoVeil;
 };
 
 }  // namespace Game

@@ -120,7 +120,17 @@ void TitleScreen::leave(Engine* engine, double dt) {
     else transition->update(dt);
 }
 
+TitleScreen::Look TitleScreen::look(double remainder) const {
+    return Look{titleY, textVisible, starting, Transition::veilOf(transition, remainder)};
+}
+
+bool TitleScreen::pictureChanged(bool, double remainder) const {
+    // A picture still missing is looked for again on every frame.
+    return !titleImage || !creditsImage || !font || !(look(remainder) == shown);
+}
+
 void TitleScreen::render(Engine*, double remainder) {
+    shown = look(remainder);
     Assets::load(titleImage, kTitlePath);
     Assets::load(creditsImage, kCreditsPath);
     Assets::load(font, Assets::kFontPath, kFontSize);

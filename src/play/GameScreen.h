@@ -47,6 +47,8 @@ public:
     void handleEvents(Engine* engine, ALLEGRO_EVENT* event) override;
     void update(Engine* engine, double dt) override;
     void render(Engine* engine, double alpha) override;
+    // The game's picture is its state's alone: it changes only by an update or an input.
+    bool pictureChanged(bool touched, double) const override { return touched; }
     // Both heroes stop walking, as if every direction key were released.
     void releaseHeld(Engine* engine) override;
     void programEnds(Engine* engine) override;

@@ -51,7 +51,6 @@ TEST_P(DemoFile, PlaysToItsRecordedEnd) {
     Sound::setMuted(false);
     EXPECT_EQ(errors.find("ended differently"), std::string::npos) << errors;
 
-    if (engine->music) al_destroy_sample(engine->music);
     al_destroy_event_queue(engine->eventQueue);
     delete engine;
 }

@@ -163,7 +163,6 @@ protected:
     }
     void TearDown() override {
         Sound::stopAll();
-        if (engine->music) al_destroy_sample(engine->music);
         if (engine->eventQueue) al_destroy_event_queue(engine->eventQueue);
         delete engine;
     }

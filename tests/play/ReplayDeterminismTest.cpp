@@ -139,7 +139,6 @@ protected:
         end = recorder.replay().end;
 
         Sound::stopAll();
-        if (engine->music) al_destroy_sample(engine->music);
         al_destroy_event_queue(engine->eventQueue);
         delete engine;
     }
