@@ -33,7 +33,7 @@ protected:
         mkdir((installed() + "/resources").c_str(), 0755);
         write(installed() + "/default-highscores", kDefaultTable);
     }
-    Paths::Places places() const { return {root + "/work", root + "/prefix/games", root + "/home", "", ""}; }
+    Paths::Places places() const { return {root + "/work", root + "/prefix/games", root + "/home", "", "", ""}; }
 
     static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
     static std::string read(const std::string& path) {
