@@ -102,6 +102,6 @@ FileReader::Status FileReader::read(const std::string& path, const Kind& kind, s
         }
         text.resize(kind.maxBytes);
     }
-    if (text.compare(0, kByteOrderMarkLength, kByteOrderMark) == 0) text.erase(0, kByteOrderMarkLength);
+    if (kind.text && text.compare(0, kByteOrderMarkLength, kByteOrderMark) == 0) text.erase(0, kByteOrderMarkLength);
     return kRead;
 }
