@@ -14,7 +14,7 @@ namespace {
 
 // The recorder keeps at most kMaxInputs inputs of at most 14 bytes ("16777216 2 12\n"):
 // 14 MiB and a header. No replay the game can write is larger, and the parser gets
-// through this much in well under a second.
+// through that much in about a second (a real game's replay is some 20 KiB).
 const FileReader::Kind kReplayFile = {"a replay", 16u << 20, false};
 constexpr int kHeroes = 2;
 constexpr int kClasses = 3;
