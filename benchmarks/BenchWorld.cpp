@@ -66,10 +66,11 @@ AssetTally tally;
 }
 const AssetTally& assetTally() { return tally; }
 
-extern "C" ALLEGRO_SAMPLE* __real_al_load_sample(const char* path);
-extern "C" ALLEGRO_SAMPLE* __wrap_al_load_sample(const char* path) {
+// Assets reads each file itself and hands Allegro its bytes as a memory file.
+extern "C" ALLEGRO_SAMPLE* __real_al_load_sample_f(ALLEGRO_FILE* file, const char* ident);
+extern "C" ALLEGRO_SAMPLE* __wrap_al_load_sample_f(ALLEGRO_FILE* file, const char* ident) {
     const long before = heapInUseBytes();
-    ALLEGRO_SAMPLE* sample = __real_al_load_sample(path);
+    ALLEGRO_SAMPLE* sample = __real_al_load_sample_f(file, ident);
     if (sample) {
         ++tally.loads;
         tally.heapBytes += heapInUseBytes() - before;
@@ -77,10 +78,10 @@ extern "C" ALLEGRO_SAMPLE* __wrap_al_load_sample(const char* path) {
     return sample;
 }
 
-extern "C" ALLEGRO_BITMAP* __real_al_load_bitmap(const char* path);
-extern "C" ALLEGRO_BITMAP* __wrap_al_load_bitmap(const char* path) {
+extern "C" ALLEGRO_BITMAP* __real_al_load_bitmap_f(ALLEGRO_FILE* file, const char* ident);
+extern "C" ALLEGRO_BITMAP* __wrap_al_load_bitmap_f(ALLEGRO_FILE* file, const char* ident) {
     const long before = heapInUseBytes();
-    ALLEGRO_BITMAP* bitmap = __real_al_load_bitmap(path);
+    ALLEGRO_BITMAP* bitmap = __real_al_load_bitmap_f(file, ident);
     if (bitmap) {
         ++tally.loads;
         tally.heapBytes += heapInUseBytes() - before;

@@ -40,6 +40,10 @@ static std::vector<std::string> demoFiles(const Paths& paths) {
 
 // Writes each "key=value" into the settings file; the program then ends.
 static int changeSettings(const std::string& path, const std::vector<std::string>& changes) {
+    if (path.empty()) {
+        std::fprintf(stderr, "the settings cannot be saved: there is no folder for them\n");
+        return 1;
+    }
     for (const std::string& change : changes) {
         const std::size_t equals = change.find('=');
         std::string problem;
@@ -72,11 +76,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     static const Paths paths = Paths::decide();
+    for (const std::string& note : paths.notes) std::fprintf(stderr, "%s: %s\n", program.c_str(), note.c_str());
     if (!paths.error.empty()) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), paths.error.c_str());
         return 1;
     }
-    paths.prepare();
+    const std::string unprepared = paths.prepare();
+    if (!unprepared.empty()) std::fprintf(stderr, "%s: %s\n", program.c_str(), unprepared.c_str());
     Assets::setDataFolder(paths.data);
 
     // Allegro's config API wants the system up; changing settings needs nothing more.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "system/Printable.h"
+
 // The one place the version is set is the project's CMake file.
 #ifndef DUNGEON_VERSION
 #define DUNGEON_VERSION "unknown"
@@ -49,7 +51,7 @@ bool setOption(int argc, const char* const* argv, int& i, Options& options) {
     std::string setting;
     if (!valueOption("--set", argc, argv, i, setting, options.error, "key=value")) return false;
     if (options.error.empty() && setting.find('=') == std::string::npos)
-        options.error = "option --set needs key=value, not '" + setting + "'";
+        options.error = "option --set needs key=value, not '" + Printable::excerpt(setting) + "'";
     options.set.push_back(setting);
     return true;
 }
@@ -66,7 +68,7 @@ Options Options::parse(int argc, const char* const* argv) {
         else if (valueOption("--replay", argc, argv, i, options.replay, options.error)) continue;
         else if (valueOption("--record", argc, argv, i, options.record, options.error)) continue;
         else if (setOption(argc, argv, i, options)) continue;
-        else options.error = "unknown option: " + arg;
+        else options.error = "unknown option: " + Printable::excerpt(arg);
     }
     return options;
 }
