@@ -36,11 +36,13 @@ namespace Game {
 
 ALLEGRO_SAMPLE* GameScreen::clock = nullptr;
 ALLEGRO_SAMPLE* GameScreen::death = nullptr;
+ALLEGRO_SAMPLE* GameScreen::timeUp = nullptr;
 
 namespace {
 
 const char* const kClockSoundPath = "resources/sound/clock.wav";
 const char* const kDeathSoundPath = "resources/sound/death.wav";
+const char* const kTimeUpSoundPath = "resources/sound/timeup.wav";
 
 // A hero's death: a burst of cell 3 specks.
 constexpr int kDeathCell = 3;
@@ -174,6 +176,8 @@ void GameScreen::start(Engine* engine) {
 
 void GameScreen::stop(Engine*) {
     Sound::stopAll();
+    // Ended with both heroes standing: the clock ran out. Its sting rings on over the next screen.
+    if (ended && players[0] && players[0]->health > 0 && players[1]->health > 0) Sound::play(timeUp, kTimeUpSoundPath);
     playback = nullptr;
 }
 

@@ -63,6 +63,7 @@ public:
 
     static ALLEGRO_SAMPLE* clock;
     static ALLEGRO_SAMPLE* death;
+    static ALLEGRO_SAMPLE* timeUp;
 
     explicit GameScreen(const KeyLayout& keys) : keys(keys) {}
     ~GameScreen() override;
