@@ -27,6 +27,8 @@
 #include "monsters/Zombie.h"
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
+#include "play/Bedrock.h"
+#include "play/HeroMarkers.h"
 #include "replay/ReplayPlayback.h"
 #include "replay/ReplayRecorder.h"
 #include "world/Map.h"
@@ -418,11 +420,13 @@ void GameScreen::update(Engine* engine, double dt) {
 
 void GameScreen::render(Engine*, double alpha) {
     al_clear_to_color(al_map_rgb(0, 0, 0));
-    map->render();
     const BoundingBox view = Window::getInstance()->getBounds();
+    Bedrock::draw(map->tint, view);
+    map->render();
     for (Entity* entity : entities)
         if (mayShow(*entity, view)) entity->render(alpha);
     for (ParticleSystem* system : particleSystems) system->render(alpha);
+    HeroMarkers::drawBeside(players[0]->position, players[1]->position, view);
 
     const Window* window = Window::getInstance();
     hud.draw(players, timeLeft, window->getWidth(), window->getHeight());
