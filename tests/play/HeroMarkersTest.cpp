@@ -34,7 +34,8 @@ TEST(HeroMarkers, ShowBothPlayersBesideHeroesStandingOnOneSpot) {
     EXPECT_GT(countIn(canvas, x, y - 60, x + 40, y - 20, orange), 40);
     EXPECT_EQ(countIn(canvas, x - 40, y - 60, x, y - 20, orange), 0);
     // Above the hero's head, off its body.
-    EXPECT_EQ(countIn(canvas, x - 24, y - 24, x + 24, y + 24, blue) + countIn(canvas, x - 24, y - 24, x + 24, y + 24, orange), 0);
+    EXPECT_EQ(countIn(canvas, x - 24, y - 24, x + 24, y + 24, blue), 0);
+    EXPECT_EQ(countIn(canvas, x - 24, y - 24, x + 24, y + 24, orange), 0);
 }
 
 // Each HUD wears its player's badge beside the hero's name, in the colour it has in the maze.
