@@ -1,5 +1,8 @@
 #include "frontend/DemoScreen.h"
 
+#include <allegro5/allegro_primitives.h>
+
+#include <algorithm>
 #include <utility>
 
 #include "engine/Assets.h"
@@ -7,12 +10,28 @@
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
 #include "frontend/TitleScreen.h"
+#include "play/Hud.h"
 #include "replay/Replay.h"
 
 namespace Game {
 
 namespace {
 constexpr float kDemoY = 90;
+// The invitation's two lines, where the title draws them.
+constexpr float kInviteTop = 644, kInviteLastLine = 676;
+// The words stand on dark panels, so that no bright wall or tint passing under them
+// washes them out; a panel reaches this far beyond its words, on the 2-pixel grid.
+constexpr float kPanelMargin = 12;
+constexpr float kPanelRim = 2;
+
+void panel(float centreX, float top, float width, float bottom) {
+    const float x0 = centreX - width / 2 - kPanelMargin, x1 = centreX + width / 2 + kPanelMargin;
+    const float y0 = top - kPanelMargin, y1 = bottom + kPanelMargin;
+    al_draw_filled_rectangle(x0, y0, x1, y1, al_map_rgba(0, 0, 0, 210));
+    // The HUD's outline colour, a rim that keeps the panel's edge crisp over dark floors too.
+    al_draw_rectangle(x0 + kPanelRim / 2, y0 + kPanelRim / 2, x1 - kPanelRim / 2, y1 - kPanelRim / 2,
+                      al_map_rgb(90, 88, 104), kPanelRim);
+}
 }  // namespace
 
 DemoScreen::DemoScreen(std::vector<std::string> demos) : demos(std::move(demos)) {}
@@ -113,11 +132,19 @@ void DemoScreen::render(Engine*, double remainder) {
     if (playing) view.draw(*match, camera);
     else al_clear_to_color(al_map_rgb(0, 0, 0));
     Assets::load(demoFont, Assets::kFontPath, kDemoFontSize);
-    Assets::load(inviteFont, Assets::kFontPath, TitleScreen::kFontSize);
+    // At the HUD's size: a game's screen shows text at two sizes only, the clock's and the HUD's.
+    Assets::load(inviteFont, Assets::kFontPath, Hud::kHudFontSize);
     if (demoVisible) {
-        if (demoFont)
-            al_draw_text(demoFont, al_map_rgb(255, 255, 0), Engine::kWidth / 2, kDemoY,
-                         ALLEGRO_ALIGN_CENTRE, "DEMO");
+        const float centreX = Engine::kWidth / 2;
+        if (demoFont) {
+            panel(centreX, kDemoY, al_get_text_width(demoFont, "DEMO"), kDemoY + al_get_font_ascent(demoFont));
+            al_draw_text(demoFont, al_map_rgb(255, 255, 0), centreX, kDemoY, ALLEGRO_ALIGN_CENTRE, "DEMO");
+        }
+        if (inviteFont) {
+            const int wide = std::max(al_get_text_width(inviteFont, TitleScreen::kInvitation[0]),
+                                      al_get_text_width(inviteFont, TitleScreen::kInvitation[1]));
+            panel(centreX, kInviteTop, wide, kInviteLastLine + al_get_font_line_height(inviteFont));
+        }
         TitleScreen::drawInvitation(inviteFont);
     }
     if (transition) transition->render(remainder);

@@ -13,9 +13,11 @@
 namespace Game {
 
 ALLEGRO_SAMPLE* GameOverScreen::confirm = nullptr;
+ALLEGRO_SAMPLE* GameOverScreen::sting = nullptr;
 
 namespace {
 const char* const kConfirmPath = "resources/sound/heal.wav";
+const char* const kStingPath = "resources/sound/gameover.wav";
 const char* const kNewName = "AAA";
 constexpr int kTitleSize = 50;
 constexpr int kTextSize = 32;
@@ -153,7 +155,11 @@ void GameOverScreen::update(Engine* engine, double dt) {
         else transition->update(dt);
     } else if (transition) {
         transition->update(dt);
-        if (transition->isFinished()) transition = nullptr;
+        if (transition->isFinished()) {
+            transition = nullptr;
+            // Once "GAME OVER" stands in full, after any sting of the game's own end.
+            Sound::play(sting, kStingPath);
+        }
     }
 }
 

@@ -31,6 +31,7 @@ public:
     static constexpr int kConfirmed = kNameLength;
 
     static ALLEGRO_SAMPLE* confirm;
+    static ALLEGRO_SAMPLE* sting;
 
     // Loaded by the first draw and kept as long as the screen (the whole program).
     ALLEGRO_FONT* titleFont = nullptr;

@@ -150,8 +150,8 @@ void TitleScreen::render(Engine*, double remainder) {
 void TitleScreen::drawInvitation(ALLEGRO_FONT* font) {
     if (!font) return;
     const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
-    al_draw_text(font, white, kCentreX, kPromptY, ALLEGRO_ALIGN_CENTRE, "Player 1 and Player 2");
-    al_draw_text(font, white, kCentreX, kPromptLine2Y, ALLEGRO_ALIGN_CENTRE, "press start together to begin");
+    al_draw_text(font, white, kCentreX, kPromptY, ALLEGRO_ALIGN_CENTRE, kInvitation[0]);
+    al_draw_text(font, white, kCentreX, kPromptLine2Y, ALLEGRO_ALIGN_CENTRE, kInvitation[1]);
 }
 
 }  // namespace Game

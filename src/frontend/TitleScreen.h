@@ -68,6 +68,8 @@ public:
 
     // The blinking invitation to both players; the demo shows it too.
     static void drawInvitation(ALLEGRO_FONT* font);
+    // Its two lines.
+    static constexpr const char* kInvitation[2] = {"Player 1 and Player 2", "press start together to begin"};
     static constexpr int kFontSize = 24;
 
 private:

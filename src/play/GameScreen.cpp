@@ -11,6 +11,12 @@
 
 namespace Game {
 
+ALLEGRO_SAMPLE* GameScreen::timeUp = nullptr;
+
+namespace {
+const char* const kTimeUpSoundPath = "resources/sound/timeup.wav";
+}  // namespace
+
 void GameScreen::start(Engine* engine) {
     // The seed is the whole of a game's chance: a recorded game passes its own.
     const unsigned seed = playback ? playback->replay().seed : newSeed();
@@ -28,6 +34,8 @@ void GameScreen::start(Engine* engine) {
 
 void GameScreen::stop(Engine*) {
     Sound::stopAll();
+    // Ended with both heroes standing: the clock ran out. Its sting rings on over the next screen.
+    if (match && match->ended && match->ending() == Replay::kClock) Sound::play(timeUp, kTimeUpSoundPath);
     playback = nullptr;
 }
 

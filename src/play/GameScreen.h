@@ -40,6 +40,9 @@ public:
     // Takes the result of a game that ran to its end, before the game-over screen starts.
     std::function<void(const GameResult&)> handResult;
 
+    // The clock's end of a game, played as the game leaves for its result.
+    static ALLEGRO_SAMPLE* timeUp;
+
     explicit GameScreen(const KeyLayout& keys) : keys(keys) {}
 
     void start(Engine* engine) override;

@@ -3,6 +3,8 @@
 #include "heroes/Player.h"
 #include "match/Match.h"
 #include "particles/ParticleSystem.h"
+#include "play/Bedrock.h"
+#include "play/HeroMarkers.h"
 #include "world/Camera.h"
 #include "world/Map.h"
 
@@ -33,10 +35,12 @@ void MatchView::centre(const Match& match, Camera& camera) {
 
 void MatchView::draw(const Match& match, const Camera& camera) {
     al_clear_to_color(al_map_rgb(0, 0, 0));
-    match.map.render(camera);
     const BoundingBox view = camera.getBounds();
+    Bedrock::draw(match.map.tint, view);
+    match.map.render(camera);
     for (Entity* entity : match.entities)
         if (mayShow(*entity, view)) entity->render(camera);
     for (ParticleSystem* system : match.particleSystems) system->render(camera);
+    HeroMarkers::drawBeside(match.players[0]->position, match.players[1]->position, view);
     hud.draw(match.players, match.timeLeft, camera.width, camera.height);
 }

@@ -3,6 +3,8 @@
 // as after start-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -259,6 +261,16 @@ TEST_F(Demo, BlinkingDemoAndTheTitlesInvitationAreDrawnOverTheGame) {
             }
         return n;
     };
+    // Whatever maze passes under them, the words stand on dark panels.
+    auto brightIn = [](const Canvas& c, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Canvas::Rgba p = c.at(x, y);
+                n += std::max({p.r, p.g, p.b}) > 60;
+            }
+        return n;
+    };
     int shown = 0, hidden = 0;
     for (int i = 0; i < 4; ++i) {
         Canvas canvas;
@@ -266,6 +278,11 @@ TEST_F(Demo, BlinkingDemoAndTheTitlesInvitationAreDrawnOverTheGame) {
         const bool demoDrawn = yellowIn(canvas, 520, 90, 760, 145) > 200;
         EXPECT_EQ(demoDrawn, demo->demoVisible);
         EXPECT_EQ(whiteIn(canvas, 400, 644, 880, 700) > 200, demo->demoVisible);
+        if (demoDrawn) {
+            EXPECT_EQ(brightIn(canvas, 560, 82, 720, 89), 0) << "above DEMO";
+            EXPECT_EQ(brightIn(canvas, 440, 636, 840, 643), 0) << "above the invitation";
+            EXPECT_EQ(brightIn(canvas, 440, 696, 840, 703), 0) << "below the invitation";
+        }
         (demoDrawn ? shown : hidden)++;
         tick(30);
     }

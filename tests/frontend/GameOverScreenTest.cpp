@@ -18,6 +18,7 @@
 namespace {
 
 const char* const kConfirm = "resources/sound/heal.wav";
+const char* const kSting = "resources/sound/gameover.wav";
 const std::string kFiveRows = "ROB MIA 0 2 50\nKIT JON 1 0 40\nELI SAM 2 1 35\nZOE TED 0 1 20\nANN BEN 1 2 10\n";
 
 std::string pointsOf(const HighScoreTable& table) {
@@ -98,6 +99,20 @@ TEST_F(GameOver, NewResultTakesThePlaceBelowEveryEqualOrBetterEntry) {
             EXPECT_EQ(row(c.newRow).player1Class, Player::kWarrior) << c.what;
             EXPECT_EQ(row(c.newRow).player2Class, Player::kMage) << c.what;
         }
+    }
+}
+
+// The end of a game is heard: once, as "GAME OVER" stands in full, with or without a new high score.
+TEST_F(GameOver, StingsOnceTheFadeInIsOver) {
+    for (const int finalScore : {0, 45}) {
+        TemporaryDirectory fresh;
+        sounds.clear();
+        begin(kFiveRows, finalScore);
+        tick(kFadeSteps - 2);
+        EXPECT_EQ(sounds.count(kSting), 0) << finalScore;
+        pastFadeIn();
+        tick(120);
+        EXPECT_EQ(sounds.count(kSting), 1) << finalScore;
     }
 }
 

@@ -273,9 +273,9 @@ TEST(GameDrawing, GoldIsCentredUnderEachFrameAndNamesFaceInward) {
     EXPECT_TRUE(sameRegion(canvas, expected, 0, 100, 78, 140));
     EXPECT_TRUE(sameRegion(canvas, expected, 0, 124, 200, 140));
     EXPECT_TRUE(sameRegion(canvas, expected, 1150, 100, 1280, 140));
-    // Names, between the portraits' right edge and the bars.
-    EXPECT_TRUE(sameRegion(canvas, expected, 70, 16, 300, 44));
-    EXPECT_TRUE(sameRegion(canvas, expected, 1000, 16, 1210, 44));
+    // Names, from the portraits' edge to the players' badges beside them (8 pixels a letter here).
+    EXPECT_TRUE(sameRegion(canvas, expected, 70, 16, 76 + 7 * 8 + 2, 44));
+    EXPECT_TRUE(sameRegion(canvas, expected, 1204 - 5 * 8 - 2, 16, 1210, 44));
 }
 
 class GameDrawingPlay : public PlayTest {};

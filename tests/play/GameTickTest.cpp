@@ -15,6 +15,7 @@ using namespace play_test;
 
 const char* const kClockSound = "resources/sound/clock.wav";
 const char* const kDeathSound = "resources/sound/death.wav";
+const char* const kTimeUpSound = "resources/sound/timeup.wav";
 
 int classOf(const Player* hero) {
     if (dynamic_cast<const Warrior*>(hero)) return Player::kWarrior;
@@ -55,6 +56,9 @@ TEST_F(GameTick, AFullGameEndsAfterNinetySecondsAndHandsOverOneTickLater) {
     EXPECT_EQ(engine->currentScreen, Game::kGameOverScreen);
     EXPECT_EQ(sounds.count(kClockSound), 6);
     EXPECT_EQ(sounds.count(kDeathSound), 0);
+    // Played as the game's screen lets go, after it stopped every sound of the game.
+    EXPECT_EQ(sounds.count(kTimeUpSound), 1);
+    EXPECT_EQ(sounds.played().back(), kTimeUpSound);
 }
 
 TEST_F(GameTick, TheClockTicksAsEachOfTheLastSixSecondsBegins) {
@@ -163,6 +167,7 @@ TEST_F(GameTick, AHeroDyingFreezesTheWorldAndHandsOverTwoSecondsLater) {
         EXPECT_EQ(gameOver.starts, 1);
         EXPECT_EQ(engine->currentScreen, Game::kGameOverScreen);
         EXPECT_EQ(sounds.count(kDeathSound), 1);
+        EXPECT_EQ(sounds.count(kTimeUpSound), 0) << "time was not up";
         EXPECT_EQ(watcher->updates, 1);
         EXPECT_EQ(hands, 1);
     }
