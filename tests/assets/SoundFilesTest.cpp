@@ -16,7 +16,7 @@
 
 #include "Clicks.h"
 #include "Sonogram.h"
-#include "play/GameScreen.h"
+#include "match/Match.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ TEST(MusicFileTest, LoadsAsAGameLengthOrMoreOfUnclippedSixteenBitAudio) {
     ASSERT_TRUE(music);
     ASSERT_EQ(ALLEGRO_AUDIO_DEPTH_INT16, al_get_sample_depth(music.get()));
     ASSERT_EQ(ALLEGRO_CHANNEL_CONF_1, al_get_sample_channels(music.get()));
-    EXPECT_GE(seconds(music.get()), Game::GameScreen::kGameSeconds);
+    EXPECT_GE(seconds(music.get()), Match::kGameSeconds);
     const int peak = peakOf(music.get());
     EXPECT_LT(peak, kFullScale);
     EXPECT_LE(peak, kMusicCeiling) << "leaves no headroom for the effects";
