@@ -4,6 +4,7 @@
 
 #include "PlayDoubles.h"
 #include "play/HeroMarkers.h"
+#include "play/Hud.h"
 #include "support/Canvas.h"
 
 namespace {
@@ -40,12 +41,12 @@ TEST(HeroMarkers, ShowBothPlayersBesideHeroesStandingOnOneSpot) {
 
 // Each HUD wears its player's badge beside the hero's name, in the colour it has in the maze.
 TEST(HeroMarkers, EachHudShowsItsPlayersBadgeBesideTheName) {
-    Game::GameScreen screen{KeyLayout::keyboard()};
-    screen.players[0] = new TestHero("Warrior");
-    screen.players[1] = new TestHero("Rogue");
-    screen.entities = {screen.players[0], screen.players[1]};
+    TestHero warrior("Warrior");
+    TestHero rogue("Rogue");
+    Player* const heroes[2] = {&warrior, &rogue};
+    Hud hud;
     Canvas canvas;
-    screen.hud.draw(screen.players, 50.0, 1280, 720);
+    hud.draw(heroes, 50.0, 1280, 720);
     EXPECT_GT(countIn(canvas, 0, 0, 640, 60, blue), 40);
     EXPECT_EQ(countIn(canvas, 640, 0, 1280, 60, blue), 0);
     EXPECT_GT(countIn(canvas, 640, 0, 1280, 60, orange), 40);
