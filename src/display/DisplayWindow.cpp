@@ -39,8 +39,8 @@ bool DisplayWindow::open(bool fullscreen, ALLEGRO_EVENT_QUEUE* queue) {
     if (fullscreen) {
         // Made screen-sized, as where no window manager does it (a bare X cabinet).
         const bool known = monitor.x2 > monitor.x1 && monitor.y2 > monitor.y1;
-        display = create(ALLEGRO_FULLSCREEN_WINDOW | ALLEGRO_RESIZABLE | ALLEGRO_GENERATE_EXPOSE_EVENTS, known ? monitor.x2 - monitor.x1 : windowWidth,
-                         known ? monitor.y2 - monitor.y1 : windowHeight);
+        display = create(ALLEGRO_FULLSCREEN_WINDOW | ALLEGRO_RESIZABLE | ALLEGRO_GENERATE_EXPOSE_EVENTS,
+                         known ? monitor.x2 - monitor.x1 : windowWidth, known ? monitor.y2 - monitor.y1 : windowHeight);
         if (!display) std::fprintf(stderr, "failed to open fullscreen, opening a window!\n");
     }
     if (!display) display = create(kWindowFlags, windowWidth, windowHeight);
@@ -53,16 +53,44 @@ bool DisplayWindow::open(bool fullscreen, ALLEGRO_EVENT_QUEUE* queue) {
     al_acknowledge_resize(display);
     // Pictures loaded before the display existed become fast video bitmaps.
     al_convert_memory_bitmaps();
+    fullscreenAsked = fullscreenWanted = (al_get_display_flags(display) & ALLEGRO_FULLSCREEN_WINDOW) != 0;
+    x11.open(display);
     showPointer();
     return true;
 }
 
-bool DisplayWindow::isFullscreen() const {
-    return display && (al_get_display_flags(display) & ALLEGRO_FULLSCREEN_WINDOW);
+bool DisplayWindow::setFullscreen(bool on) {
+    fullscreenWanted = on;
+    // Merged: the switch under way goes on to this when it finishes.
+    if (switching && al_get_time() - switchAskedAt < kSwitchPatience) return true;
+    return startSwitch();
 }
 
-bool DisplayWindow::setFullscreen(bool on) {
-    if (!display || on == isFullscreen()) return true;
+bool DisplayWindow::startSwitch() {
+    switching = false;
+    if (!display || fullscreenWanted == fullscreenAsked) return true;
+    const bool on = fullscreenWanted;
+    if (!x11.isOpen()) return switchByAllegro(on);
+    const int width = monitor.x2 - monitor.x1;
+    const int height = monitor.y2 - monitor.y1;
+    if (x11.managed()) {
+        x11.askFullscreen(on);
+        // A window started in fullscreen has no size of its own to go back to.
+        if (!on) x11.askSize(windowWidth, windowHeight);
+        switching = true;
+    } else if (on && width > 0 && height > 0) {
+        // Without a window manager, fullscreen is the window covering the screen.
+        switching = x11.askPlace(monitor.x1, monitor.y1, width, height);
+    } else {
+        switching = x11.askSize(windowWidth, windowHeight);
+    }
+    switchAskedAt = al_get_time();
+    fullscreenAsked = on;
+    showPointer();
+    return true;
+}
+
+bool DisplayWindow::switchByAllegro(bool on) {
     const int width = al_get_display_width(display);
     const int height = al_get_display_height(display);
     // Allegro resizes no fullscreen window: the size changes while it is a window.
@@ -70,11 +98,11 @@ bool DisplayWindow::setFullscreen(bool on) {
     if (!al_set_display_flag(display, ALLEGRO_FULLSCREEN_WINDOW, on)) {
         std::fprintf(stderr, "could not switch %s fullscreen\n", on ? "to" : "from");
         if (on) al_resize_display(display, width, height);
-        showPointer();
+        fullscreenWanted = fullscreenAsked;
         return false;
     }
-    // A window started in fullscreen has no size of its own to go back to.
     if (!on) al_resize_display(display, windowWidth, windowHeight);
+    fullscreenAsked = on;
     showPointer();
     return true;
 }
@@ -106,7 +134,7 @@ bool DisplayWindow::handle(const ALLEGRO_EVENT& event) {
         const int key = event.keyboard.keycode;
         if (key == ALLEGRO_KEY_ALT || key == ALLEGRO_KEY_ALTGR) altHeld = down;
         if (!isToggleKey(event)) return false;
-        if (down) setFullscreen(!isFullscreen());
+        if (down) setFullscreen(!fullscreenWanted);
         return true;
     }
     case ALLEGRO_EVENT_DISPLAY_RESIZE:
@@ -115,6 +143,8 @@ bool DisplayWindow::handle(const ALLEGRO_EVENT& event) {
             // Targeting the backbuffer again sets up its new size for the drawing.
             al_set_target_backbuffer(display);
         }
+        // The switch under way has come; presses since then go on from here.
+        if (switching) startSwitch();
         return true;
     case ALLEGRO_EVENT_DISPLAY_EXPOSE:
         return true;

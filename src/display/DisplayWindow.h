@@ -3,12 +3,17 @@
 #include <allegro5/allegro.h>
 
 #include "display/Viewport.h"
+#include "display/X11Window.h"
 
 namespace Game {
 
 // The program's window: made to fit the screen at start-up, resizable, switched
 // between window and fullscreen by F11 or Alt+Enter on any screen. Every frame is
 // drawn through its viewport, so the game keeps drawing its 1280 x 720 picture.
+//
+// A switch is asked for and finishes when the window's new size comes back as an
+// event; the loop goes on meanwhile. Presses during a switch are merged: when it
+// finishes, the window goes on to whatever the presses asked for last.
 class DisplayWindow {
 public:
     ALLEGRO_DISPLAY* display = nullptr;
@@ -27,9 +32,12 @@ public:
     // True for the events after which the window must be drawn again even if the
     // picture did not change (uncovered, resized, switched to, drawable again).
     static bool showsAnew(const ALLEGRO_EVENT& event);
-    // Switches between window and fullscreen; stays as it was when that fails.
+    // Asks for fullscreen or a window; stays as it was when that fails.
     bool setFullscreen(bool on);
-    bool isFullscreen() const;
+    // What was asked for last (the window may still be on its way).
+    bool isFullscreen() const { return fullscreenAsked; }
+    // A window manager that does not answer a switch within this time never will.
+    static constexpr double kSwitchPatience = 1.0;
 
     // Frame drawing through the viewport: false when the display must not be drawn to now.
     bool beginFrame();
@@ -40,9 +48,22 @@ public:
 
 private:
     bool isToggleKey(const ALLEGRO_EVENT& event) const;
+    // Asks for what the presses want, unless the window is that already.
+    bool startSwitch();
+    // Where the window is no X window: Allegro's own switch, which waits for it.
+    bool switchByAllegro(bool on);
     // Makes the window the screen's size and place, for a window manager-less screen.
     void coverScreen();
     void showPointer() const;
+
+    X11Window x11;
+    // What was asked of the window last, and what the presses want (the same unless
+    // presses came during a switch).
+    bool fullscreenAsked = false;
+    bool fullscreenWanted = false;
+    // A switch was asked for at that time and its new size has not come yet.
+    bool switching = false;
+    double switchAskedAt = 0.0;
 
     // Allegro reports no modifiers with key-down events, so Alt is followed here.
     bool altHeld = false;

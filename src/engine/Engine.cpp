@@ -45,8 +45,6 @@ Engine::Engine() {
     check(system && al_init_primitives_addon(), "Failed to initialize al_init_primitives_addon!");
     if (system) al_init_font_addon();
     check(system && al_init_ttf_addon(), "failed to initialize the TTF font addon!");
-    if (audio) Assets::load(music, kMusicPath);
-    if (!music) std::printf("Audio clip sample not loaded!\n");
     eventQueue = system ? al_create_event_queue() : nullptr;
     check(eventQueue != nullptr, "failed to create event_queue!");
     if (eventQueue && keyboard) al_register_event_source(eventQueue, al_get_keyboard_event_source());
@@ -64,9 +62,18 @@ Engine::Engine() {
     }
 }
 
-Engine::~Engine() {
+Engine::~Engine() { closeMusic(); }
+
+void Engine::openMusic() {
+    if (al_is_audio_installed()) Assets::load(music, kMusicPath);
+    if (!music) std::printf("Audio clip sample not loaded!\n");
+}
+
+void Engine::closeMusic() {
+    if (!music) return;
     Sound::stopAll();
-    if (music) al_destroy_audio_stream(music);
+    al_destroy_audio_stream(music);
+    music = nullptr;
 }
 
 void Engine::addScreen(int id, Screen* screen) { screens[id] = screen; }
@@ -76,8 +83,10 @@ bool Engine::run(bool fullscreen) {
     if (!eventQueue) return false;
     if (!displayWindow.open(fullscreen, eventQueue)) return false;
     display = displayWindow.display;
+    openMusic();
     screens[currentScreen]->start(this);
     loop();
+    closeMusic();
     return true;
 }
 

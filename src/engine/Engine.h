@@ -53,6 +53,10 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     void addScreen(int id, Screen* screen);
+    // The music stream, opened by run once the window is open and closed when the loop
+    // ends: a stream's decoding thread must be gone before Allegro shuts down at exit.
+    void openMusic();
+    void closeMusic();
     // Opens the display (fullscreen when asked) and runs the loop until quit (a screen,
     // the close button or a quit signal), then the current screen is told the program
     // ends. False when the program cannot run (no display or no event queue); the

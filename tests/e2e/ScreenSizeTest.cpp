@@ -1,6 +1,9 @@
 // The game's picture on screens of other sizes: fullscreen with the right bars,
 // back to a window, fitted to a small screen, and a whole game in a resized window.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
 
 #include "Desktop.h"
 #include "Journey.h"
@@ -71,6 +74,21 @@ TEST(ScreenSize, ASmallScreenGetsAFittedWindowAndFullscreenBarsAboveAndBelow) {
 
     game.closeWindow();
     EXPECT_EQ(game.waitForExit(), 0) << game.errors();
+    EXPECT_EQ(sanitizerReport(game), "");
+}
+
+// The cabinet's bare X server answers no fullscreen request: quick presses must
+// neither hold up the window nor the program's end. Ten presses, then SIGTERM at once.
+TEST(ScreenSize, QuickSwitchesOnABareServerNeverHoldUpTheEnd) {
+    Desktop desktop(1920, 1080);
+    ASSERT_TRUE(desktop.ok());
+    GameProcess game(desktop, {cabinetProgram().path});
+    ASSERT_TRUE(game.waitForWindow()) << game.errors();
+    game.xdotool({"key", "--delay", "20", "F11", "F11", "F11", "F11", "F11", "F11", "F11", "F11", "F11", "F11"});
+    const auto asked = std::chrono::steady_clock::now();
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.waitForExit(3.0), 0) << game.errors();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(), 3.0);
     EXPECT_EQ(sanitizerReport(game), "");
 }
 

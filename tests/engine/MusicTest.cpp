@@ -71,6 +71,7 @@ class Music : public testing::Test {
 protected:
     void SetUp() override {
         engine = new Game::Engine();
+        engine->openMusic();
         if (!engine->music) GTEST_SKIP() << "no audio system or no music";
         tap.reset(new MixerTap(al_get_default_mixer()));
         frames = al_get_mixer_frequency(al_get_default_mixer()) / 4;

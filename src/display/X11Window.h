@@ -1,0 +1,34 @@
+#pragma once
+
+#include <allegro5/allegro.h>
+
+// The X server's own view of the game's window, over a connection of our own: asks
+// for fullscreen or for a place and size and never waits for the answer. The window
+// comes back to Allegro as it changes, as the display's resize event.
+//
+// Allegro's own switch (al_set_display_flag) waits up to a second for a window manager
+// to answer, and on a bare X server (a cabinet) none ever does.
+class X11Window {
+public:
+    X11Window() = default;
+    ~X11Window();
+    X11Window(const X11Window&) = delete;
+    X11Window& operator=(const X11Window&) = delete;
+
+    // False where the display is no X window or the server cannot be reached.
+    bool open(ALLEGRO_DISPLAY* display);
+    bool isOpen() const { return connection != nullptr; }
+    // A window manager that makes windows fullscreen when asked runs on the screen.
+    bool managed() const;
+    // Asks the window manager to make the window fullscreen, or a window again.
+    void askFullscreen(bool on) const;
+    // Asks for the window's place and size; false when it has them already, so that
+    // no answer will come.
+    bool askPlace(int x, int y, int width, int height) const;
+    bool askSize(int width, int height) const;
+
+private:
+    // Xlib's types stay out of this header: `Display` would clash with the game's names.
+    struct _XDisplay* connection = nullptr;
+    unsigned long window = 0;
+};
