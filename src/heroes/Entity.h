@@ -15,7 +15,7 @@ class ParticleSystem;
 class Random;
 class StateHash;
 
-// The game screen's list of everything in the maze, in order: heroes first,
+// The match's list of everything in the maze, in order: heroes first,
 // then monsters, items and attacks. Updates read it and never change it.
 using EntityList = std::vector<Entity*>;
 

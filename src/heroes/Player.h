@@ -37,9 +37,9 @@ public:
     bool rightHeld = false;
     int maxHealth = 0;
     int gold = 0;
-    // Owned until the game screen takes it at the end of the tick.
+    // Owned until the match takes it at the end of the step.
     Entity* pendingAttack = nullptr;
-    // The instance of the last item use, until the game screen takes its particles.
+    // The instance of the last item use, until the match takes its particles.
     Item* usedItem = nullptr;
     double attackCooldown = 0.0;
 
@@ -62,7 +62,7 @@ public:
     // The HUD portrait with its top-left corner at (x, y).
     virtual void renderScreen(int x, int y) = 0;
 
-    // One input from this hero's player; players is the game screen's pair of heroes.
+    // One input from this hero's player; players is the match's pair of heroes.
     void inputEvent(InputEvent event, Map* map, const EntityList& entities, Player** players);
     void playHurtSound();
     void playMissSound();
@@ -75,7 +75,7 @@ protected:
     Player* copySlots(Player* copy) const;
     // The numbers that make a class, set by each class's constructor.
     void setClassValues(int classId, int health, int attackDamage, int speed, int slotCount);
-    // Starts the cooldown, holds the new attack for the game screen and plays its sound.
+    // Starts the cooldown, holds the new attack for the match and notes its sound.
     void launchAttack(Entity* attack, double cooldown, ALLEGRO_SAMPLE*& sound, const char* soundPath);
     // The hero in the maze from cell (0, 0) of its sheet, the hurt overlay from
     // cell (0, 1) while hurt, then the class icon. A missing sheet draws no hero.

@@ -40,7 +40,7 @@ public:
     void update(double dt, Map* map, const EntityList& entities) override;
     bool isDead() override;
 
-    // The effect of a use; players is the game screen's pair of heroes.
+    // The effect of a use; players is the match's pair of heroes.
     virtual void action(Map* map, const EntityList& entities, Player** players, Player* user) = 0;
     // A new effect that follows the target, owned by the caller; or null.
     virtual ParticleSystem* getUseParticles(Random& random);

@@ -6,10 +6,10 @@
 #include "heroes/Entity.h"
 #include "monsters/MonsterState.h"
 
-// Base of the nine monster kinds: hit points, contact damage, speed, weakness,
-// the behaviour timers and the default idle/wander/chase behaviour.
 class Random;
 
+// Base of the nine monster kinds: hit points, contact damage, speed, weakness,
+// the behaviour timers and the default idle/wander/chase behaviour.
 class Monster : public Entity {
 public:
     // Weakness of a monster that every hero's attacks can hurt.

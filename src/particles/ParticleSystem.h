@@ -37,10 +37,10 @@ public:
     ParticleSystem(const ParticleSystem&) = delete;
     ParticleSystem& operator=(const ParticleSystem&) = delete;
 
-    // Emission draws from the game's generator.
     // A copy with particles of its own; the caller links `followed` to its copy.
     ParticleSystem* clone() const;
     void hashInto(StateHash& hash) const;
+    // Emission draws from the game's generator.
     void update(double dt, Random& random);
     void render(const Camera& camera);
     bool isDead() const;
