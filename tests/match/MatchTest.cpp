@@ -124,6 +124,12 @@ T* first(Match& match) {
     return nullptr;
 }
 
+Item* firstGold(Match& match) {
+    for (Entity* entity : match.entities)
+        if (Item* item = dynamic_cast<Item*>(entity); item && item->kind == Item::kGold) return item;
+    return nullptr;
+}
+
 TEST(MatchHash, ChangesWithAnySingleField) {
     struct Case {
         const char* field;
@@ -158,7 +164,9 @@ TEST(MatchHash, ChangesWithAnySingleField) {
         {"a monster's slowness", [](Match& m) { first<Monster>(m)->slowTimer += 0.01; }},
         {"a monster's target", [](Match& m) { first<Monster>(m)->target = m.players[0]; }},
         {"a monster's heading", [](Match& m) { first<Monster>(m)->dx += 1; }},
-        {"an item taken", [](Match& m) { first<Item>(m)->pickedUp = true; }},
+        // Gold, since a taken piece leaves the match with the list; any other taken item
+        // is owned by the slot that holds it.
+        {"an item taken", [](Match& m) { firstGold(m)->pickedUp = true; }},
         {"an item's place", [](Match& m) { first<Item>(m)->position.x += 64; }},
         {"the order of things", [](Match& m) { std::swap(m.entities[3], m.entities[4]); }},
         {"one thing fewer", [](Match& m) {
