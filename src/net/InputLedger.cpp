@@ -1,0 +1,77 @@
+#include "net/InputLedger.h"
+
+#include <algorithm>
+
+#include "net/Message.h"
+
+namespace {
+// A game of 90 s is 5400 steps: room for it is made once.
+constexpr std::size_t kReservedSteps = 6000;
+constexpr std::uint32_t kMaxLead = 2 * Message::kMaxSteps;
+}  // namespace
+
+InputLedger::InputLedger(int localHero, int inputDelay)
+    : local(localHero), remote(1 - localHero), delay(inputDelay) {
+    steps.reserve(kReservedSteps);
+    pending.reserve(Message::kMaxEventsPerStep);
+    // The first steps come before any local input can: they are empty on both machines.
+    for (int s = 0; s < delay; ++s) sealLocal(static_cast<std::uint32_t>(s));
+}
+
+StepInputs& InputLedger::slot(std::uint32_t step) {
+    if (steps.size() <= step) steps.resize(step + 1);
+    return steps[step];
+}
+
+const StepInputs& InputLedger::at(std::uint32_t step) const {
+    // The partner's part of a step past remoteEnd is never filled: predicted empty.
+    return step < steps.size() ? steps[step] : empty;
+}
+
+void InputLedger::addLocal(InputEvent event) { pending.push_back(event); }
+
+void InputLedger::sealLocal(std::uint32_t step) {
+    if (step != localSealed) return;
+    std::vector<InputEvent>& mine = slot(step).hero[local];
+    // More than a step carries waits for the next one, in order: nothing is lost.
+    const std::size_t taken = std::min<std::size_t>(pending.size(), Message::kMaxEventsPerStep);
+    mine.assign(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(taken));
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(taken));
+    ++localSealed;
+}
+
+std::uint32_t InputLedger::receive(const Message& message) {
+    partnerHas = std::max(partnerHas, std::min(message.ack, localSealed));
+    std::uint32_t firstNonEmpty = kNone;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < message.counts.size(); ++i) {
+        const std::uint32_t step = message.first + static_cast<std::uint32_t>(i);
+        const int n = message.counts[i];
+        if (at + n > message.events.size()) break;
+        // An honest partner is never far ahead of the local steps; a hostile one may
+        // not make the ledger grow without end.
+        if (step == remoteKnown && step < localSealed + kMaxLead) {
+            std::vector<InputEvent>& theirs = slot(step).hero[remote];
+            theirs.assign(message.events.begin() + static_cast<std::ptrdiff_t>(at),
+                          message.events.begin() + static_cast<std::ptrdiff_t>(at + n));
+            if (n > 0 && firstNonEmpty == kNone) firstNonEmpty = step;
+            ++remoteKnown;
+        }
+        at += n;
+    }
+    return firstNonEmpty;
+}
+
+void InputLedger::fill(Message& message) const {
+    message.kind = Message::kInputs;
+    message.ack = remoteKnown;
+    message.first = partnerHas;
+    message.counts.clear();
+    message.events.clear();
+    const std::uint32_t last = std::min<std::uint32_t>(localSealed, partnerHas + Message::kMaxSteps);
+    for (std::uint32_t step = partnerHas; step < last; ++step) {
+        const std::vector<InputEvent>& mine = steps[step].hero[local];
+        message.counts.push_back(static_cast<std::uint8_t>(mine.size()));
+        message.events.insert(message.events.end(), mine.begin(), mine.end());
+    }
+}

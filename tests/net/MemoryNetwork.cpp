@@ -1,0 +1,36 @@
+#include "MemoryNetwork.h"
+
+#include <limits>
+
+MemoryNetwork::MemoryNetwork(const ImpairedPath::Settings& path, std::uint32_t seed)
+    : paths{ImpairedPath(path, seed), ImpairedPath(path, seed * 7919u + 1u)} {
+    for (int side = 0; side < 2; ++side) {
+        ends[side].network = this;
+        ends[side].side = side;
+    }
+}
+
+void MemoryNetwork::End::send(const Message& message, bool reliable) { network->post(side, message, reliable); }
+
+void MemoryNetwork::post(int from, const Message& message, bool reliable) {
+    message.encode(buffer);
+    ImpairedPath& path = paths[from];
+    if (reliable) {
+        onTheWay.push({path.reliableArrival(clock), sent++, 1 - from, buffer});
+        return;
+    }
+    for (double at : path.arrivals(clock)) onTheWay.push({at, sent++, 1 - from, buffer});
+}
+
+void MemoryNetwork::deliver(const std::function<void(int side, const Message&)>& receive) {
+    while (!onTheWay.empty() && onTheWay.top().at <= clock) {
+        const Packet packet = onTheWay.top();
+        onTheWay.pop();
+        if (Message::decode(packet.bytes.data(), packet.bytes.size(), decoded)) receive(packet.to, decoded);
+        else ++refused;
+    }
+}
+
+double MemoryNetwork::nextArrival() const {
+    return onTheWay.empty() ? std::numeric_limits<double>::max() : onTheWay.top().at;
+}
