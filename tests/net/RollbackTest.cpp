@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -97,6 +98,12 @@ TEST(Rollback, TwoMachinesOverBadLinesPlayTheGameOfTheSameInputsWithoutNetwork) 
                 ASSERT_GE(m->fresh.size(), checked);
                 for (std::uint32_t s = 0; s < m->fresh.size(); ++s) ASSERT_EQ(m->fresh[s], s);
             }
+            // Up to 200 ms the partner's inputs come within the window.
+            if (line.roundTrip <= 0.2) {
+                EXPECT_LE(host.framesWaiting, host.frames / 100);
+                EXPECT_LE(joiner.framesWaiting, joiner.frames / 100);
+            }
+            EXPECT_LT(std::abs(host.session->timeSync().leadSteps()), 3.0);
             if (line.roundTrip > 0) {
                 EXPECT_GT(host.session->rollbacks() + joiner.session->rollbacks(), 0);
             }
@@ -107,6 +114,100 @@ TEST(Rollback, TwoMachinesOverBadLinesPlayTheGameOfTheSameInputsWithoutNetwork) 
                         joiner.framesWaiting, host.frames, host.session->timeSync().leadSteps());
         }
     }
+}
+
+TEST(Rollback, GamesThatComeApartStopOnBothMachinesAtTheFirstHashThatDiffers) {
+    Pair pair(toyGame(5), settingsFor(kLines[2], 5));
+    pair.machine(1).sim->nudgeAt = 100;
+    pair.play(10.0);
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        const auto& session = *pair.machine(side).session;
+        ASSERT_TRUE(session.desynced());
+        EXPECT_EQ(session.desyncStep(), 120u);
+        // Nothing runs once the games are apart: the state of the mismatch is kept.
+        EXPECT_LT(session.step(), 120u + 30u);
+    }
+}
+
+// Keeps what a machine sends, for a test to hand over as it likes.
+struct Outbox : Link {
+    std::vector<Message> unreliable;
+    std::vector<Message> reliable;
+    void send(const Message& message, bool isReliable) override {
+        (isReliable ? reliable : unreliable).push_back(message);
+    }
+};
+
+Message partnerInputs(std::uint32_t first, const std::vector<std::vector<InputEvent>>& steps) {
+    Message message;
+    message.kind = Message::kInputs;
+    message.first = first;
+    message.step = first;
+    for (const std::vector<InputEvent>& step : steps) {
+        message.counts.push_back(static_cast<std::uint8_t>(step.size()));
+        message.events.insert(message.events.end(), step.begin(), step.end());
+    }
+    return message;
+}
+
+TEST(Rollback, RunsNoFurtherThanTheWindowPastThePartnersInputs) {
+    ToySim sim(3);
+    Outbox out;
+    Rollback<ToySim>::Settings settings;
+    settings.window = 8;
+    Rollback<ToySim> session(sim, out, settings);
+    for (int frame = 0; frame < 30; ++frame) session.advance(1.0 / 60.0);
+    EXPECT_EQ(session.step(), 8u);
+    EXPECT_TRUE(session.waiting());
+    // Still telling the partner where it stands while it waits.
+    EXPECT_EQ(out.unreliable.size(), 30u);
+
+    session.receive(partnerInputs(0, std::vector<std::vector<InputEvent>>(5)));
+    for (int frame = 0; frame < 30; ++frame) session.advance(1.0 / 60.0);
+    EXPECT_EQ(session.step(), 13u);
+    EXPECT_EQ(session.rollbacks(), 0);
+}
+
+TEST(Rollback, APartnersInputForAStepAlreadyRunIsCorrectedFromThatStepWithinTheSameFrame) {
+    constexpr std::uint32_t kRun = 6;
+    ToySim sim(3);
+    Outbox out;
+    Rollback<ToySim> session(sim, out, Rollback<ToySim>::Settings());
+    std::vector<std::pair<std::uint32_t, bool>> ran;
+    session.afterStep = [&ran](std::uint32_t step, bool fresh) { ran.emplace_back(step, fresh); };
+    for (std::uint32_t frame = 0; frame < kRun; ++frame) session.advance(1.0 / 60.0);
+    ran.clear();
+
+    session.receive(partnerInputs(0, {{}, {}, {RIGHT_PRESSED}, {}}));
+    session.advance(1.0 / 60.0);
+    const std::vector<std::pair<std::uint32_t, bool>> expected = {
+        {2, false}, {3, false}, {4, false}, {5, false}, {6, true}};
+    EXPECT_EQ(ran, expected);
+    EXPECT_EQ(session.rollbacks(), 1);
+
+    ToySim alone(3);
+    for (std::uint32_t s = 0; s <= kRun; ++s) alone.step(session.inputsAt(s));
+    EXPECT_EQ(sim.hash(), alone.hash());
+    EXPECT_EQ(session.inputsAt(2).hero[1], std::vector<InputEvent>{RIGHT_PRESSED});
+}
+
+TEST(Rollback, AHostilePartnerCannotMakeTheHistoryGrowNorRewriteIt) {
+    ToySim sim(3);
+    Outbox out;
+    Rollback<ToySim> session(sim, out, Rollback<ToySim>::Settings());
+    session.receive(partnerInputs(0, {{ATTACK_PRESSED}}));
+    // Steps far ahead, past a gap, again and again, and an old step told differently.
+    for (std::uint32_t first = 1; first < 100000; first += Message::kMaxSteps)
+        session.receive(partnerInputs(first, std::vector<std::vector<InputEvent>>(Message::kMaxSteps, {UP_PRESSED})));
+    session.receive(partnerInputs(0, {{DOWN_PRESSED}}));
+    Message far = partnerInputs(Message::kMaxStep - 1, {{LEFT_PRESSED}});
+    far.ack = Message::kMaxStep;
+    session.receive(far);
+    for (int frame = 0; frame < 10; ++frame) session.advance(1.0 / 60.0);
+    EXPECT_EQ(session.inputsAt(0).hero[1], std::vector<InputEvent>{ATTACK_PRESSED});
+    EXPECT_LE(session.step(), 200u);
+    EXPECT_FALSE(session.desynced());
 }
 
 }  // namespace

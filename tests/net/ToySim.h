@@ -24,6 +24,9 @@ public:
 
     explicit ToySim(std::uint32_t seed) { state.random = seed | 1u; }
 
+    // A fault for the tests: at this step the game scores a point from nowhere.
+    std::uint32_t nudgeAt = 0xFFFFFFFFu;
+
     void step(const StepInputs& inputs) {
         for (int hero = 0; hero < 2; ++hero) {
             for (InputEvent event : inputs.hero[hero]) apply(hero, event);
@@ -34,6 +37,7 @@ public:
             state.coinX = static_cast<int>(next() % kSize);
             state.coinY = static_cast<int>(next() % kSize);
         }
+        if (state.steps == nudgeAt) ++state.score;
         ++state.steps;
     }
     Snapshot snapshot() const { return state; }
