@@ -6,6 +6,7 @@
 
 #include "net/Link.h"
 #include "net/Message.h"
+#include "system/Options.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
@@ -18,7 +19,7 @@ typedef struct _ENetPeer ENetPeer;
 // that is not a well-formed message expected at that moment is dropped and counted.
 class NetSession : public Link {
 public:
-    static constexpr int kDefaultPort = 24642;
+    static constexpr int kDefaultPort = Options::kDefaultPort;
     static constexpr std::uint32_t kDefaultTimeoutMs = 5000;
 
     enum class Role { kHost, kJoin };
