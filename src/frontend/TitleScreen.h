@@ -12,6 +12,8 @@
 
 namespace Game {
 
+class NetworkTitle;
+
 // The first screen: the title slides down from above, then both players hold
 // their start keys (1 and 2) together to go on to the instructions.
 // Escape released while waiting ends the program. Left alone for a while, it
@@ -46,6 +48,9 @@ public:
     Transition* transition = nullptr;
     bool player1Held = false;
     bool player2Held = false;
+    // A network game's part of the title (null at one machine): the local player's
+    // start keys go to the partner and both machines start together. Owned by main.
+    NetworkTitle* network = nullptr;
     // Screen y of the title picture's top edge.
     double titleY = 0.0;
     bool titleLanded = false;

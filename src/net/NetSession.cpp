@@ -122,7 +122,7 @@ void NetSession::service() {
     }
     // The host decides: both held start, here is the seed.
     if (settings.role == Role::kHost && now == State::kPartnered && ourReady && theirReady) {
-        gameSeed = settings.seed;
+        gameSeed = settings.newSeed ? settings.newSeed() : 0;
         Message start;
         start.kind = Message::kStart;
         start.seed = gameSeed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,8 @@ public:
         // Joiner: the local address to send from ("" any).
         std::string localAddress;
         std::string version;
-        // The host's seed, for the game both start.
-        std::uint32_t seed = 0;
+        // Draws the host's seed when both players have held start.
+        std::function<std::uint32_t()> newSeed;
         std::uint32_t timeoutMs = kDefaultTimeoutMs;
     };
 
@@ -77,6 +78,7 @@ public:
     void leave(Goodbye why = kQuit);
 
     Role role() const { return settings.role; }
+    const Settings& config() const { return settings; }
     State state() const { return now; }
     int localHero() const { return settings.role == Role::kHost ? 0 : 1; }
     // The port listened on (host), or connected to (joiner).

@@ -172,3 +172,5 @@ std::string Options::usage(const std::string& program) {
 }
 
 std::string Options::versionLine(const std::string& program) { return program + " " + DUNGEON_VERSION + "\n"; }
+
+std::string Options::gameVersion() { return DUNGEON_VERSION; }

@@ -38,4 +38,6 @@ public:
     static std::string usage(const std::string& program);
     // "<program> <version>", for --version.
     static std::string versionLine(const std::string& program);
+    // The game's version alone, which a network partner must share.
+    static std::string gameVersion();
 };

@@ -48,7 +48,7 @@ NetSession::Settings hostSettings(std::uint32_t timeoutMs = kTimeoutMs) {
     settings.address = "127.0.0.1";
     settings.port = 0;
     settings.version = "1.0.0";
-    settings.seed = kSeed;
+    settings.newSeed = [] { return kSeed; };
     settings.timeoutMs = timeoutMs;
     return settings;
 }

@@ -1,0 +1,64 @@
+#include "frontend/NetworkTitle.h"
+
+namespace Game {
+
+namespace {
+constexpr float kCentreX = 640;
+constexpr float kStatusY = 644;
+constexpr float kHintY = 676;
+}  // namespace
+
+void NetworkTitle::hear(const Command& command) {
+    if (command.kind != Command::kStartDown && command.kind != Command::kStartUp) return;
+    if (command.player < 0 || command.player > 1) return;
+    held[command.player] = command.kind == Command::kStartDown;
+    session.setReady(held[0] || held[1]);
+}
+
+void NetworkTitle::releaseHeld() {
+    held[0] = held[1] = false;
+    session.setReady(false);
+}
+
+void NetworkTitle::update() { session.service(); }
+
+std::string NetworkTitle::statusLine() const {
+    switch (session.state()) {
+    case NetSession::State::kWaiting:
+        return "Waiting for a partner on UDP port " + std::to_string(session.port());
+    case NetSession::State::kConnecting:
+        return "Connecting to " + session.config().address + ":" + std::to_string(session.port()) + "...";
+    case NetSession::State::kGreeting:
+        return "Connected to " + session.partnerAddress() + ", comparing versions...";
+    case NetSession::State::kPartnered:
+    case NetSession::State::kStarted:
+        return "Partner " + session.partnerAddress() + "   round trip " + std::to_string(session.roundTripMs()) + " ms";
+    case NetSession::State::kEnded:
+        break;
+    }
+    return "No network game: " + session.problem();
+}
+
+std::string NetworkTitle::hintLine() const {
+    switch (session.state()) {
+    case NetSession::State::kWaiting:
+        return session.problem().empty() ? "Escape quits" : "(last partner: " + session.problem() + ")";
+    case NetSession::State::kPartnered:
+        if (session.partnerReady()) return "Your partner holds start: hold 1, 2 or Start";
+        return held[0] || held[1] ? "Waiting for your partner to hold start" : "Hold 1, 2 or Start to begin";
+    case NetSession::State::kEnded:
+        return "Escape quits";
+    default:
+        return "";
+    }
+}
+
+void NetworkTitle::draw(ALLEGRO_FONT* font) const {
+    if (!font) return;
+    const bool ended = session.state() == NetSession::State::kEnded;
+    const ALLEGRO_COLOR status = ended ? al_map_rgb(255, 96, 64) : al_map_rgb(255, 255, 255);
+    al_draw_text(font, status, kCentreX, kStatusY, ALLEGRO_ALIGN_CENTRE, statusLine().c_str());
+    al_draw_text(font, al_map_rgb(255, 255, 0), kCentreX, kHintY, ALLEGRO_ALIGN_CENTRE, hintLine().c_str());
+}
+
+}  // namespace Game
