@@ -1,11 +1,21 @@
 #include "frontend/NetworkTitle.h"
 
+#include <cstdio>
+
 namespace Game {
 
 namespace {
 constexpr float kCentreX = 640;
-constexpr float kStatusY = 644;
-constexpr float kHintY = 676;
+// Above the credits, with room for a line across the screen.
+constexpr float kStatusY = 612;
+constexpr float kHintY = 644;
+
+// "what: details" as the two lines' parts; the part before the colon alone when short.
+std::string head(const std::string& problem) { return problem.substr(0, problem.find(": ")); }
+std::string tail(const std::string& problem) {
+    const std::size_t colon = problem.find(": ");
+    return colon == std::string::npos ? std::string() : problem.substr(colon + 2);
+}
 }  // namespace
 
 void NetworkTitle::hear(const Command& command) {
@@ -20,7 +30,13 @@ void NetworkTitle::releaseHeld() {
     session.setReady(false);
 }
 
-void NetworkTitle::update() { session.service(); }
+void NetworkTitle::update() {
+    session.service();
+    if (session.problem() != told) {
+        told = session.problem();
+        if (!told.empty()) std::fprintf(stderr, "network game: %s\n", told.c_str());
+    }
+}
 
 std::string NetworkTitle::statusLine() const {
     switch (session.state()) {
@@ -36,18 +52,18 @@ std::string NetworkTitle::statusLine() const {
     case NetSession::State::kEnded:
         break;
     }
-    return "No network game: " + session.problem();
+    return "Network game over: " + head(session.problem());
 }
 
 std::string NetworkTitle::hintLine() const {
     switch (session.state()) {
     case NetSession::State::kWaiting:
-        return session.problem().empty() ? "Escape quits" : "(last partner: " + session.problem() + ")";
+        return session.problem().empty() ? "Escape quits" : "Last partner: " + head(session.problem());
     case NetSession::State::kPartnered:
         if (session.partnerReady()) return "Your partner holds start: hold 1, 2 or Start";
         return held[0] || held[1] ? "Waiting for your partner to hold start" : "Hold 1, 2 or Start to begin";
     case NetSession::State::kEnded:
-        return "Escape quits";
+        return tail(session.problem()).empty() ? "Escape quits" : tail(session.problem());
     default:
         return "";
     }
@@ -58,7 +74,10 @@ void NetworkTitle::draw(ALLEGRO_FONT* font) const {
     const bool ended = session.state() == NetSession::State::kEnded;
     const ALLEGRO_COLOR status = ended ? al_map_rgb(255, 96, 64) : al_map_rgb(255, 255, 255);
     al_draw_text(font, status, kCentreX, kStatusY, ALLEGRO_ALIGN_CENTRE, statusLine().c_str());
-    al_draw_text(font, al_map_rgb(255, 255, 0), kCentreX, kHintY, ALLEGRO_ALIGN_CENTRE, hintLine().c_str());
+    // Yellow when the local player has something to do, grey otherwise.
+    const bool act = session.state() == NetSession::State::kPartnered;
+    const ALLEGRO_COLOR hint = act ? al_map_rgb(255, 255, 0) : al_map_rgb(160, 160, 160);
+    al_draw_text(font, hint, kCentreX, kHintY, ALLEGRO_ALIGN_CENTRE, hintLine().c_str());
 }
 
 }  // namespace Game

@@ -2,6 +2,8 @@
 
 #include <allegro5/allegro_font.h>
 
+#include <string>
+
 #include "input/Command.h"
 #include "net/NetSession.h"
 
@@ -19,7 +21,8 @@ public:
     void hear(const Command& command);
     // Lets go of every start key, as when the window loses the keyboard.
     void releaseHeld();
-    // Sends and receives; call every step.
+    // Sends and receives; call every step. What goes wrong is also told on the
+    // standard error, for a player's bug report.
     void update();
     // Both players held start: the game is on, with the host's seed.
     bool started() const { return session.state() == NetSession::State::kStarted; }
@@ -34,6 +37,8 @@ public:
 private:
     NetSession& session;
     bool held[2] = {false, false};
+    // The problem last told on the standard error.
+    std::string told;
 };
 
 }  // namespace Game

@@ -33,7 +33,7 @@ void stopLibrary() {
     if (--libraryUsers == 0) enet_deinitialize();
 }
 
-std::string protocolText(int protocol) { return "network protocol " + std::to_string(protocol); }
+std::string protocolText(int protocol) { return "protocol " + std::to_string(protocol); }
 
 }  // namespace
 
@@ -239,12 +239,11 @@ void NetSession::handleDisconnect(ENetPeer* peer, std::uint32_t data) {
         reason = "cannot reach " + settings.address + ":" + std::to_string(settings.port);
     } else {
         switch (data) {
-        case kQuit: reason = "your partner left"; break;
-        case kRefused: reason = "the partner refused the game"; break;
+        case kQuit: reason = "partner left"; break;
+        case kRefused: reason = "partner refused the game"; break;
         case kApart: reason = "the two games came apart"; break;
         default:
-            reason = "the connection to your partner was lost (nothing heard for " +
-                     std::to_string(settings.timeoutMs / 1000) + " s)";
+            reason = "connection lost: nothing heard for " + std::to_string(settings.timeoutMs / 1000) + " s";
             break;
         }
     }
@@ -335,6 +334,6 @@ std::string NetSession::partnerAddress() const {
 int NetSession::roundTripMs() const { return partner ? static_cast<int>(partner->roundTripTime) : 0; }
 
 std::string NetSession::versionMismatch(const std::string& theirVersion, int theirProtocol, const std::string& ours) {
-    return "versions differ: the partner runs " + (theirVersion.empty() ? std::string("?") : theirVersion) + " (" +
-           protocolText(theirProtocol) + "), this game " + ours + " (" + protocolText(Message::kProtocol) + ")";
+    return "versions differ: partner " + (theirVersion.empty() ? std::string("?") : theirVersion) + " (" +
+           protocolText(theirProtocol) + "), here " + ours + " (" + protocolText(Message::kProtocol) + ")";
 }

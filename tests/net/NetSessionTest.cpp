@@ -163,7 +163,7 @@ TEST_F(Net, APartnerLeavingIsToldAsSuch) {
     joiner.leave();
     EXPECT_EQ(joiner.state(), NetSession::State::kEnded);
     ASSERT_TRUE(until([&] { return !host.problem().empty(); }, kPatience, pump({&host})));
-    EXPECT_EQ(host.problem(), "your partner left");
+    EXPECT_EQ(host.problem(), "partner left");
     // On the title the host waits for the next partner.
     EXPECT_EQ(host.state(), NetSession::State::kWaiting);
 }
