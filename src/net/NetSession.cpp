@@ -241,7 +241,7 @@ void NetSession::handleDisconnect(ENetPeer* peer, std::uint32_t data) {
         switch (data) {
         case kQuit: reason = "partner left"; break;
         case kRefused: reason = "partner refused the game"; break;
-        case kApart: reason = "the two games came apart"; break;
+        case kApart: reason = "the two games came apart (found by the partner)"; break;
         default:
             reason = "connection lost: nothing heard for " + std::to_string(settings.timeoutMs / 1000) + " s";
             break;
@@ -318,6 +318,10 @@ void NetSession::leave(Goodbye goodbye) {
     partner = nullptr;
     if (now != State::kEnded) why = "you left";
     now = State::kEnded;
+}
+
+void NetSession::apart(std::uint32_t step) {
+    if (now != State::kEnded) end("the two games came apart at step " + std::to_string(step), kApart);
 }
 
 int NetSession::port() const {

@@ -76,6 +76,9 @@ public:
 
     // Says goodbye with a reason and waits (a bounded moment) for the partner to hear it.
     void leave(Goodbye why = kQuit);
+    // The two games came apart at this step (their hashes differ): the session ends
+    // saying so, and the partner is told, though it finds out by itself as well.
+    void apart(std::uint32_t step);
 
     Role role() const { return settings.role; }
     const Settings& config() const { return settings; }

@@ -1,6 +1,7 @@
 #include "MemoryNetwork.h"
 
 #include <limits>
+#include <utility>
 
 MemoryNetwork::MemoryNetwork(const ImpairedPath::Settings& path, std::uint32_t seed)
     : paths{ImpairedPath(path, seed), ImpairedPath(path, seed * 7919u + 1u)} {
@@ -24,7 +25,8 @@ void MemoryNetwork::post(int from, const Message& message, bool reliable) {
 
 void MemoryNetwork::deliver(const std::function<void(int side, const Message&)>& receive) {
     while (!onTheWay.empty() && onTheWay.top().at <= clock) {
-        const Packet packet = onTheWay.top();
+        // Moved out: the top is popped at once, and its order is not consulted again.
+        const Packet packet = std::move(const_cast<Packet&>(onTheWay.top()));
         onTheWay.pop();
         if (Message::decode(packet.bytes.data(), packet.bytes.size(), decoded)) receive(packet.to, decoded);
         else ++refused;

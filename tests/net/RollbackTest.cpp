@@ -116,6 +116,29 @@ TEST(Rollback, TwoMachinesOverBadLinesPlayTheGameOfTheSameInputsWithoutNetwork) 
     }
 }
 
+// The harness as the real game will use it: a hundred whole games of 90 s over lines
+// of every kind, each with its own seed, on the test clock.
+TEST(Rollback, AHundredGamesOverEveryLineStayOneGame) {
+    constexpr int kGames = 100;
+    constexpr double kGameSeconds = 90.0;
+    int apart = 0, unsettled = 0, differing = 0;
+    for (int game = 0; game < kGames; ++game) {
+        const std::uint32_t seed = 1000u + static_cast<std::uint32_t>(game);
+        const Line& line = kLines[game % (sizeof kLines / sizeof kLines[0])];
+        Pair pair(toyGame(seed), settingsFor(line, seed));
+        pair.play(kGameSeconds);
+        unsettled += !pair.settle(10.0);
+        Pair::Machine& host = pair.machine(0);
+        Pair::Machine& joiner = pair.machine(1);
+        apart += host.session->desynced() || joiner.session->desynced();
+        const std::uint32_t steps = std::min(host.session->confirmedSteps(), joiner.session->confirmedSteps());
+        differing += upTo(host.session->confirmedInputs(), steps) != upTo(joiner.session->confirmedInputs(), steps);
+    }
+    EXPECT_EQ(apart, 0);
+    EXPECT_EQ(unsettled, 0);
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(Rollback, GamesThatComeApartStopOnBothMachinesAtTheFirstHashThatDiffers) {
     Pair pair(toyGame(5), settingsFor(kLines[2], 5));
     pair.machine(1).sim->nudgeAt = 100;
