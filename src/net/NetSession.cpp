@@ -19,6 +19,8 @@ constexpr enet_uint32 kHelloMs = 5000;
 // How long leaving waits for the partner to hear the goodbye.
 constexpr enet_uint32 kGoodbyeMs = 1000;
 constexpr enet_uint32 kGoodbyeWaitMs = 10;
+// Game messages kept for the game between two of its frames.
+constexpr std::size_t kMaxWaiting = 256;
 
 // ENet is started once however many sessions exist.
 int libraryUsers = 0;
@@ -212,7 +214,8 @@ void NetSession::handleMessage(const Message& message) {
         }
         break;
     case State::kStarted:
-        if (message.kind == Message::kInputs || message.kind == Message::kHash) {
+        // An honest partner sends a few a frame; a flood waits for no one.
+        if ((message.kind == Message::kInputs || message.kind == Message::kHash) && received.size() < kMaxWaiting) {
             received.push_back(message);
             return;
         }
