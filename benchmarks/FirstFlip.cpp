@@ -18,6 +18,7 @@ struct ALLEGRO_DISPLAY;
 struct ALLEGRO_SAMPLE;
 struct ALLEGRO_BITMAP;
 struct ALLEGRO_FONT;
+struct ALLEGRO_FILE;
 
 namespace {
 
@@ -72,19 +73,20 @@ extern "C" bool al_reserve_samples(int n) {
     return timed(kReserve, real, n);
 }
 
-extern "C" ALLEGRO_SAMPLE* al_load_sample(const char* path) {
-    static auto real = next<ALLEGRO_SAMPLE* (*)(const char*)>("al_load_sample");
-    return timed(kSample, real, path);
+// The game reads each asset itself and hands Allegro its bytes as a memory file.
+extern "C" ALLEGRO_SAMPLE* al_load_sample_f(ALLEGRO_FILE* file, const char* ident) {
+    static auto real = next<ALLEGRO_SAMPLE* (*)(ALLEGRO_FILE*, const char*)>("al_load_sample_f");
+    return timed(kSample, real, file, ident);
 }
 
-extern "C" ALLEGRO_BITMAP* al_load_bitmap(const char* path) {
-    static auto real = next<ALLEGRO_BITMAP* (*)(const char*)>("al_load_bitmap");
-    return timed(kBitmap, real, path);
+extern "C" ALLEGRO_BITMAP* al_load_bitmap_f(ALLEGRO_FILE* file, const char* ident) {
+    static auto real = next<ALLEGRO_BITMAP* (*)(ALLEGRO_FILE*, const char*)>("al_load_bitmap_f");
+    return timed(kBitmap, real, file, ident);
 }
 
-extern "C" ALLEGRO_FONT* al_load_ttf_font(const char* path, int size, int flags) {
-    static auto real = next<ALLEGRO_FONT* (*)(const char*, int, int)>("al_load_ttf_font");
-    return timed(kFont, real, path, size, flags);
+extern "C" ALLEGRO_FONT* al_load_ttf_font_f(ALLEGRO_FILE* file, const char* name, int size, int flags) {
+    static auto real = next<ALLEGRO_FONT* (*)(ALLEGRO_FILE*, const char*, int, int)>("al_load_ttf_font_f");
+    return timed(kFont, real, file, name, size, flags);
 }
 
 // A looping sample is the music, which starts with a game; the game's end stops every sample.

@@ -201,7 +201,7 @@ def main():
     row("↳ creating the display (ms, wall)", each(lambda b: b.start("display_ms")))
     row("↳ display made → first frame flipped (ms, wall)", each(lambda b: b.start("first_frame_ms")))
     for call, what in (("install_system", "al_init"), ("install_audio", "al_install_audio"),
-                       ("load_sample", "al_load_sample (the music)"), ("load_bitmap", "al_load_bitmap")):
+                       ("load_sample", "al_load_sample_f (the music)"), ("load_bitmap", "al_load_bitmap_f")):
         row(f"↳ ↳ of which in {what} (ms, wall)", each(lambda b, c=call: b.start(c + "_ms")))
     row("↳ start-up processor time, all threads (ms)", each(lambda b: b.start("cpu_ms")))
     row("↳ floor processor time, all threads (ms)",

@@ -43,6 +43,10 @@ static std::vector<std::string> demoFiles(const Paths& paths) {
 
 // Writes each "key=value" into the settings file; the program then ends.
 static int changeSettings(const std::string& path, const std::vector<std::string>& changes) {
+    if (path.empty()) {
+        std::fprintf(stderr, "the settings cannot be saved: there is no folder for them\n");
+        return 1;
+    }
     for (const std::string& change : changes) {
         const std::size_t equals = change.find('=');
         std::string problem;
@@ -87,11 +91,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     static const Paths paths = Paths::decide();
+    for (const std::string& note : paths.notes) std::fprintf(stderr, "%s: %s\n", program.c_str(), note.c_str());
     if (!paths.error.empty()) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), paths.error.c_str());
         return 1;
     }
-    paths.prepare();
+    const std::string unprepared = paths.prepare();
+    if (!unprepared.empty()) std::fprintf(stderr, "%s: %s\n", program.c_str(), unprepared.c_str());
     Assets::setDataFolder(paths.data);
 
     // Allegro's config API wants the system up; changing settings needs nothing more.
@@ -124,7 +130,8 @@ int main(int argc, char** argv) {
     static Game::GameScreen* game = new Game::GameScreen(gameKeys());
     static Game::GameOverScreen* gameOver = new Game::GameOverScreen(initialsKeys());
     gameOver->table.path = paths.highscores;
-    static Game::Screen* demo = new Game::DemoScreen(gameKeys(), demoFiles(paths));
+    game->handResult = [](const GameResult& result) { gameOver->result = result; };
+    static Game::Screen* demo = new Game::DemoScreen(demoFiles(paths));
     engine->addScreen(Game::kTitleScreen, title);
     engine->addScreen(Game::kInfoScreen, info);
     engine->addScreen(Game::kGameScreen, game);
@@ -136,7 +143,7 @@ int main(int argc, char** argv) {
     if (!options.replay.empty()) {
         // The heroes' classes tell whether this game makes the same game from the seed.
         int classes[2];
-        Game::GameScreen::heroClassesFor(replay.seed, classes);
+        Match::heroClassesFor(replay.seed, classes);
         if (classes[0] != replay.classes[0] || classes[1] != replay.classes[1]) {
             std::fprintf(stderr, "%s: cannot replay %s: it was recorded by another version of the game\n", program.c_str(),
                          options.replay.c_str());

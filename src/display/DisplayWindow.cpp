@@ -6,7 +6,8 @@ namespace Game {
 
 namespace {
 
-constexpr int kWindowFlags = ALLEGRO_WINDOWED | ALLEGRO_RESIZABLE;
+// Frames are drawn only when the picture changes, so an uncovered window must be told.
+constexpr int kWindowFlags = ALLEGRO_WINDOWED | ALLEGRO_RESIZABLE | ALLEGRO_GENERATE_EXPOSE_EVENTS;
 // The programmable pipeline lets the viewport scale pixel art sharply; a display
 // without it still works, with plainer filtering.
 constexpr int kShaderFlags = ALLEGRO_OPENGL | ALLEGRO_PROGRAMMABLE_PIPELINE;
@@ -38,7 +39,7 @@ bool DisplayWindow::open(bool fullscreen, ALLEGRO_EVENT_QUEUE* queue) {
     if (fullscreen) {
         // Made screen-sized, as where no window manager does it (a bare X cabinet).
         const bool known = monitor.x2 > monitor.x1 && monitor.y2 > monitor.y1;
-        display = create(ALLEGRO_FULLSCREEN_WINDOW | ALLEGRO_RESIZABLE, known ? monitor.x2 - monitor.x1 : windowWidth,
+        display = create(ALLEGRO_FULLSCREEN_WINDOW | ALLEGRO_RESIZABLE | ALLEGRO_GENERATE_EXPOSE_EVENTS, known ? monitor.x2 - monitor.x1 : windowWidth,
                          known ? monitor.y2 - monitor.y1 : windowHeight);
         if (!display) std::fprintf(stderr, "failed to open fullscreen, opening a window!\n");
     }
@@ -115,6 +116,8 @@ bool DisplayWindow::handle(const ALLEGRO_EVENT& event) {
             al_set_target_backbuffer(display);
         }
         return true;
+    case ALLEGRO_EVENT_DISPLAY_EXPOSE:
+        return true;
     case ALLEGRO_EVENT_DISPLAY_HALT_DRAWING:
         halted = true;
         if (display) al_acknowledge_drawing_halt(display);
@@ -130,6 +133,20 @@ bool DisplayWindow::handle(const ALLEGRO_EVENT& event) {
         // The scaled picture's texture went with the display; it is made again.
         viewport.release();
         halted = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DisplayWindow::showsAnew(const ALLEGRO_EVENT& event) {
+    switch (event.type) {
+    case ALLEGRO_EVENT_DISPLAY_EXPOSE:
+    case ALLEGRO_EVENT_DISPLAY_RESIZE:
+    case ALLEGRO_EVENT_DISPLAY_SWITCH_IN:
+    case ALLEGRO_EVENT_DISPLAY_SWITCH_OUT:
+    case ALLEGRO_EVENT_DISPLAY_RESUME_DRAWING:
+    case ALLEGRO_EVENT_DISPLAY_FOUND:
         return true;
     default:
         return false;

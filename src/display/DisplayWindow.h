@@ -24,6 +24,9 @@ public:
     // Takes the display's own events and the fullscreen keys; true when the event
     // was one of those and must go no further.
     bool handle(const ALLEGRO_EVENT& event);
+    // True for the events after which the window must be drawn again even if the
+    // picture did not change (uncovered, resized, switched to, drawable again).
+    static bool showsAnew(const ALLEGRO_EVENT& event);
     // Switches between window and fullscreen; stays as it was when that fails.
     bool setFullscreen(bool on);
     bool isFullscreen() const;

@@ -6,11 +6,12 @@
 #include <allegro5/allegro_primitives.h>
 #include <allegro5/allegro_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 
-#include "display/Window.h"
 #include "engine/Assets.h"
 #include "engine/Screen.h"
+#include "engine/Sound.h"
 #include "system/QuitSignal.h"
 
 namespace Game {
@@ -35,7 +36,9 @@ Engine::Engine() {
     check(system && al_init_acodec_addon(), "failed to initialize the audio codec addon!");
     // Reserving voices without an audio system aborts inside Allegro: skip it then.
     check(audio && al_reserve_samples(kReservedSamples), "failed to reserve samples for audio!");
-    const bool mouse = check(system && al_install_mouse(), "failed to initialize the mouse!");
+    // The pointer is only hidden in fullscreen: its events are not listened to, since no
+    // screen uses them and its moves would only wake the loop.
+    check(system && al_install_mouse(), "failed to initialize the mouse!");
     const bool keyboard = check(system && al_install_keyboard(), "failed to initialize the keyboard!");
     const bool pads = check(system && al_install_joystick(), "failed to initialize the joysticks!");
     check(system && al_init_image_addon(), "Failed to initialize al_init_image_addon!");
@@ -46,25 +49,30 @@ Engine::Engine() {
     if (!music) std::printf("Audio clip sample not loaded!\n");
     eventQueue = system ? al_create_event_queue() : nullptr;
     check(eventQueue != nullptr, "failed to create event_queue!");
-    if (eventQueue && mouse) al_register_event_source(eventQueue, al_get_mouse_event_source());
     if (eventQueue && keyboard) al_register_event_source(eventQueue, al_get_keyboard_event_source());
     if (eventQueue && pads) al_register_event_source(eventQueue, al_get_joystick_event_source());
+    wait = [this](double seconds) {
+        if (eventQueue) al_wait_for_event_timed(eventQueue, nullptr, static_cast<float>(seconds));
+        else al_rest(seconds);
+    };
     controls.pads.scan();
     currentScreen = 0;
     quit = false;
-    finalScore = 0;
     if (system) {
         al_set_new_bitmap_flags(ALLEGRO_NO_PREMULTIPLIED_ALPHA);
         al_set_blender(ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA);
     }
 }
 
+Engine::~Engine() {
+    Sound::stopAll();
+    if (music) al_destroy_audio_stream(music);
+}
+
 void Engine::addScreen(int id, Screen* screen) { screens[id] = screen; }
 
 bool Engine::run(bool fullscreen) {
     QuitSignal::install();
-    // The game's picture keeps this size whatever the window's; the viewport scales it.
-    Window::getInstance()->setSize(kWidth, kHeight);
     if (!eventQueue) return false;
     if (!displayWindow.open(fullscreen, eventQueue)) return false;
     display = displayWindow.display;
@@ -76,13 +84,15 @@ bool Engine::run(bool fullscreen) {
 void Engine::loop() {
     accumulator = 0.0;
     lastTime = clock();
+    stale = touched = true;
     while (!quit) pass();
     screens[currentScreen]->programEnds(this);
 }
 
 void Engine::pass() {
-    accumulator += clock() - lastTime;
-    lastTime = clock();
+    const double now = clock();
+    accumulator = std::min(accumulator + (now - lastTime), kMaxCatchUp);
+    lastTime = now;
 
     ALLEGRO_EVENT event;
     while (eventQueue && al_get_next_event(eventQueue, &event)) dispatch(event);
@@ -91,19 +101,28 @@ void Engine::pass() {
     while (accumulator >= kStep) {
         accumulator -= kStep;
         screens[currentScreen]->update(this, kStep);
+        touched = true;
         // Time spent inside update is deliberately not simulated.
         lastTime = clock();
     }
 
-    draw(accumulator);
-    rest(kRestSeconds);
+    // A frame the screen would draw as it is already shown is not drawn again.
+    if ((stale || screens[currentScreen]->pictureChanged(touched, accumulator)) && draw(accumulator)) {
+        stale = touched = false;
+        rest(kRestSeconds);
+    } else if (!quit) {
+        wait(untilNextStep());
+    }
 }
+
+double Engine::untilNextStep() const { return std::max(0.0, kStep - accumulator - (clock() - lastTime)); }
 
 void Engine::dispatch(ALLEGRO_EVENT& event) {
     if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
         quit = true;
         return;
     }
+    if (DisplayWindow::showsAnew(event)) stale = true;
     if (displayWindow.handle(event)) return;
     // Keys released in another window never come back to us as key-ups: the
     // screen lets go of what it holds, and the pads forget theirs on every screen.
@@ -112,24 +131,27 @@ void Engine::dispatch(ALLEGRO_EVENT& event) {
         controls.releaseAll();
     }
     screens[currentScreen]->handleEvents(this, &event);
+    touched = true;
 }
 
-void Engine::draw(double remainder) {
+bool Engine::draw(double remainder) {
     // Without a window (tests, benchmarks) the screen draws onto whatever target is set.
     if (!displayWindow.display) {
         screens[currentScreen]->render(this, remainder);
         if (display) al_flip_display();
-        return;
+        return true;
     }
-    if (!displayWindow.beginFrame()) return;
+    if (!displayWindow.beginFrame()) return false;
     screens[currentScreen]->render(this, remainder);
     displayWindow.endFrame();
+    return true;
 }
 
 void Engine::jumpScreen(int id) {
     screens[currentScreen]->stop(this);
     currentScreen = id;
     screens[currentScreen]->start(this);
+    stale = true;
 }
 
 }  // namespace Game

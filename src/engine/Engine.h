@@ -20,15 +20,14 @@ public:
     static constexpr double kStep = 1.0 / 60.0;
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 720;
+    // The most game time one pass catches up (15 updates). A pass on a loaded machine
+    // may take a few frames, and that time is still played; a longer gap is a stall
+    // (the process stopped, the machine suspended) that nobody saw, so it is dropped
+    // and the game pauses through it instead of running it all at once.
+    static constexpr double kMaxCatchUp = 0.25;
 
     Screen* screens[kMaxScreens] = {};
     int currentScreen = 0;
-    // Result of the last game, left by the game screen for the game-over screen.
-    int finalScore = 0;
-    int player1Class = 0;
-    int player2Class = 0;
-    // The result is a replayed game's: shown, never entered into the table.
-    bool resultReplayed = false;
     double accumulator = 0.0;
     double lastTime = 0.0;
     bool quit = false;
@@ -38,13 +37,20 @@ public:
     // Keys and pads, turned into the game's inputs for every screen.
     Controls controls;
     ALLEGRO_EVENT_QUEUE* eventQueue = nullptr;
-    ALLEGRO_SAMPLE* music = nullptr;
+    // Streamed as it plays, owned here.
+    ALLEGRO_AUDIO_STREAM* music = nullptr;
 
-    // The loop's time source and pause; tests swap them to run the loop without waiting.
+    // The loop's time source, its pause after a frame, and its wait while nothing is to
+    // be drawn: until an event arrives or the time given passes. Tests swap them to run
+    // the loop without waiting.
     std::function<double()> clock = al_get_time;
     std::function<void(double)> rest = al_rest;
+    std::function<void(double)> wait;
 
     Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
     void addScreen(int id, Screen* screen);
     // Opens the display (fullscreen when asked) and runs the loop until quit (a screen,
@@ -61,7 +67,16 @@ public:
 
 private:
     void pass();
-    void draw(double remainder);
+    // False when the display could not be drawn to.
+    bool draw(double remainder);
+    // Seconds until the next update is due.
+    double untilNextStep() const;
+
+    // The window does not show the current screen's last frame (a jump, an expose,
+    // a resize): the next pass draws whatever the screen says.
+    bool stale = true;
+    // An update ran or an event reached the screen since the last frame.
+    bool touched = true;
 };
 
 }  // namespace Game

@@ -17,6 +17,14 @@ public:
     virtual void update(Engine* engine, double dt) = 0;
     // remainder: unsimulated time, at least 0 and less than one step.
     virtual void render(Engine* engine, double remainder) = 0;
+    // Whether render with this remainder would draw other pixels than the frame this
+    // screen drew last; `touched`: an update ran or an event reached the screen since.
+    // The loop draws only when it would. Unless a screen knows better, it always would.
+    virtual bool pictureChanged(bool touched, double remainder) const {
+        (void)touched;
+        (void)remainder;
+        return true;
+    }
     // The window lost the keyboard: the releases of held keys go elsewhere, so
     // everything held is let go now, as if released.
     virtual void releaseHeld(Engine*) {}

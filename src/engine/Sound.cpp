@@ -12,13 +12,13 @@ bool muted = false;
 
 float musicGain = kFullGain;
 float effectsGain = kFullGain;
+// The music stream last started, stopped with the effects.
+ALLEGRO_AUDIO_STREAM* playingMusic = nullptr;
 
-void start(ALLEGRO_SAMPLE* sample, ALLEGRO_PLAYMODE mode) {
+void start(ALLEGRO_SAMPLE* sample) {
     // Allegro asserts when asked to play without an audio system.
     if (muted || !sample || !al_is_audio_installed()) return;
-    // The music is the only sample that loops.
-    const float gain = mode == ALLEGRO_PLAYMODE_LOOP ? musicGain : effectsGain;
-    al_play_sample(sample, gain, kPan, kSpeed, mode, nullptr);
+    al_play_sample(sample, effectsGain, kPan, kSpeed, ALLEGRO_PLAYMODE_ONCE, nullptr);
 }
 }  // namespace
 
@@ -30,17 +30,31 @@ void Sound::setVolumes(float music, float effects) {
 void Sound::play(ALLEGRO_SAMPLE*& slot, const char* path) {
     if (muted) return;
     if (onPlay) onPlay(path);
-    start(Assets::load(slot, path), ALLEGRO_PLAYMODE_ONCE);
+    start(Assets::load(slot, path));
 }
 
-void Sound::play(ALLEGRO_SAMPLE* sample) { start(sample, ALLEGRO_PLAYMODE_ONCE); }
+void Sound::play(ALLEGRO_SAMPLE* sample) { start(sample); }
 
-void Sound::playLooping(ALLEGRO_SAMPLE* sample) { start(sample, ALLEGRO_PLAYMODE_LOOP); }
+void Sound::playLooping(ALLEGRO_AUDIO_STREAM* music) {
+    if (muted || !music || !al_is_audio_installed()) return;
+    ALLEGRO_MIXER* mixer = al_get_default_mixer();
+    if (!al_get_audio_stream_attached(music) && (!mixer || !al_attach_audio_stream_to_mixer(music, mixer))) return;
+    // Stopped and rewound, the stream starts again from its very first sample.
+    al_set_audio_stream_playing(music, false);
+    al_rewind_audio_stream(music);
+    al_set_audio_stream_playmode(music, ALLEGRO_PLAYMODE_LOOP);
+    al_set_audio_stream_gain(music, musicGain);
+    al_set_audio_stream_playing(music, true);
+    playingMusic = music;
+}
 
 void Sound::setMuted(bool on) { muted = on; }
 
 bool Sound::isMuted() { return muted; }
 
 void Sound::stopAll() {
-    if (al_is_audio_installed()) al_stop_samples();
+    if (!al_is_audio_installed()) return;
+    al_stop_samples();
+    if (playingMusic) al_set_audio_stream_playing(playingMusic, false);
+    playingMusic = nullptr;
 }

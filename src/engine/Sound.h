@@ -5,16 +5,18 @@
 #include <functional>
 #include <string>
 
-// Plays the game's samples. Effects play once, centred, normal speed; only the
-// music loops. Both play at their volume from the settings, full (gain 1) unless
-// the player turned one down. Without an audio system or a loaded sample nothing plays.
+// Plays the game's sounds. Effects are samples and play once, centred, normal speed;
+// the music is a stream and loops, from its beginning each time it starts. Both play
+// at their volume from the settings, full (gain 1) unless the player turned one down.
+// Without an audio system or a loaded sound nothing plays.
 class Sound {
 public:
     // Loads the sample into its slot if needed and plays it once.
     static void play(ALLEGRO_SAMPLE*& slot, const char* path);
     // Plays an already loaded sample once (null: nothing).
     static void play(ALLEGRO_SAMPLE* sample);
-    static void playLooping(ALLEGRO_SAMPLE* sample);
+    static void playLooping(ALLEGRO_AUDIO_STREAM* music);
+    // Stops the effects and the music.
     static void stopAll();
     // While muted nothing starts playing, effects nor music (the attract demo).
     static void setMuted(bool muted);

@@ -16,8 +16,6 @@ public:
     void update(double dt) override;
     void render(double remainder) override;
     bool isFinished() override;
-    // The veil's alpha (0 .. 255) a render with this remainder draws.
-    virtual int alpha(double remainder) const = 0;
 
 protected:
     // 0 at the start, 1 at the end; the remainder smooths it between ticks.

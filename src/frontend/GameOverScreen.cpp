@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "display/Window.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
@@ -14,9 +13,11 @@
 namespace Game {
 
 ALLEGRO_SAMPLE* GameOverScreen::confirm = nullptr;
+ALLEGRO_SAMPLE* GameOverScreen::sting = nullptr;
 
 namespace {
 const char* const kConfirmPath = "resources/sound/heal.wav";
+const char* const kStingPath = "resources/sound/gameover.wav";
 const char* const kNewName = "AAA";
 constexpr int kTitleSize = 50;
 constexpr int kTextSize = 32;
@@ -55,7 +56,7 @@ GameOverScreen::~GameOverScreen() {
     if (textFont) al_destroy_font(textFont);
 }
 
-void GameOverScreen::start(Engine* engine) {
+void GameOverScreen::start(Engine*) {
     table.open();
     leaving = false;
     fadeIn.reset(new Fadein(al_map_rgb(0, 0, 0), kFadeSeconds));
@@ -64,28 +65,28 @@ void GameOverScreen::start(Engine* engine) {
     entering = false;
     newRow = kNoRow;
     cursor1 = cursor2 = 0;
-    replayed = engine->resultReplayed;
-    if (!replayed) placeResult(engine);
+    replayed = result.replayed;
+    if (!replayed) placeResult();
 }
 
-void GameOverScreen::placeResult(const Engine* engine) {
+void GameOverScreen::placeResult() {
     std::vector<Score>& scores = table.scores;
     const auto lower = std::find_if(scores.begin(), scores.end(),
-                                    [engine](const Score& s) { return s.points < engine->finalScore; });
+                                    [this](const Score& s) { return s.points < result.points; });
     if (lower == scores.end()) return;
-    Score result;
-    result.points = engine->finalScore;
-    result.player1Class = engine->player1Class;
-    result.player2Class = engine->player2Class;
-    result.player1Name = result.player2Name = kNewName;
+    Score entry;
+    entry.points = result.points;
+    entry.player1Class = result.classes[0];
+    entry.player2Class = result.classes[1];
+    entry.player1Name = entry.player2Name = kNewName;
     scores.pop_back();
-    scores.push_back(result);
+    scores.push_back(entry);
     std::stable_sort(scores.begin(), scores.end(), [](const Score& a, const Score& b) { return a.points > b.points; });
     // The stable sort leaves the new entry below every kept entry with as many
     // points or more. In a sorted file that is the first lower row; counting
     // keeps the players on their own entry even when the file was not sorted.
     const auto atLeast = std::count_if(scores.begin(), scores.end(),
-                                       [engine](const Score& s) { return s.points >= engine->finalScore; });
+                                       [this](const Score& s) { return s.points >= result.points; });
     newRow = static_cast<int>(atLeast) - 1;
     entering = true;
 }
@@ -111,6 +112,7 @@ void GameOverScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
 }
 
 void GameOverScreen::act(int player, InitialsLayout::Action action) {
+    edited = true;
     const bool forwardOrBack = action == InitialsLayout::kForward || action == InitialsLayout::kBack;
     if (!entering) {
         if (forwardOrBack) leave();
@@ -153,7 +155,11 @@ void GameOverScreen::update(Engine* engine, double dt) {
         else transition->update(dt);
     } else if (transition) {
         transition->update(dt);
-        if (transition->isFinished()) transition = nullptr;
+        if (transition->isFinished()) {
+            transition = nullptr;
+            // Once "GAME OVER" stands in full, after any sting of the game's own end.
+            Sound::play(sting, kStingPath);
+        }
     }
 }
 
@@ -206,8 +212,14 @@ void GameOverScreen::drawRow(int row, int width) const {
     drawPortrait(score.player2Class, centre + kPortrait2Offset, top);
 }
 
-void GameOverScreen::render(Engine* engine, double remainder) {
-    const int width = Window::getInstance()->getWidth();
+bool GameOverScreen::pictureChanged(bool, double remainder) const {
+    return edited || !titleFont || !textFont || Transition::veilOf(transition, remainder) != shownVeil;
+}
+
+void GameOverScreen::render(Engine*, double remainder) {
+    edited = false;
+    shownVeil = Transition::veilOf(transition, remainder);
+    const int width = Engine::kWidth;
     const int centre = width / 2;
     al_clear_to_color(al_map_rgb(0, 0, 0));
     Assets::load(titleFont, Assets::kFontPath, kTitleSize);
@@ -222,13 +234,13 @@ void GameOverScreen::render(Engine* engine, double remainder) {
     } else {
         if (textFont) {
             char gold[16];
-            std::snprintf(gold, sizeof gold, "%d", engine->finalScore);
+            std::snprintf(gold, sizeof gold, "%d", result.points);
             al_draw_text(textFont, yellow(), centre, kMoreGoldY, ALLEGRO_ALIGN_CENTRE,
                          replayed ? "The replayed game's gold:" : "Get more gold to beat the high score!");
             al_draw_text(textFont, yellow(), centre, kFinalScoreY, ALLEGRO_ALIGN_CENTRE, gold);
         }
-        drawPortrait(engine->player1Class, centre + kPortrait1Offset, kFinalPortraitY);
-        drawPortrait(engine->player2Class, centre + kPortrait2Offset, kFinalPortraitY);
+        drawPortrait(result.classes[0], centre + kPortrait1Offset, kFinalPortraitY);
+        drawPortrait(result.classes[1], centre + kPortrait2Offset, kFinalPortraitY);
     }
     if (transition) transition->render(remainder);
 }

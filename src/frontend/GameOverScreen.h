@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/Screen.h"
+#include "play/GameResult.h"
 #include "frontend/Fadein.h"
 #include "frontend/Fadeout.h"
 #include "frontend/HighScoreTable.h"
@@ -30,6 +31,7 @@ public:
     static constexpr int kConfirmed = kNameLength;
 
     static ALLEGRO_SAMPLE* confirm;
+    static ALLEGRO_SAMPLE* sting;
 
     // Loaded by the first draw and kept as long as the screen (the whole program).
     ALLEGRO_FONT* titleFont = nullptr;
@@ -50,6 +52,8 @@ public:
     // Letter position of each player: 0 to 2 while editing, kConfirmed when done.
     int cursor1 = 0;
     int cursor2 = 0;
+    // The result to show, handed on by the game screen before this screen starts.
+    GameResult result;
     // Showing a replayed game's result: the table is only shown, never changed.
     bool replayed = false;
     HighScoreTable table;
@@ -61,11 +65,12 @@ public:
     void handleEvents(Engine* engine, ALLEGRO_EVENT* event) override;
     void update(Engine* engine, double dt) override;
     void render(Engine* engine, double remainder) override;
+    bool pictureChanged(bool touched, double remainder) const override;
     // A new result is saved as it stands, as leaving by Escape would.
     void programEnds(Engine* engine) override;
 
 private:
-    void placeResult(const Engine* engine);
+    void placeResult();
     void act(int player, InitialsLayout::Action action);
     void leave();
     // The hero drawing the portrait of a class code, or null for an unknown code.
@@ -76,6 +81,10 @@ private:
     void drawCursor(const std::string& name, int cursor, float x, float y, int align) const;
 
     const InitialsLayout& keys;
+    // The players changed a letter or a cursor since the last frame.
+    bool edited = true;
+    // The veil of the frame drawn last.
+    int shownVeil = Transition::kNoVeil;
 };
 
 }  // namespace Game

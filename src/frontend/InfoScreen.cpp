@@ -51,7 +51,12 @@ void InfoScreen::update(Engine* engine, double dt) {
     }
 }
 
+bool InfoScreen::pictureChanged(bool, double remainder) const {
+    return !instructionsImage || Transition::veilOf(transition, remainder) != shownVeil;
+}
+
 void InfoScreen::render(Engine*, double remainder) {
+    shownVeil = Transition::veilOf(transition, remainder);
     Assets::load(instructionsImage, kInstructionsPath);
     al_clear_to_color(al_map_rgb(0, 0, 0));
     if (instructionsImage) al_draw_bitmap(instructionsImage, 0, 0, 0);

@@ -35,6 +35,11 @@ public:
     void handleEvents(Engine* engine, ALLEGRO_EVENT* event) override;
     void update(Engine* engine, double dt) override;
     void render(Engine* engine, double remainder) override;
+    bool pictureChanged(bool touched, double remainder) const override;
+
+private:
+    // The veil of the frame drawn last: the picture under it never changes.
+    int shownVeil = Transition::kNoVeil;
 };
 
 }  // namespace Game

@@ -128,7 +128,17 @@ void TitleScreen::leave(Engine* engine, double dt) {
     else transition->update(dt);
 }
 
+TitleScreen::Look TitleScreen::look(double remainder) const {
+    return Look{titleY, textVisible, starting, Transition::veilOf(transition, remainder)};
+}
+
+bool TitleScreen::pictureChanged(bool, double remainder) const {
+    // A picture still missing is looked for again on every frame.
+    return !titleImage || !creditsImage || !font || !(look(remainder) == shown);
+}
+
 void TitleScreen::render(Engine*, double remainder) {
+    shown = look(remainder);
     Assets::load(titleImage, kTitlePath);
     Assets::load(creditsImage, kCreditsPath);
     Assets::load(font, Assets::kFontPath, kFontSize);
@@ -150,8 +160,8 @@ void TitleScreen::render(Engine*, double remainder) {
 void TitleScreen::drawInvitation(ALLEGRO_FONT* font) {
     if (!font) return;
     const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
-    al_draw_text(font, white, kCentreX, kPromptY, ALLEGRO_ALIGN_CENTRE, "Player 1 and Player 2");
-    al_draw_text(font, white, kCentreX, kPromptLine2Y, ALLEGRO_ALIGN_CENTRE, "press start together to begin");
+    al_draw_text(font, white, kCentreX, kPromptY, ALLEGRO_ALIGN_CENTRE, kInvitation[0]);
+    al_draw_text(font, white, kCentreX, kPromptLine2Y, ALLEGRO_ALIGN_CENTRE, kInvitation[1]);
 }
 
 }  // namespace Game

@@ -69,12 +69,29 @@ public:
     void update(Engine* engine, double dt) override;
     void render(Engine* engine, double remainder) override;
     void releaseHeld(Engine* engine) override;
+    bool pictureChanged(bool touched, double remainder) const override;
 
     // The blinking invitation to both players; the demo shows it too.
     static void drawInvitation(ALLEGRO_FONT* font);
+    // Its two lines.
+    static constexpr const char* kInvitation[2] = {"Player 1 and Player 2", "press start together to begin"};
     static constexpr int kFontSize = 24;
 
 private:
+    // What the picture is drawn from: two equal looks draw the same pixels.
+    struct Look {
+        double titleY;
+        bool textVisible;
+        bool starting;
+        int veil;
+        bool operator==(const Look& o) const {
+            return titleY == o.titleY && textVisible == o.textVisible && starting == o.starting && veil == o.veil;
+        }
+    };
+    Look look(double remainder) const;
+    // The look of the frame drawn last.
+    Look shown = {};
+
     void blink(double dt);
     void slideTitle(double dt);
     void leave(Engine* engine, double dt);

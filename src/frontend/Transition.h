@@ -10,6 +10,14 @@ public:
     // remainder: the screen's unsimulated time, added for a smoother fade between ticks.
     virtual void render(double remainder) = 0;
     virtual bool isFinished() = 0;
+    // The veil's alpha (0 .. 255) a render with this remainder draws.
+    virtual int alpha(double remainder) const = 0;
+
+    // What a screen's running transition (or none) adds to its picture, for telling frames apart.
+    static constexpr int kNoVeil = -1;
+    static int veilOf(const Transition* transition, double remainder) {
+        return transition ? transition->alpha(remainder) : kNoVeil;
+    }
 
 protected:
     // Covers the whole view with the colour's red, green and blue at this alpha;

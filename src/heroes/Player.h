@@ -52,6 +52,7 @@ public:
     Player();
     ~Player() override;
 
+    void hashInto(StateHash& hash) const override;
     BoundingBox hasMapCollision(Map* map) override;
     void update(double dt, Map* map, const EntityList& entities) override;
     bool isDead() override;
@@ -66,16 +67,19 @@ public:
     void playHurtSound();
     void playMissSound();
     // The icon of the current classId above the hero's head.
-    void renderWeakness();
+    void renderWeakness(const Camera& camera);
 
 protected:
+    // Finishes a copy made by a class's copy constructor: the slots get items of their
+    // own, and nothing is pending between steps.
+    Player* copySlots(Player* copy) const;
     // The numbers that make a class, set by each class's constructor.
     void setClassValues(int classId, int health, int attackDamage, int speed, int slotCount);
     // Starts the cooldown, holds the new attack for the game screen and plays its sound.
     void launchAttack(Entity* attack, double cooldown, ALLEGRO_SAMPLE*& sound, const char* soundPath);
     // The hero in the maze from cell (0, 0) of its sheet, the hurt overlay from
     // cell (0, 1) while hurt, then the class icon. A missing sheet draws no hero.
-    void drawHero(ALLEGRO_BITMAP* sheet);
+    void drawHero(const Camera& camera, ALLEGRO_BITMAP* sheet);
     // The HUD portrait: cell (0, 0), never mirrored, never hurt.
     void drawPortrait(ALLEGRO_BITMAP* sheet, int x, int y);
     // The hero's side of using slot i with `fresh`, a new instance of the slot's

@@ -28,14 +28,21 @@ const StepInputs& InputLedger::at(std::uint32_t step) const {
     return step < steps.size() ? steps[step] : empty;
 }
 
+void InputLedger::place(StepInputs& inputs, int hero, const InputEvent* events, std::size_t count) {
+    // Each hero's part of a step is placed once. Hero 1's inputs come first on both
+    // machines, whichever arrived first: the order decides what a swap redirects.
+    const auto where = hero == 0 ? inputs.inputs.begin() : inputs.inputs.end();
+    const auto at = inputs.inputs.insert(where, count, StepInputs::Input{hero, InputEvent()});
+    for (std::size_t i = 0; i < count; ++i) at[static_cast<std::ptrdiff_t>(i)].event = events[i];
+}
+
 void InputLedger::addLocal(InputEvent event) { pending.push_back(event); }
 
 void InputLedger::sealLocal(std::uint32_t step) {
     if (step != localSealed) return;
-    std::vector<InputEvent>& mine = slot(step).hero[local];
     // More than a step carries waits for the next one, in order: nothing is lost.
     const std::size_t taken = std::min<std::size_t>(pending.size(), Message::kMaxEventsPerStep);
-    mine.assign(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(taken));
+    place(slot(step), local, pending.data(), taken);
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(taken));
     ++localSealed;
 }
@@ -51,9 +58,7 @@ std::uint32_t InputLedger::receive(const Message& message) {
         // An honest partner is never far ahead of the local steps; a hostile one may
         // not make the ledger grow without end.
         if (step == remoteKnown && step < localSealed + kMaxLead) {
-            std::vector<InputEvent>& theirs = slot(step).hero[remote];
-            theirs.assign(message.events.begin() + static_cast<std::ptrdiff_t>(at),
-                          message.events.begin() + static_cast<std::ptrdiff_t>(at + n));
+            place(slot(step), remote, message.events.data() + at, n);
             if (n > 0 && firstNonEmpty == kNone) firstNonEmpty = step;
             ++remoteKnown;
         }
@@ -70,8 +75,12 @@ void InputLedger::fill(Message& message) const {
     message.events.clear();
     const std::uint32_t last = std::min<std::uint32_t>(localSealed, partnerHas + Message::kMaxSteps);
     for (std::uint32_t step = partnerHas; step < last; ++step) {
-        const std::vector<InputEvent>& mine = steps[step].hero[local];
-        message.counts.push_back(static_cast<std::uint8_t>(mine.size()));
-        message.events.insert(message.events.end(), mine.begin(), mine.end());
+        std::uint8_t count = 0;
+        for (const StepInputs::Input& input : steps[step].inputs) {
+            if (input.hero != local) continue;
+            message.events.push_back(input.event);
+            ++count;
+        }
+        message.counts.push_back(count);
     }
 }

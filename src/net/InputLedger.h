@@ -31,7 +31,7 @@ public:
     // Steps both players' inputs are known for.
     std::uint32_t confirmedEnd() const { return localSealed < remoteKnown ? localSealed : remoteKnown; }
 
-    // Both heroes' inputs for a step, the partner's predicted where not yet known.
+    // Both heroes' inputs for a step, hero 1's first, the partner's predicted where not yet known.
     const StepInputs& at(std::uint32_t step) const;
 
     // Takes the partner's inputs from an Inputs message. Returns the first step newly
@@ -44,6 +44,7 @@ public:
 
 private:
     StepInputs& slot(std::uint32_t step);
+    static void place(StepInputs& inputs, int hero, const InputEvent* events, std::size_t count);
 
     int local;
     int remote;

@@ -89,8 +89,8 @@ public:
     std::vector<Replay::Input> confirmedInputs() const {
         std::vector<Replay::Input> inputs;
         for (std::uint32_t s = 0; s < confirmedSteps(); ++s)
-            for (int hero = 0; hero < 2; ++hero)
-                for (InputEvent event : ledger.at(s).hero[hero]) inputs.push_back({static_cast<int>(s), hero, event});
+            for (const StepInputs::Input& input : ledger.at(s).inputs)
+                inputs.push_back({static_cast<int>(s), input.hero, input.event});
         return inputs;
     }
 

@@ -3,10 +3,12 @@
 #include <allegro5/allegro_primitives.h>
 
 #include <cstdio>
+#include <string>
 
 #include "engine/Assets.h"
 #include "heroes/Player.h"
 #include "items/Item.h"
+#include "play/HeroMarkers.h"
 
 namespace {
 
@@ -25,6 +27,9 @@ constexpr int kFrameY = 20;
 constexpr int kOneSlotRow = 120;
 constexpr int kGoldY = 116;
 constexpr int kNameY = 20;
+// The player's badge beside the name, as it stands beside the hero.
+constexpr int kBadgeGap = 4;
+constexpr int kBadgeY = 14;
 constexpr int kBarTop = 46;
 constexpr int kBarBottom = 62;
 constexpr double kBarLength = 116.0;
@@ -100,7 +105,13 @@ void Hud::drawHero(Player* hero, int side) const {
         char gold[16];
         std::snprintf(gold, sizeof gold, "%d", hero->gold);
         al_draw_text(hudFont, white, at.goldX, kGoldY, ALLEGRO_ALIGN_CENTRE, gold);
-        al_draw_text(hudFont, white, at.nameX, kNameY, at.nameAlign, hero->getName().c_str());
+        const std::string name = hero->getName();
+        al_draw_text(hudFont, white, at.nameX, kNameY, at.nameAlign, name.c_str());
+        const int nameWidth = al_get_text_width(hudFont, name.c_str());
+        const int badgeX = at.nameAlign == ALLEGRO_ALIGN_LEFT
+                               ? at.nameX + nameWidth + kBadgeGap
+                               : at.nameX - nameWidth - kBadgeGap - HeroMarkers::kBadgeSize;
+        HeroMarkers::drawBadge(side, badgeX, kBadgeY);
     }
 
     // The trailing bar shows white where health was lost a moment ago.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "system/Printable.h"
+
 // The one place the version is set is the project's CMake file.
 #ifndef DUNGEON_VERSION
 #define DUNGEON_VERSION "unknown"
@@ -53,7 +55,7 @@ bool setOption(int argc, const char* const* argv, int& i, Options& options) {
     std::string setting;
     if (!valueOption("--set", argc, argv, i, setting, options.error, "key=value")) return false;
     if (options.error.empty() && setting.find('=') == std::string::npos)
-        options.error = "option --set needs key=value, not '" + setting + "'";
+        options.error = "option --set needs key=value, not '" + Printable::excerpt(setting) + "'";
     options.set.push_back(setting);
     return true;
 }
@@ -152,7 +154,7 @@ Options Options::parse(int argc, const char* const* argv) {
             if (joining) options.error = "option --join is given twice";
             joining = true;
         } else if (delayOption(argc, argv, i, options)) continue;
-        else options.error = "unknown option: " + arg;
+        else options.error = "unknown option: " + Printable::excerpt(arg);
     }
     if (options.error.empty() && hosting && joining) options.error = "a machine either hosts or joins, not both";
     if (options.error.empty() && options.network != Network::kNone && !options.replay.empty())

@@ -174,6 +174,12 @@ Message partnerInputs(std::uint32_t first, const std::vector<std::vector<InputEv
     return message;
 }
 
+StepInputs only(int hero, InputEvent event) {
+    StepInputs inputs;
+    inputs.add(hero, event);
+    return inputs;
+}
+
 TEST(Rollback, RunsNoFurtherThanTheWindowPastThePartnersInputs) {
     ToySim sim(3);
     Outbox out;
@@ -212,7 +218,7 @@ TEST(Rollback, APartnersInputForAStepAlreadyRunIsCorrectedFromThatStepWithinTheS
     ToySim alone(3);
     for (std::uint32_t s = 0; s <= kRun; ++s) alone.step(session.inputsAt(s));
     EXPECT_EQ(sim.hash(), alone.hash());
-    EXPECT_EQ(session.inputsAt(2).hero[1], std::vector<InputEvent>{RIGHT_PRESSED});
+    EXPECT_EQ(session.inputsAt(2), only(1, RIGHT_PRESSED));
 }
 
 TEST(Rollback, AHostilePartnerCannotMakeTheHistoryGrowNorRewriteIt) {
@@ -228,7 +234,7 @@ TEST(Rollback, AHostilePartnerCannotMakeTheHistoryGrowNorRewriteIt) {
     far.ack = Message::kMaxStep;
     session.receive(far);
     for (int frame = 0; frame < 10; ++frame) session.advance(1.0 / 60.0);
-    EXPECT_EQ(session.inputsAt(0).hero[1], std::vector<InputEvent>{ATTACK_PRESSED});
+    EXPECT_EQ(session.inputsAt(0), only(1, ATTACK_PRESSED));
     EXPECT_LE(session.step(), 200u);
     EXPECT_FALSE(session.desynced());
 }

@@ -28,8 +28,8 @@ public:
     std::uint32_t nudgeAt = 0xFFFFFFFFu;
 
     void step(const StepInputs& inputs) {
+        for (const StepInputs::Input& input : inputs.inputs) apply(input.hero, input.event);
         for (int hero = 0; hero < 2; ++hero) {
-            for (InputEvent event : inputs.hero[hero]) apply(hero, event);
             state.x[hero] = wrap(state.x[hero] + state.dx[hero]);
             state.y[hero] = wrap(state.y[hero] + state.dy[hero]);
         }

@@ -89,7 +89,6 @@ int main(int argc, char** argv) {
 
     Sound::stopAll();
     if (canvas) al_destroy_bitmap(canvas);
-    if (engine->music) al_destroy_sample(engine->music);
     al_destroy_event_queue(engine->eventQueue);
     delete engine;
     finishHeadless(0);

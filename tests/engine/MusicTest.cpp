@@ -1,0 +1,140 @@
+// The music is a stream: opened at start-up, decoded as it plays. What it plays is
+// heard at the mixer's output (with ALSOFT_DRIVERS=null the mixer still runs in time).
+#include <gtest/gtest.h>
+
+#include <allegro5/allegro_audio.h>
+
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Sound.h"
+
+namespace {
+
+// Of each of the mixer's frames, the first channel, from the first sound on.
+class MixerTap {
+public:
+    explicit MixerTap(ALLEGRO_MIXER* mixer) : mixer(mixer) {
+        if (mixer) al_set_mixer_postprocess_callback(mixer, &MixerTap::heard, this);
+    }
+    ~MixerTap() {
+        if (mixer) al_set_mixer_postprocess_callback(mixer, nullptr, nullptr);
+    }
+    // What the mixer puts out over the next `frames` frames, waiting at most a few seconds.
+    std::vector<float> listen(size_t frames) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            out.clear();
+            wanted = frames;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (out.size() >= frames) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        wanted = 0;
+        out.resize(std::min(out.size(), frames));
+        return out;
+    }
+    // From the first frame that is not silent.
+    static std::vector<float> fromFirstSound(const std::vector<float>& frames) {
+        size_t first = 0;
+        while (first < frames.size() && frames[first] == 0.0f) ++first;
+        return std::vector<float>(frames.begin() + first, frames.end());
+    }
+
+private:
+    static void heard(void* buffer, unsigned int frames, void* self) {
+        MixerTap& tap = *static_cast<MixerTap*>(self);
+        std::lock_guard<std::mutex> lock(tap.mutex);
+        if (tap.out.size() >= tap.wanted) return;
+        const int channels = al_get_channel_count(al_get_mixer_channels(tap.mixer));
+        const float* samples = static_cast<const float*>(buffer);
+        for (unsigned i = 0; i < frames; ++i) tap.out.push_back(samples[i * channels]);
+    }
+
+    ALLEGRO_MIXER* mixer;
+    std::mutex mutex;
+    std::vector<float> out;
+    size_t wanted = 0;
+};
+
+class Music : public testing::Test {
+protected:
+    void SetUp() override {
+        engine = new Game::Engine();
+        if (!engine->music) GTEST_SKIP() << "no audio system or no music";
+        tap.reset(new MixerTap(al_get_default_mixer()));
+        frames = al_get_mixer_frequency(al_get_default_mixer()) / 4;
+    }
+    void TearDown() override {
+        tap.reset();
+        Sound::setVolumes(1.0f, 1.0f);
+        Sound::setMuted(false);
+        al_destroy_event_queue(engine->eventQueue);
+        delete engine;
+    }
+    // A quarter second of the music as a game starts it, from its first sound.
+    std::vector<float> start() {
+        Sound::playLooping(engine->music);
+        return MixerTap::fromFirstSound(tap->listen(frames * 2));
+    }
+
+    Game::Engine* engine = nullptr;
+    std::unique_ptr<MixerTap> tap;
+    size_t frames = 0;
+};
+
+bool silent(const std::vector<float>& frames) {
+    for (float f : frames)
+        if (f != 0.0f) return false;
+    return true;
+}
+
+// However far the last game got, the next one hears the music from its very first note,
+// at the music's volume; stopped, or muted for the demo, nothing of it is heard.
+TEST_F(Music, EveryStartPlaysItFromItsBeginningAtTheMusicVolume) {
+    const std::vector<float> first = start();
+    ASSERT_GE(first.size(), frames);
+    tap->listen(frames * 2);
+    Sound::stopAll();
+    EXPECT_TRUE(silent(tap->listen(frames)));
+
+    const std::vector<float> again = start();
+    ASSERT_GE(again.size(), frames);
+    for (size_t i = 0; i < frames; ++i) ASSERT_EQ(again[i], first[i]) << "frame " << i;
+
+    Sound::stopAll();
+    Sound::setVolumes(0.5f, 1.0f);
+    const std::vector<float> half = start();
+    ASSERT_GE(half.size(), frames);
+    for (size_t i = 0; i < frames; ++i) ASSERT_NEAR(half[i], first[i] * 0.5f, 1e-4f) << "frame " << i;
+
+    Sound::stopAll();
+    Sound::setMuted(true);
+    Sound::playLooping(engine->music);
+    EXPECT_TRUE(silent(tap->listen(frames)));
+}
+
+// Past its end the music goes on from its beginning, as long as the game lasts.
+TEST_F(Music, LoopsPastItsEnd) {
+    Sound::playLooping(engine->music);
+    const double length = al_get_audio_stream_length_secs(engine->music);
+    ASSERT_GT(length, 1.0);
+    ASSERT_TRUE(al_seek_audio_stream_secs(engine->music, length - 0.1));
+    tap->listen(frames * 2);
+    EXPECT_TRUE(al_get_audio_stream_playing(engine->music));
+    // The position read is the decoder's, a little ahead of what is heard.
+    EXPECT_LT(al_get_audio_stream_position_secs(engine->music), length / 2);
+    EXPECT_FALSE(silent(tap->listen(frames)));
+}
+
+}  // namespace
