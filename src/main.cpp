@@ -16,6 +16,7 @@
 #include "input/KeyLayout.h"
 #include "net/NetSession.h"
 #include "play/GameScreen.h"
+#include "play/NetworkGame.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayback.h"
 #include "replay/ReplayRecorder.h"
@@ -161,6 +162,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         title->network = new Game::NetworkTitle(session);
+        game->network = new NetworkGame(session, options.inputDelay);
+        gameOver->network = &session;
     }
     engine->controls.pads.setProfile(settings.pad);
     return engine->run(options.fullscreen || settings.fullscreen) ? 0 : 1;

@@ -18,6 +18,11 @@ std::string tail(const std::string& problem) {
 }
 }  // namespace
 
+void NetworkTitle::enter() {
+    held[0] = held[1] = false;
+    session.backToTitle();
+}
+
 void NetworkTitle::hear(const Command& command) {
     if (command.kind != Command::kStartDown && command.kind != Command::kStartUp) return;
     if (command.player < 0 || command.player > 1) return;

@@ -17,6 +17,8 @@ class NetworkTitle {
 public:
     explicit NetworkTitle(NetSession& session) : session(session) {}
 
+    // The title shows again: after a game both players hold start anew.
+    void enter();
     // A start key or button of the local player went down or up.
     void hear(const Command& command);
     // Lets go of every start key, as when the window loses the keyboard.

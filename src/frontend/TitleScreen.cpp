@@ -43,6 +43,7 @@ void TitleScreen::start(Engine*) {
     titleY = kTitleStartY;
     blinkInterval = blinkTimer = kBlinkSeconds;
     textVisible = false;
+    if (network) network->enter();
 }
 
 void TitleScreen::stop(Engine*) {}
@@ -124,12 +125,15 @@ void TitleScreen::update(Engine* engine, double dt) {
 
 void TitleScreen::leave(Engine* engine, double dt) {
     if (!transition) return;
-    if (transition->isFinished()) engine->jumpScreen(starting ? kInfoScreen : kDemoScreen);
+    // Over the network both games start together: neither waits on the instructions.
+    if (transition->isFinished()) engine->jumpScreen(!starting ? kDemoScreen : network ? kGameScreen : kInfoScreen);
     else transition->update(dt);
 }
 
 TitleScreen::Look TitleScreen::look(double remainder) const {
-    return Look{titleY, textVisible, starting, Transition::veilOf(transition, remainder)};
+    Look now{titleY, textVisible, starting, Transition::veilOf(transition, remainder), {}};
+    if (network) now.network = network->statusLine() + "\n" + network->hintLine();
+    return now;
 }
 
 bool TitleScreen::pictureChanged(bool, double remainder) const {

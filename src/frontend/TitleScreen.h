@@ -5,6 +5,7 @@
 #include <allegro5/allegro_font.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/Screen.h"
 #include "frontend/Fadein.h"
@@ -84,8 +85,11 @@ private:
         bool textVisible;
         bool starting;
         int veil;
+        // The network lines, which change with the connection.
+        std::string network;
         bool operator==(const Look& o) const {
-            return titleY == o.titleY && textVisible == o.textVisible && starting == o.starting && veil == o.veil;
+            return titleY == o.titleY && textVisible == o.textVisible && starting == o.starting && veil == o.veil &&
+                   network == o.network;
         }
     };
     Look look(double remainder) const;

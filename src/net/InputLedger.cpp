@@ -67,14 +67,14 @@ std::uint32_t InputLedger::receive(const Message& message) {
     return firstNonEmpty;
 }
 
-void InputLedger::fill(Message& message) const {
+void InputLedger::fill(Message& message, std::uint32_t first) const {
     message.kind = Message::kInputs;
     message.ack = remoteKnown;
-    message.first = partnerHas;
+    message.first = first;
     message.counts.clear();
     message.events.clear();
-    const std::uint32_t last = std::min<std::uint32_t>(localSealed, partnerHas + Message::kMaxSteps);
-    for (std::uint32_t step = partnerHas; step < last; ++step) {
+    const std::uint32_t last = std::min<std::uint32_t>(localSealed, first + Message::kMaxSteps);
+    for (std::uint32_t step = first; step < last; ++step) {
         std::uint8_t count = 0;
         for (const StepInputs::Input& input : steps[step].inputs) {
             if (input.hero != local) continue;

@@ -39,8 +39,12 @@ public:
     // kNone. Steps already known, or past a gap, are ignored.
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     std::uint32_t receive(const Message& message);
-    // Fills an Inputs message with the local steps the partner has not yet confirmed.
-    void fill(Message& message) const;
+    // Fills an Inputs message with the local steps the partner has not yet confirmed,
+    // or those from `first` on.
+    void fill(Message& message) const { fill(message, partnerHas); }
+    void fill(Message& message, std::uint32_t first) const;
+    // The partner has every local step before this.
+    std::uint32_t partnerEnd() const { return partnerHas; }
 
 private:
     StepInputs& slot(std::uint32_t step);

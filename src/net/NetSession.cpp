@@ -35,6 +35,9 @@ void stopLibrary() {
     if (--libraryUsers == 0) enet_deinitialize();
 }
 
+// What the players can do for a bug that made two games of one.
+const char* const kKeepReplays = "keep both machines' last.replay";
+
 std::string protocolText(int protocol) { return "protocol " + std::to_string(protocol); }
 
 }  // namespace
@@ -129,7 +132,7 @@ void NetSession::service() {
         start.kind = Message::kStart;
         start.seed = gameSeed;
         sendNow(start, true);
-        now = State::kStarted;
+        begin();
     }
     enet_host_flush(host);
 }
@@ -209,7 +212,7 @@ void NetSession::handleMessage(const Message& message) {
         }
         if (message.kind == Message::kStart && joiner) {
             gameSeed = message.seed;
-            now = State::kStarted;
+            begin();
             return;
         }
         break;
@@ -224,8 +227,11 @@ void NetSession::handleMessage(const Message& message) {
             haveInitials = true;
             return;
         }
-        // A start key let go after the start is old news, not damage.
-        if (message.kind == Message::kReady) return;
+        // A partner back on the title first says whether it holds start for the next game.
+        if (message.kind == Message::kReady) {
+            theirReady = message.held;
+            return;
+        }
         break;
     default:
         break;
@@ -244,7 +250,10 @@ void NetSession::handleDisconnect(ENetPeer* peer, std::uint32_t data) {
         switch (data) {
         case kQuit: reason = "partner left"; break;
         case kRefused: reason = "partner refused the game"; break;
-        case kApart: reason = "the two games came apart (found by the partner)"; break;
+        case kApart:
+            reason = std::string("the two games came apart (found by the partner): ") + kKeepReplays;
+            endedApart = true;
+            break;
         default:
             reason = "connection lost: nothing heard for " + std::to_string(settings.timeoutMs / 1000) + " s";
             break;
@@ -257,6 +266,21 @@ void NetSession::handleDisconnect(ENetPeer* peer, std::uint32_t data) {
         return;
     }
     end(reason, kSilent);
+}
+
+void NetSession::begin() {
+    now = State::kStarted;
+    // What the partner held for this game is spent; it tells again for the next one.
+    theirReady = false;
+    haveInitials = false;
+    received.clear();
+}
+
+void NetSession::backToTitle() {
+    if (now != State::kStarted) return;
+    now = State::kPartnered;
+    ourReady = false;
+    received.clear();
 }
 
 void NetSession::forgetPartner() {
@@ -324,7 +348,10 @@ void NetSession::leave(Goodbye goodbye) {
 }
 
 void NetSession::apart(std::uint32_t step) {
-    if (now != State::kEnded) end("the two games came apart at step " + std::to_string(step), kApart);
+    const std::string reason = "the two games came apart at step " + std::to_string(step) + ": " + kKeepReplays;
+    if (now != State::kEnded) end(reason, kApart);
+    // Found by the partner first: now the step is known here too.
+    else if (endedApart) why = reason;
 }
 
 int NetSession::port() const {

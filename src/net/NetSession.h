@@ -74,6 +74,9 @@ public:
     // Inputs and hashes received since the last call, for the game's rollback.
     std::vector<Message>& gameMessages() { return received; }
 
+    // Back on the title after a game: both players hold start again for the next one.
+    void backToTitle();
+
     // Says goodbye with a reason and waits (a bounded moment) for the partner to hear it.
     void leave(Goodbye why = kQuit);
     // The two games came apart at this step (their hashes differ): the session ends
@@ -105,6 +108,8 @@ private:
     void sendNow(const Message& message, bool reliable);
     void end(const std::string& reason, Goodbye goodbye);
     void forgetPartner();
+    // Both held start: the game runs.
+    void begin();
 
     Settings settings;
     ENetHost* host = nullptr;
@@ -118,6 +123,8 @@ private:
     std::uint32_t helloDeadline = 0;
     char theirInitials[Message::kInitialsLength] = {};
     bool haveInitials = false;
+    // The partner ended the session on finding the games apart.
+    bool endedApart = false;
     std::string why;
     int refused = 0;
     bool libraryUp = false;

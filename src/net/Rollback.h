@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,10 +17,8 @@
 #include "replay/Replay.h"
 
 // One machine's side of a network game with rollback, over any deterministic
-// simulation `Sim` offering
+// simulation `Sim` that is a value (a copy put back gives the same future) offering
 //   void step(const StepInputs&);        one step, both heroes' inputs at its start
-//   Snapshot snapshot() const;           a copyable value of the whole state
-//   void restore(const Snapshot&);
 //   std::uint64_t hash() const;
 // Local inputs run `inputDelay` steps late; the partner's inputs are predicted empty
 // until they arrive. When a step turns out predicted wrong, the state of that step
@@ -30,8 +27,6 @@
 template <class Sim>
 class Rollback {
 public:
-    using Snapshot = std::decay_t<decltype(std::declval<const Sim&>().snapshot())>;
-
     struct Settings {
         // 0: this machine steers hero 1 (the host), 1: hero 2.
         int localHero = 0;
@@ -78,6 +73,33 @@ public:
         send();
     }
 
+    // Runs nothing, but keeps telling the partner what it still lacks.
+    void hold() { send(); }
+
+    // The game is over here: every local input the partner may still lack goes out
+    // on the reliable channel, so the partner can finish even once nothing is sent
+    // any more.
+    void flush() {
+        for (std::uint32_t first = ledger.partnerEnd(); first < ledger.localEnd(); first += Message::kMaxSteps) {
+            ledger.fill(outgoing, first);
+            outgoing.step = current;
+            outgoing.advantage = 0;
+            link.send(outgoing, true);
+        }
+    }
+
+    // Puts the game back to its last confirmed step, which depends on no guess:
+    // for a game cut short, kept as both machines knew it.
+    void rewindToConfirmed() {
+        correct();
+        const std::uint32_t to = confirmedSteps();
+        if (to >= current) return;
+        const Saved& saved = snapshots[slot(to)];
+        if (saved.step != to || !saved.state) return;
+        sim = *saved.state;
+        current = to;
+    }
+
     // The next step to run.
     std::uint32_t step() const { return current; }
     // Held at the window's edge until the partner's inputs come.
@@ -112,7 +134,7 @@ private:
         // still kept; were it not, the hashes would tell.
         const Saved& saved = snapshots[slot(from)];
         if (saved.step != from || !saved.state) return;
-        sim.restore(*saved.state);
+        sim = *saved.state;
         ++corrections;
         for (std::uint32_t s = from; s < current; ++s) {
             simulate(s, false);
@@ -143,7 +165,9 @@ private:
         if (step >= ledger.remoteEnd()) {
             Saved& saved = snapshots[slot(step)];
             saved.step = step;
-            saved.state = sim.snapshot();
+            // Assigned over the kept copy, whose storage it may reuse.
+            if (saved.state) *saved.state = sim;
+            else saved.state.emplace(sim);
         }
         if (beforeStep) beforeStep(step, fresh);
         sim.step(ledger.at(step));
@@ -172,7 +196,7 @@ private:
     // The state at the start of a step that may still have to run again.
     struct Saved {
         std::uint32_t step = kNoRollback;
-        std::optional<Snapshot> state;
+        std::optional<Sim> state;
     };
 
     Sim& sim;
