@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "net/Link.h"
+#include "net/Connection.h"
 #include "net/Message.h"
 #include "system/Options.h"
 
@@ -18,7 +18,7 @@ typedef struct _ENetPeer ENetPeer;
 // game's messages pass through (reliable ones on channel 0, the rest unsequenced on
 // channel 1) until one side leaves or nothing is heard for the timeout. Any packet
 // that is not a well-formed message expected at that moment is dropped and counted.
-class NetSession : public Link {
+class NetSession : public Connection {
 public:
     static constexpr int kDefaultPort = Options::kDefaultPort;
     static constexpr std::uint32_t kDefaultTimeoutMs = 5000;
@@ -58,21 +58,23 @@ public:
     // Listens or starts connecting; false with a one-line reason when it cannot.
     bool open(const Settings& settings, std::string& why);
     // Sends and receives what is due; call every frame. Never waits.
-    void service();
+    void service() override;
 
-    // Link: a game message for the partner, once the game has started.
+    // A game message for the partner, once the game has started.
     void send(const Message& message, bool reliable) override;
 
     // The local player holds start on the title (or let go).
     void setReady(bool held);
     bool partnerReady() const { return theirReady; }
     // The seed of the started game.
-    std::uint32_t seed() const { return gameSeed; }
+    std::uint32_t seed() const override { return gameSeed; }
     // The local player's initials for the partner, and the partner's once they came.
     void sendInitials(const char initials[Message::kInitialsLength]);
     bool partnerInitials(char initials[Message::kInitialsLength]) const;
     // Inputs and hashes received since the last call, for the game's rollback.
-    std::vector<Message>& gameMessages() { return received; }
+    std::vector<Message>& gameMessages() override { return received; }
+    bool closed() const override { return now == State::kEnded; }
+    void quit() override { leave(kQuit); }
 
     // Back on the title after a game: both players hold start again for the next one.
     void backToTitle();
@@ -81,12 +83,12 @@ public:
     void leave(Goodbye why = kQuit);
     // The two games came apart at this step (their hashes differ): the session ends
     // saying so, and the partner is told, though it finds out by itself as well.
-    void apart(std::uint32_t step);
+    void apart(std::uint32_t step) override;
 
     Role role() const { return settings.role; }
     const Settings& config() const { return settings; }
     State state() const { return now; }
-    int localHero() const { return settings.role == Role::kHost ? 0 : 1; }
+    int localHero() const override { return settings.role == Role::kHost ? 0 : 1; }
     // The port listened on (host), or connected to (joiner).
     int port() const;
     // "1.2.3.4:24642", or "" without a partner.

@@ -31,7 +31,7 @@ public:
         // 0: this machine steers hero 1 (the host), 1: hero 2.
         int localHero = 0;
         int inputDelay = 2;
-        int window = 8;
+        int window = 12;
         // Steps between two hashes compared with the partner's.
         int hashInterval = 30;
     };
@@ -73,8 +73,12 @@ public:
         send();
     }
 
-    // Runs nothing, but keeps telling the partner what it still lacks.
-    void hold() { send(); }
+    // Runs no new step: puts right what was predicted wrong and keeps telling the
+    // partner what it still lacks.
+    void hold() {
+        if (!hashes.mismatch()) correct();
+        send();
+    }
 
     // The game is over here: every local input the partner may still lack goes out
     // on the reliable channel, so the partner can finish even once nothing is sent

@@ -3,20 +3,22 @@
 #include <vector>
 
 #include "net/Message.h"
-#include "net/NetSession.h"
+#include "net/Connection.h"
 #include "replay/ReplayRecorder.h"
 
-NetworkGame::NetworkGame(NetSession& session, int inputDelay) : session(session), inputDelay(inputDelay) {}
+NetworkGame::NetworkGame(Connection& connection, int inputDelay) : connection(connection), inputDelay(inputDelay) {}
 
-unsigned NetworkGame::seed() const { return session.seed(); }
+unsigned NetworkGame::seed() const { return connection.seed(); }
+
+int NetworkGame::localHero() const { return connection.localHero(); }
 
 void NetworkGame::begin(Match& played, double now) {
     match = &played;
     Rollback<Match>::Settings settings;
-    settings.localHero = session.localHero();
+    settings.localHero = connection.localHero();
     settings.inputDelay = inputDelay;
-    rollback = std::make_unique<Rollback<Match>>(played, session, settings);
-    rollback->afterStep = [this](std::uint32_t step, bool fresh) {
+    rolling = std::make_unique<Rollback<Match>>(played, connection, settings);
+    rolling->afterStep = [this](std::uint32_t step, bool fresh) {
         stepped(step);
         if (fresh && freshStep) freshStep();
     };
@@ -27,33 +29,31 @@ void NetworkGame::begin(Match& played, double now) {
 }
 
 void NetworkGame::addLocal(InputEvent event) {
-    if (rollback) rollback->addLocal(event);
+    if (rolling) rolling->addLocal(event);
 }
 
 void NetworkGame::heard() {
-    std::vector<Message>& messages = session.gameMessages();
-    for (const Message& message : messages) rollback->receive(message);
+    std::vector<Message>& messages = connection.gameMessages();
+    for (const Message& message : messages) rolling->receive(message);
     messages.clear();
     // Found here, or by the partner first (the step is then named here too).
-    if (rollback->desynced()) session.apart(rollback->desyncStep());
+    if (rolling->desynced()) connection.apart(rolling->desyncStep());
 }
 
 void NetworkGame::advance(double now) {
-    if (!rollback) return;
+    if (!rolling) return;
     const double seconds = now - lastTime;
     lastTime = now;
-    session.service();
+    connection.service();
     heard();
     if (broken()) return;
-    if (finished()) {
-        rollback->hold();
-        return;
-    }
-    rollback->advance(seconds);
-    if (rollback->desynced()) session.apart(rollback->desyncStep());
+    // Once over, nothing runs; what was heard may still put the last steps right.
+    if (finished()) rolling->hold();
+    else rolling->advance(seconds);
+    if (rolling->desynced()) connection.apart(rolling->desyncStep());
     if (finished() && !flushed) {
         // The partner may still need our last inputs after this machine has moved on.
-        rollback->flush();
+        rolling->flush();
         flushed = true;
     }
 }
@@ -72,21 +72,21 @@ void NetworkGame::stepped(std::uint32_t step) {
 }
 
 bool NetworkGame::finished() const {
-    return rollback && finishStep != kNever && rollback->confirmedSteps() >= finishStep;
+    return rolling && finishStep != kNever && rolling->confirmedSteps() >= finishStep;
 }
 
 bool NetworkGame::broken() const {
-    return rollback && (session.state() == NetSession::State::kEnded || rollback->desynced());
+    return rolling && (connection.closed() || rolling->desynced());
 }
 
-void NetworkGame::leave() { session.leave(NetSession::kQuit); }
+void NetworkGame::leave() { connection.quit(); }
 
 void NetworkGame::keep(ReplayRecorder& recorder) {
-    if (!rollback) return;
-    const bool decided = endStep != kNever && rollback->confirmedSteps() >= endStep;
-    if (!decided) rollback->rewindToConfirmed();
-    const std::uint32_t known = decided ? endStep : rollback->step();
+    if (!rolling) return;
+    const bool decided = endStep != kNever && rolling->confirmedSteps() >= endStep;
+    if (!decided) rolling->rewindToConfirmed();
+    const std::uint32_t known = decided ? endStep : rolling->step();
     for (std::uint32_t step = 0; step < known; ++step)
-        recorder.inputs(static_cast<int>(step), rollback->inputsAt(step));
+        recorder.inputs(static_cast<int>(step), rolling->inputsAt(step));
     recorder.finish(decided ? end : match->result(Replay::kLeft));
 }

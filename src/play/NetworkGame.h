@@ -10,20 +10,21 @@
 #include "net/Rollback.h"
 #include "replay/Replay.h"
 
-class NetSession;
+class Connection;
 class ReplayRecorder;
 
 // The game screen's match played on two machines: the local player's inputs go out,
-// the partner's come in, and the match runs under rollback. Whatever a guess about
+// the partner's come in, and the match runs under rolling. Whatever a guess about
 // the partner decided is taken back when the partner's inputs say otherwise, so the
 // end counts only once both machines' inputs up to it are known, and a game cut short
 // is kept as far as it is known on both.
 class NetworkGame {
 public:
-    NetworkGame(NetSession& session, int inputDelay);
+    NetworkGame(Connection& connection, int inputDelay);
 
-    // The seed of the game the session started: the host's.
+    // The seed of the game the connection started: the host's.
     unsigned seed() const;
+    int localHero() const;
     // A new game on `match`, made from seed(), at the machine's time `now` (seconds).
     void begin(Match& match, double now);
     // Told after every step run for the first time: its sounds are played then, and
@@ -35,13 +36,16 @@ public:
     // Hears the partner and runs the steps due by the machine's time `now`.
     void advance(double now);
     // Held at the window's edge until the partner's inputs come.
-    bool waiting() const { return rollback && rollback->waiting(); }
+    bool waiting() const { return rolling && rolling->waiting(); }
 
     // The game ran to its end and its pause on both machines' known inputs.
     bool finished() const;
     // The game cannot go on: the partner left, the line went quiet, or the two games
-    // came apart. The session's problem() says why.
+    // came apart. The connection says why.
     bool broken() const;
+    // The game's rollback, for measurements and tests; null before the first game.
+    const Rollback<Match>* rollback() const { return rolling.get(); }
+
     // The local player leaves: the partner is told.
     void leave();
 
@@ -56,10 +60,10 @@ private:
 
     static constexpr std::uint32_t kNever = 0xFFFFFFFFu;
 
-    NetSession& session;
+    Connection& connection;
     const int inputDelay;
     Match* match = nullptr;
-    std::unique_ptr<Rollback<Match>> rollback;
+    std::unique_ptr<Rollback<Match>> rolling;
     double lastTime = 0.0;
     // Steps run when the match ended and when its pause ran out, as the steps run so
     // far say (a correction may take them back); kNever before.

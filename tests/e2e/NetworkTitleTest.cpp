@@ -74,8 +74,8 @@ TEST(NetworkGame, TwoMachinesMeetOnTheTitleAndStartWhenBothHoldStart) {
     EXPECT_FALSE(Seen::getReady(host.screenshot()));
     joiner.focusGame();
     joiner.hold("2");
-    // Each fades out to its instructions on its own; the second may be there already.
-    const ShotTest started = [](const Screenshot& s) { return Seen::getReady(s) || Seen::instructions(s); };
+    // Each fades out into the game on its own; the second may be there already.
+    const ShotTest started = [](const Screenshot& s) { return Seen::getReady(s) || Seen::game(s); };
     EXPECT_TRUE(waitUntil(host, started, 20.0)) << host.errors();
     EXPECT_TRUE(waitUntil(joiner, started, 20.0)) << joiner.errors();
     host.release("1");

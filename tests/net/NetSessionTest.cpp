@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "ToySim.h"
+#include "match/Match.h"
 #include "UdpRelay.h"
 #include "net/NetSession.h"
 #include "net/Rollback.h"
@@ -331,14 +331,14 @@ TEST_F(Net, TwoMachinesKeepOneGameOverENetThroughABadLine) {
                                    host.state() == NetSession::State::kStarted; },
                       kPatience, pumpAll));
 
-    std::unique_ptr<ToySim> sims[2];
-    std::unique_ptr<Rollback<ToySim>> games[2];
+    std::unique_ptr<Match> sims[2];
+    std::unique_ptr<Rollback<Match>> games[2];
     std::mt19937 players[2] = {std::mt19937(1), std::mt19937(2)};
     for (int side = 0; side < 2; ++side) {
-        sims[side].reset(new ToySim(sessions[side]->seed()));
-        Rollback<ToySim>::Settings settings;
+        sims[side].reset(new Match(sessions[side]->seed()));
+        Rollback<Match>::Settings settings;
         settings.localHero = sessions[side]->localHero();
-        games[side].reset(new Rollback<ToySim>(*sims[side], *sessions[side], settings));
+        games[side].reset(new Rollback<Match>(*sims[side], *sessions[side], settings));
     }
     constexpr double kFrame = 1.0 / 60.0;
     constexpr double kPlaySeconds = 3.0;

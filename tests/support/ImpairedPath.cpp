@@ -1,4 +1,4 @@
-#include "ImpairedPath.h"
+#include "support/ImpairedPath.h"
 
 #include <algorithm>
 
