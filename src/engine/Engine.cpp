@@ -78,6 +78,11 @@ bool Engine::run(bool fullscreen) {
     display = displayWindow.display;
     screens[currentScreen]->start(this);
     loop();
+    // The music's feeder thread waits on a queue that Allegro's clean-up at exit would
+    // take away first, and the exit would hang: the music goes while the program runs.
+    Sound::stopAll();
+    if (music) al_destroy_audio_stream(music);
+    music = nullptr;
     return true;
 }
 
