@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,13 @@
 #include "frontend/DemoScreen.h"
 #include "frontend/GameOverScreen.h"
 #include "frontend/InfoScreen.h"
+#include "frontend/NetworkTitle.h"
 #include "frontend/TitleScreen.h"
 #include "input/InitialsLayout.h"
 #include "input/KeyLayout.h"
+#include "net/NetSession.h"
 #include "play/GameScreen.h"
+#include "play/NetworkGame.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayback.h"
 #include "replay/ReplayRecorder.h"
@@ -54,6 +58,18 @@ static int changeSettings(const std::string& path, const std::vector<std::string
     }
     std::printf("settings saved in %s\n", path.c_str());
     return 0;
+}
+
+// --host or --join: listens or starts connecting before any window opens, so a port
+// in use or a host that cannot be found is told at once.
+static bool openNetwork(const Options& options, NetSession& session, std::string& why) {
+    NetSession::Settings settings;
+    settings.role = options.network == Options::Network::kHost ? NetSession::Role::kHost : NetSession::Role::kJoin;
+    settings.address = options.joinHost;
+    settings.port = options.port;
+    settings.version = Options::gameVersion();
+    settings.newSeed = [] { return static_cast<std::uint32_t>(std::time(nullptr)); };
+    return session.open(settings, why);
 }
 
 // The name the program was started by, without its folder, for messages.
@@ -110,7 +126,7 @@ int main(int argc, char** argv) {
     for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
     Sound::setVolumes(static_cast<float>(settings.musicVolume) / Settings::kFullVolume,
                       static_cast<float>(settings.effectsVolume) / Settings::kFullVolume);
-    static Game::Screen* title = new Game::TitleScreen();
+    static Game::TitleScreen* title = new Game::TitleScreen();
     static Game::Screen* info = new Game::InfoScreen();
     static Game::GameScreen* game = new Game::GameScreen(gameKeys());
     static Game::GameOverScreen* gameOver = new Game::GameOverScreen(initialsKeys());
@@ -136,6 +152,18 @@ int main(int argc, char** argv) {
         }
         game->playback = &playback;
         engine->currentScreen = Game::kGameScreen;
+    }
+    // Left politely when the program ends, however it ends.
+    static NetSession session;
+    if (options.network != Options::Network::kNone) {
+        std::string why;
+        if (!openNetwork(options, session, why)) {
+            std::fprintf(stderr, "%s: %s\n", program.c_str(), why.c_str());
+            return 1;
+        }
+        title->network = new Game::NetworkTitle(session);
+        game->network = new NetworkGame(session, options.inputDelay);
+        gameOver->network = &session;
     }
     engine->controls.pads.setProfile(settings.pad);
     return engine->run(options.fullscreen || settings.fullscreen) ? 0 : 1;

@@ -86,6 +86,8 @@ bool Engine::run(bool fullscreen) {
     openMusic();
     screens[currentScreen]->start(this);
     loop();
+    // The music's feeder thread waits on a queue that Allegro's clean-up at exit would
+    // take away first, and the exit would hang: the music goes while the program runs.
     closeMusic();
     return true;
 }

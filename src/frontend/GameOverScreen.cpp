@@ -9,6 +9,7 @@
 #include "engine/Sound.h"
 #include "input/Command.h"
 #include "input/Controls.h"
+#include "net/NetSession.h"
 
 namespace Game {
 
@@ -65,6 +66,7 @@ void GameOverScreen::start(Engine*) {
     entering = false;
     newRow = kNoRow;
     cursor1 = cursor2 = 0;
+    initialsSent = false;
     replayed = result.replayed;
     if (!replayed) placeResult();
 }
@@ -104,10 +106,12 @@ void GameOverScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     if (transition) return;
     for (const Command& command : commands) {
         if (command.kind == Command::kBack) {
+            sendInitials();
             engine->jumpScreen(kTitleScreen);
             return;
         }
-        if (command.kind == Command::kInitials) act(command.player, command.initials);
+        // Over the network every key and pad here is the local player's.
+        if (command.kind == Command::kInitials) act(network ? network->localHero() : command.player, command.initials);
     }
 }
 
@@ -121,20 +125,25 @@ void GameOverScreen::act(int player, InitialsLayout::Action action) {
     int& cursor = player == 0 ? cursor1 : cursor2;
     const int other = player == 0 ? cursor2 : cursor1;
     if (cursor == kConfirmed) {
-        if (forwardOrBack && other == kConfirmed) leave();
+        // A partner whose table did not take the result sends no initials: theirs
+        // then stand as they are, as when leaving by Escape.
+        if (forwardOrBack && (other == kConfirmed || network)) leave();
         return;
     }
-    std::string& name = player == 0 ? table.scores[newRow].player1Name : table.scores[newRow].player2Name;
+    std::string& letters = name(player);
     switch (action) {
     case InitialsLayout::kPreviousLetter:
-        name[cursor] = stepLetter(name[cursor], -1);
+        letters[cursor] = stepLetter(letters[cursor], -1);
         break;
     case InitialsLayout::kNextLetter:
-        name[cursor] = stepLetter(name[cursor], 1);
+        letters[cursor] = stepLetter(letters[cursor], 1);
         break;
     case InitialsLayout::kForward:
         ++cursor;
-        if (cursor == kConfirmed) Sound::play(confirm, kConfirmPath);
+        if (cursor == kConfirmed) {
+            Sound::play(confirm, kConfirmPath);
+            sendInitials();
+        }
         break;
     case InitialsLayout::kBack:
         cursor = std::max(0, cursor - 1);
@@ -144,12 +153,41 @@ void GameOverScreen::act(int player, InitialsLayout::Action action) {
     }
 }
 
+std::string& GameOverScreen::name(int player) {
+    return player == 0 ? table.scores[newRow].player1Name : table.scores[newRow].player2Name;
+}
+
+void GameOverScreen::sendInitials() {
+    if (!network || !entering || initialsSent) return;
+    const std::string& own = name(network->localHero());
+    if (own.size() != Message::kInitialsLength) return;
+    network->sendInitials(own.data());
+    initialsSent = true;
+}
+
+void GameOverScreen::hearPartner(Engine* engine) {
+    network->service();
+    if (network->state() == NetSession::State::kEnded) {
+        // The partner left or the line went quiet: the title says which.
+        engine->jumpScreen(kTitleScreen);
+        return;
+    }
+    const int partner = 1 - network->localHero();
+    int& cursor = partner == 0 ? cursor1 : cursor2;
+    char initials[Message::kInitialsLength];
+    if (!entering || cursor == kConfirmed || !network->partnerInitials(initials)) return;
+    name(partner).assign(initials, Message::kInitialsLength);
+    cursor = kConfirmed;
+    edited = true;
+}
+
 void GameOverScreen::leave() {
     leaving = true;
     transition = fadeOut.get();
 }
 
 void GameOverScreen::update(Engine* engine, double dt) {
+    if (network) hearPartner(engine);
     if (leaving) {
         if (transition->isFinished()) engine->jumpScreen(kTitleScreen);
         else transition->update(dt);

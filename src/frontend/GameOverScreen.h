@@ -16,6 +16,8 @@
 #include "heroes/Warrior.h"
 #include "input/InitialsLayout.h"
 
+class NetSession;
+
 namespace Game {
 
 // Shows the high scores after a game. A result that beats a stored one takes
@@ -57,6 +59,9 @@ public:
     // Showing a replayed game's result: the table is only shown, never changed.
     bool replayed = false;
     HighScoreTable table;
+    // Set in a network game: the local player enters their own initials with any of
+    // the keys and pads here, and the partner's come over the network. Owned by main.
+    NetSession* network = nullptr;
 
     explicit GameOverScreen(const InitialsLayout& keys);
     ~GameOverScreen() override;
@@ -73,6 +78,11 @@ private:
     void placeResult();
     void act(int player, InitialsLayout::Action action);
     void leave();
+    // The local player's initials as they stand, to the partner, once.
+    void sendInitials();
+    // The partner's initials once they came; back to the title once the partner is gone.
+    void hearPartner(Engine* engine);
+    std::string& name(int player);
     // The hero drawing the portrait of a class code, or null for an unknown code.
     Player* portrait(int classCode) const;
     void drawPortrait(int classCode, int x, int y) const;
@@ -83,6 +93,7 @@ private:
     const InitialsLayout& keys;
     // The players changed a letter or a cursor since the last frame.
     bool edited = true;
+    bool initialsSent = false;
     // The veil of the frame drawn last.
     int shownVeil = Transition::kNoVeil;
 };

@@ -6,6 +6,7 @@
 #include "heroes/Player.h"
 #include "input/Command.h"
 #include "input/Controls.h"
+#include "play/NetworkGame.h"
 #include "replay/ReplayPlayback.h"
 #include "replay/ReplayRecorder.h"
 
@@ -19,10 +20,14 @@ const char* const kTimeUpSoundPath = "resources/sound/timeup.wav";
 
 void GameScreen::start(Engine* engine) {
     // The seed is the whole of a game's chance: a recorded game passes its own.
-    const unsigned seed = playback ? playback->replay().seed : newSeed();
+    const unsigned seed = playback ? playback->replay().seed : network ? network->seed() : newSeed();
     match.reset();
     match = std::make_unique<Match>(seed);
     live.clear();
+    if (network) {
+        network->freshStep = [this] { freshStep(); };
+        network->begin(*match, engine->clock());
+    }
     // The first frame is drawn before the first update: it must show the heroes already.
     MatchView::centre(*match, camera);
     if (playback) playback->rewind();
@@ -55,8 +60,14 @@ void GameScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
             leaveToTitle(engine);
             return;
         }
-        if (command.kind == Command::kHero) live.add(command.player, command.hero);
+        if (command.kind == Command::kHero) give(command.player, command.hero);
     }
+}
+
+void GameScreen::give(int hero, InputEvent event) {
+    // Over the network every key and pad here is the local player's.
+    if (network) network->addLocal(event);
+    else live.add(hero, event);
 }
 
 void GameScreen::releaseHeld(Engine* engine) {
@@ -65,10 +76,18 @@ void GameScreen::releaseHeld(Engine* engine) {
     if (playback || !match) return;
     // Into the stream, so a recording keeps the releases too.
     for (const Command& command : releases)
-        if (command.kind == Command::kHero) live.add(command.player, command.hero);
+        if (command.kind == Command::kHero) give(command.player, command.hero);
 }
 
 void GameScreen::programEnds(Engine*) {
+    if (network) {
+        // The partner hears at once rather than after the line's timeout.
+        if (match && !network->finished()) {
+            network->leave();
+            if (recorder) network->keep(*recorder);
+        }
+        return;
+    }
     // A game cut short by closing the program is still the last game played.
     if (match && !match->ended && recorder && !playback) {
         live.take(given);
@@ -78,6 +97,12 @@ void GameScreen::programEnds(Engine*) {
 }
 
 void GameScreen::leaveToTitle(Engine* engine) {
+    if (network) {
+        network->leave();
+        if (recorder) network->keep(*recorder);
+        engine->jumpScreen(kTitleScreen);
+        return;
+    }
     const Replay::End end = match->result(Replay::kLeft);
     if (playback) {
         playback->check(end);
@@ -92,17 +117,40 @@ void GameScreen::leaveToTitle(Engine* engine) {
 
 void GameScreen::endGame() {
     Sound::stopAll();
-    if (handResult) {
-        GameResult result;
-        result.points = match->players[0]->gold + match->players[1]->gold;
-        result.classes[0] = Match::classCode(match->players[0]);
-        result.classes[1] = Match::classCode(match->players[1]);
-        result.replayed = playback != nullptr;
-        handResult(result);
-    }
+    handOn();
     const Replay::End end = match->result(match->ending());
     if (playback) playback->check(end);
     else if (recorder) recorder->finish(end);
+}
+
+void GameScreen::handOn() {
+    if (!handResult) return;
+    GameResult result;
+    result.points = match->players[0]->gold + match->players[1]->gold;
+    result.classes[0] = Match::classCode(match->players[0]);
+    result.classes[1] = Match::classCode(match->players[1]);
+    result.replayed = playback != nullptr;
+    handResult(result);
+}
+
+void GameScreen::freshStep() {
+    // The end stops the music where it happens; the result waits until it is sure.
+    if (match->endedThisStep()) Sound::stopAll();
+    playSounds();
+}
+
+void GameScreen::updateNetwork(Engine* engine) {
+    // The game keeps the machine's own time, as the partner does, whatever the loop skipped.
+    network->advance(engine->clock());
+    MatchView::centre(*match, camera);
+    if (network->finished()) {
+        handOn();
+        if (recorder) network->keep(*recorder);
+        engine->jumpScreen(kGameOverScreen);
+    } else if (network->broken()) {
+        if (recorder) network->keep(*recorder);
+        engine->jumpScreen(kTitleScreen);
+    }
 }
 
 void GameScreen::playSounds() {
@@ -115,6 +163,10 @@ void GameScreen::playSounds() {
 
 void GameScreen::update(Engine* engine, double) {
     if (!match) return;
+    if (network) {
+        updateNetwork(engine);
+        return;
+    }
     given.clear();
     if (!match->ended) {
         if (playback) {
@@ -135,7 +187,9 @@ void GameScreen::update(Engine* engine, double) {
 }
 
 void GameScreen::render(Engine*, double) {
-    if (match) view.draw(*match, camera);
+    if (!match) return;
+    view.draw(*match, camera);
+    if (network && network->waiting()) view.hud.drawWaiting(Engine::kWidth);
 }
 
 }  // namespace Game

@@ -15,6 +15,7 @@
 #include "play/MatchView.h"
 #include "world/Camera.h"
 
+class NetworkGame;
 class ReplayPlayback;
 class ReplayRecorder;
 
@@ -35,6 +36,9 @@ public:
     // Set before start to play a recorded game instead of the players' inputs;
     // dropped when the screen stops, so the next game is the players' own.
     ReplayPlayback* playback = nullptr;
+    // Set for a network game: the match is played with the partner's machine, each
+    // player steering one hero with any of their keys or pads. Owned by main.
+    NetworkGame* network = nullptr;
     // A new game's seed when it is not a replay: the clock, or the tests' choice.
     std::function<unsigned()> newSeed = [] { return static_cast<unsigned>(std::time(nullptr)); };
     // Takes the result of a game that ran to its end, before the game-over screen starts.
@@ -60,6 +64,13 @@ private:
     void leaveToTitle(Engine* engine);
     // The step that decided the game: the music stops, the result is kept.
     void endGame();
+    // The result handed on to the game-over screen.
+    void handOn();
+    // A step of a network game, run by the rollback: only the first time it runs.
+    void freshStep();
+    void updateNetwork(Engine* engine);
+    // A hero's input from any of the local player's keys or pads.
+    void give(int hero, InputEvent event);
     // Plays what the last step made; after the end only what the end made.
     void playSounds();
 

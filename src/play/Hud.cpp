@@ -20,6 +20,8 @@ constexpr int kDarknessWidth = 640;
 constexpr int kDarknessHeight = 360;
 
 constexpr int kClockY = 20;
+// Under the clock, small: the game holds still only for a moment.
+constexpr int kWaitingY = 78;
 
 constexpr int kFrameWidth = 184;
 constexpr int kFrameHeight = 120;
@@ -90,6 +92,11 @@ void Hud::drawClock(double timeLeft, int width) const {
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(timeLeft));
     al_draw_text(clockFont, al_map_rgb(255, 255, 255), width / 2, kClockY, ALLEGRO_ALIGN_CENTRE, text);
+}
+
+void Hud::drawWaiting(int width) const {
+    if (!hudFont) return;
+    al_draw_text(hudFont, al_map_rgb(255, 255, 0), width / 2, kWaitingY, ALLEGRO_ALIGN_CENTRE, kWaitingText);
 }
 
 void Hud::drawHeroes(Player* const heroes[2]) const {
