@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "heroes/Player.h"
 #include "system/FileReader.h"
@@ -62,6 +63,8 @@ private:
     size_t at = 0;
 };
 
+const char* const kByteOrderMark = "\xEF\xBB\xBF";
+
 std::string formatted(const std::vector<Score>& scores) {
     std::string text;
     for (const Score& score : scores) {
@@ -70,6 +73,9 @@ std::string formatted(const std::vector<Score>& scores) {
                       HighScoreTable::convertClass(score.player2Class), score.points);
         text += score.player1Name + " " + score.player2Name + numbers;
     }
+    // The reader drops one leading byte-order mark, as editors add one: a first name
+    // that itself begins with one keeps it behind a mark of the file's own.
+    if (text.compare(0, std::strlen(kByteOrderMark), kByteOrderMark) == 0) text.insert(0, kByteOrderMark);
     return text;
 }
 

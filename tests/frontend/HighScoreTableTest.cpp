@@ -119,4 +119,23 @@ TEST(HighScoreTable, SavingRightAfterOpeningWritesTheSameBytes) {
     }
 }
 
+// Whatever names a damaged table gave, what is saved reads back as the same table.
+TEST(HighScoreTable, OddNamesReadBackAsSaved) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string files[] = {
+        bom + bom + " BBB 7 -3 5\nCCC DDD 1 1 2\n",
+        bom + "\t" + bom + "X Y 0 0 1\n",
+        std::string("A\0B C 0 1 2\n", 12),
+    };
+    for (const std::string& file : files) {
+        TemporaryDirectory dir;
+        const HighScoreTable first = openFrom(file);
+        ASSERT_FALSE(first.scores.empty()) << file;
+        first.save();
+        HighScoreTable again;
+        again.open();
+        EXPECT_EQ(describe(again.scores), describe(first.scores)) << file;
+    }
+}
+
 }  // namespace
