@@ -7,6 +7,8 @@
 // user or be killed, and that is killed itself if it hangs.
 #include <gtest/gtest.h>
 
+#include <allegro5/allegro_audio.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -201,6 +203,9 @@ private:
 std::string inChild(const std::function<std::string()>& run) {
     int out[2];
     if (pipe(out) != 0) return "no pipe";
+    // The mixer's thread may hold a lock at the fork that the child then waits on for
+    // ever; these files need no sound.
+    if (al_is_audio_installed()) al_uninstall_audio();
     const pid_t child = fork();
     if (child == 0) {
         close(out[0]);

@@ -96,20 +96,21 @@ std::string fault(TwoMachines& pair) {
     return "";
 }
 
-// A hundred whole games, each with its own seed, turn by turn over every line.
-TEST(NetworkGame, AHundredGamesEndAlikeOnBothMachinesAndAsTheirReplayAloneDoes) {
+// A hundred whole games, each with its own seed, turn by turn over every line; each
+// line's share is a test of its own so that they run side by side.
+class HundredGames : public testing::TestWithParam<int> {};
+
+TEST_P(HundredGames, EndAlikeOnBothMachinesAndAsTheirReplayAloneDoes) {
     constexpr int kGames = 100;
     // A game is 90 s and the pause after its end; heroes may fall sooner.
     constexpr double kLongestGame = 95.0;
-    struct Tally {
-        int games = 0;
-        long long rollbacks = 0, runAgain = 0, waiting = 0, frames = 0;
-    } tally[kLineCount];
+    const int lineIndex = GetParam();
+    const Line& line = kLines[lineIndex];
+    int games = 0;
+    long long rollbacks = 0, runAgain = 0, waiting = 0, frames = 0;
     int faults = 0;
-    for (int game = 0; game < kGames; ++game) {
+    for (int game = lineIndex; game < kGames; game += kLineCount) {
         const std::uint32_t seed = 5000u + static_cast<std::uint32_t>(game);
-        const int lineIndex = game % kLineCount;
-        const Line& line = kLines[lineIndex];
         TwoMachines pair(settingsFor(line, seed));
         pair.play(kLongestGame);
         pair.finish(10.0);
@@ -118,23 +119,22 @@ TEST(NetworkGame, AHundredGamesEndAlikeOnBothMachinesAndAsTheirReplayAloneDoes) 
             ADD_FAILURE() << "game " << game << " (seed " << seed << ", " << line.name << "): " << wrong;
             if (++faults >= 3) return;
         }
-        Tally& t = tally[lineIndex];
-        ++t.games;
+        ++games;
         for (int side = 0; side < 2; ++side) {
             const TwoMachines::Machine& m = pair.machine(side);
-            t.rollbacks += m.rollback().rollbacks();
-            t.runAgain += m.rollback().stepsRunAgain();
-            t.waiting += m.framesWaiting;
-            t.frames += m.frames;
+            rollbacks += m.rollback().rollbacks();
+            runAgain += m.rollback().stepsRunAgain();
+            waiting += m.framesWaiting;
+            frames += m.frames;
         }
     }
-    for (int i = 0; i < kLineCount; ++i)
-        std::printf("%-32s %2d games: per game and machine %5.1f corrections, %6.1f steps run again, "
-                    "%5.1f of %.0f frames waiting\n",
-                    kLines[i].name, tally[i].games, tally[i].rollbacks / (2.0 * tally[i].games),
-                    tally[i].runAgain / (2.0 * tally[i].games), tally[i].waiting / (2.0 * tally[i].games),
-                    tally[i].frames / (2.0 * tally[i].games));
+    std::printf("%-32s %2d games: per game and machine %5.1f corrections, %6.1f steps run again, "
+                "%5.1f of %.0f frames waiting\n",
+                line.name, games, rollbacks / (2.0 * games), runAgain / (2.0 * games), waiting / (2.0 * games),
+                frames / (2.0 * games));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLine, HundredGames, testing::Range(0, kLineCount));
 
 TEST(NetworkGame, GamesThatComeApartStopOnBothMachinesNamingTheStepAndKeepTheirReplays) {
     TwoMachines pair(settingsFor(kLines[0], 17));
