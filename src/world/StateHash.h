@@ -23,7 +23,7 @@ public:
     void add(std::uint64_t v) {
         pending[filled++] = v;
         if (filled == kLanes) {
-            stripe(pending);
+            stripe(reinterpret_cast<const unsigned char*>(pending), 1);
             filled = 0;
         }
     }
@@ -41,57 +41,28 @@ public:
     }
     // A block of whole words at once, read as they lie in memory: the maze is most
     // of the state.
-    void addBlock(const void* data, std::size_t bytes) {
-        const unsigned char* at = static_cast<const unsigned char*>(data);
-        const unsigned char* const end = at + bytes / sizeof(std::uint64_t) * sizeof(std::uint64_t);
-        for (; filled != 0 && at != end; at += sizeof(std::uint64_t)) add(word(at));
-        for (; end - at >= kStripeBytes; at += kStripeBytes) {
-            std::uint64_t eight[kLanes];
-            std::memcpy(eight, at, sizeof eight);
-            stripe(eight);
-        }
-        for (; at != end; at += sizeof(std::uint64_t)) add(word(at));
-    }
+    void addBlock(const void* data, std::size_t bytes);
     // 0 or 1 for a hero, 2 for nothing, 3 for anything else.
     void addLink(const void* p) {
         if (!p) add(2);
         else add(p == heroes[0] ? 0 : p == heroes[1] ? 1 : 3);
     }
 
-    std::uint64_t result() const {
-        std::uint64_t last[kLanes];
-        std::memcpy(last, lanes, sizeof last);
-        for (int k = 0; k < filled; ++k) last[k] = round(last[k], pending[k]);
-        // The lanes one after the other through the same round, then the length.
-        std::uint64_t value = kSeed;
-        for (std::uint64_t lane : last) value = round(value, lane);
-        value = round(value, words + static_cast<std::uint64_t>(filled));
-        return round(value, 0);
-    }
+    std::uint64_t result() const;
 
 private:
     static constexpr int kLanes = 8;
     static constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15ULL;
     static constexpr std::uint64_t kSeed = 0xCBF29CE484222325ULL;
     static constexpr int kShift = 29;
-    static constexpr long kStripeBytes = kLanes * sizeof(std::uint64_t);
-
-    static std::uint64_t word(const unsigned char* at) {
-        std::uint64_t w;
-        std::memcpy(&w, at, sizeof w);
-        return w;
-    }
-
     // One multiply and a shift per word: every bit reaches the top, and no two
     // states give the same result for the same word.
     static std::uint64_t round(std::uint64_t lane, std::uint64_t word) {
         lane = (lane ^ word) * kPrime;
         return lane ^ (lane >> kShift);
     }
-    void stripe(const std::uint64_t* eight) {
-        for (int k = 0; k < kLanes; ++k) lanes[k] = round(lanes[k], eight[k]);
-        words += kLanes;
-    }
+    // Eight words as they lie in memory, one a lane; `stripes` of them in a row.
+    void stripe(const unsigned char* bytes, std::size_t stripes);
 
     const void* heroes[2];
     std::uint64_t lanes[kLanes];
