@@ -44,7 +44,7 @@ void StateHash::addBlock(const void* data, std::size_t bytes) {
 std::uint64_t StateHash::result() const {
     std::uint64_t last[kLanes];
     std::memcpy(last, lanes, sizeof last);
-    for (int k = 0; k < filled; ++k) last[k] = round(last[k], pending[k]);
+    for (int k = 0; k < filled; ++k) last[k % kLanes] = round(last[k % kLanes], pending[k]);
     // The lanes one after the other through the same round, then the length.
     std::uint64_t value = kSeed;
     for (std::uint64_t lane : last) value = round(value, lane);

@@ -22,8 +22,8 @@ public:
 
     void add(std::uint64_t v) {
         pending[filled++] = v;
-        if (filled == kLanes) {
-            stripe(reinterpret_cast<const unsigned char*>(pending), 1);
+        if (filled == kPending) {
+            stripe(reinterpret_cast<const unsigned char*>(pending), kPending / kLanes);
             filled = 0;
         }
     }
@@ -52,6 +52,8 @@ public:
 
 private:
     static constexpr int kLanes = 8;
+    // Words held back before they go through the lanes, a few stripes at once.
+    static constexpr int kPending = 16 * kLanes;
     static constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15ULL;
     static constexpr std::uint64_t kSeed = 0xCBF29CE484222325ULL;
     static constexpr int kShift = 29;
@@ -66,7 +68,7 @@ private:
 
     const void* heroes[2];
     std::uint64_t lanes[kLanes];
-    std::uint64_t pending[kLanes];
+    std::uint64_t pending[kPending];
     int filled = 0;
     // Words gone through full stripes.
     std::uint64_t words = 0;
