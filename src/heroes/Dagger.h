@@ -16,6 +16,7 @@ public:
 
     Dagger(Player* owner, Orientation facing, int damage);
     Entity* clone() const override { return new Dagger(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const Dagger&>(same); }
 
     void hashInto(StateHash& hash) const override;
 

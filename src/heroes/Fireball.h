@@ -11,6 +11,7 @@ public:
 
     Fireball(Player* owner, Orientation facing, int damage);
     Entity* clone() const override { return new Fireball(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const Fireball&>(same); }
 
 protected:
     ALLEGRO_BITMAP* sheet() override;

@@ -18,6 +18,7 @@ public:
 
     Mage();
     Entity* clone() const override { return copySlots(new Mage(*this)); }
+    void assign(const Entity& same) override { assignHero(*this, static_cast<const Mage&>(same)); }
     void collisionWith(Entity* other) override;
     void render(const Camera& camera) override;
     std::string getName() override;

@@ -226,3 +226,12 @@ Player* Player::copySlots(Player* copy) const {
     copy->usedItem = nullptr;
     return copy;
 }
+
+void Player::keepSlots(Item* const own[kMaxSlots], const Player& same) {
+    for (int i = 0; i < kMaxSlots; ++i) {
+        slotItem[i] = own[i];
+        if (own[i]) own[i]->assign(*same.slotItem[i]);
+    }
+    pendingAttack = nullptr;
+    usedItem = nullptr;
+}

@@ -73,6 +73,16 @@ protected:
     // Finishes a copy made by a class's copy constructor: the slots get items of their
     // own, and nothing is pending between steps.
     Player* copySlots(Player* copy) const;
+    // A class's copy assignment for a game copied into one of the same shape: the
+    // slots keep their own items, which take the fields of `same`'s, and nothing is
+    // pending. The match makes sure the slots match and nothing is pending.
+    template <class Hero>
+    static void assignHero(Hero& hero, const Hero& same) {
+        Item* own[kMaxSlots];
+        for (int i = 0; i < kMaxSlots; ++i) own[i] = hero.slotItem[i];
+        hero = same;
+        hero.keepSlots(own, same);
+    }
     // The numbers that make a class, set by each class's constructor.
     void setClassValues(int classId, int health, int attackDamage, int speed, int slotCount);
     // Starts the cooldown, holds the new attack for the match and notes its sound.
@@ -88,6 +98,7 @@ protected:
 
 private:
     void useSlot(int i, Map* map, const EntityList& entities, Player** players);
+    void keepSlots(Item* const own[kMaxSlots], const Player& same);
     // Turns the hero toward the one direction held, if exactly one is.
     void faceHeldDirection();
     // Moves one coordinate by `step` and pushes the hero back out of the wall it hits.

@@ -18,6 +18,7 @@ public:
 
     Rogue();
     Entity* clone() const override { return copySlots(new Rogue(*this)); }
+    void assign(const Entity& same) override { assignHero(*this, static_cast<const Rogue&>(same)); }
     void collisionWith(Entity* other) override;
     void render(const Camera& camera) override;
     std::string getName() override;

@@ -20,6 +20,7 @@ public:
 
     SwordSwing(Player* owner, Orientation facing, int damage);
     Entity* clone() const override { return new SwordSwing(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const SwordSwing&>(same); }
 
     void relink(const EntityLinks& links) override;
     void hashInto(StateHash& hash) const override;

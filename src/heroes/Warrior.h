@@ -18,6 +18,7 @@ public:
 
     Warrior();
     Entity* clone() const override { return copySlots(new Warrior(*this)); }
+    void assign(const Entity& same) override { assignHero(*this, static_cast<const Warrior&>(same)); }
     void collisionWith(Entity* other) override;
     void render(const Camera& camera) override;
     std::string getName() override;

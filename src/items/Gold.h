@@ -11,6 +11,7 @@ public:
 
     Gold();
     Item* clone() const override { return new Gold(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const Gold&>(same); }
     void collisionWith(Entity* other) override;
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;

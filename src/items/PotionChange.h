@@ -11,6 +11,7 @@ public:
 
     PotionChange();
     Item* clone() const override { return new PotionChange(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const PotionChange&>(same); }
     void render(const Camera& camera) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
     void playUseSound() override;

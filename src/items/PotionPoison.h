@@ -11,6 +11,7 @@ public:
 
     PotionPoison();
     Item* clone() const override { return new PotionPoison(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const PotionPoison&>(same); }
     void render(const Camera& camera) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
     ParticleSystem* getUseParticles(Random& random) override;

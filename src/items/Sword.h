@@ -11,6 +11,7 @@ public:
 
     Sword();
     Item* clone() const override { return new Sword(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const Sword&>(same); }
     void render(const Camera& camera) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
     ParticleSystem* getUseParticles(Random& random) override;

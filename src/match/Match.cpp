@@ -1,7 +1,7 @@
 #include "match/Match.h"
 
-#include <cstring>
 #include <string>
+#include <typeinfo>
 
 #include "heroes/EntityLinks.h"
 #include "heroes/Mage.h"
@@ -89,13 +89,20 @@ Match::Match(const Match& other) : map(other.map) { copyFrom(other); }
 
 Match& Match::operator=(const Match& other) {
     if (this == &other) return *this;
-    release();
     map = other.map;
-    copyFrom(other);
+    // A network game copies between states a few steps apart, which mostly hold the
+    // same things: those take the fields without a single allocation.
+    EntityLinks links;
+    if (sameShape(other, links)) {
+        copyInPlace(other, links);
+    } else {
+        release();
+        copyFrom(other);
+    }
     return *this;
 }
 
-void Match::copyFrom(const Match& other) {
+void Match::copyClock(const Match& other) {
     timeLeft = other.timeLeft;
     lastClockSecond = other.lastClockSecond;
     ended = other.ended;
@@ -103,6 +110,63 @@ void Match::copyFrom(const Match& other) {
     steps = other.steps;
     justEnded = other.justEnded;
     pauseOver = other.pauseOver;
+}
+
+bool Match::sameShape(const Match& other, EntityLinks& links) const {
+    for (int i = 0; i < 2; ++i) {
+        Player* hero = players[i];
+        const Player* theirs = other.players[i];
+        if (typeid(*hero) != typeid(*theirs)) return false;
+        if (hero->pendingAttack || hero->usedItem || theirs->pendingAttack || theirs->usedItem) return false;
+        links.add(theirs, hero);
+        for (int k = 0; k < Player::kMaxSlots; ++k) {
+            Item* item = hero->slotItem[k];
+            const Item* theirItem = theirs->slotItem[k];
+            if (!item != !theirItem) return false;
+            if (!item) continue;
+            if (typeid(*item) != typeid(*theirItem)) return false;
+            links.add(theirItem, item);
+        }
+    }
+    if (entities.size() != other.entities.size()) return false;
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        const Entity* entity = entities[i];
+        const Entity* theirs = other.entities[i];
+        // A hero, or an item taken this step, sits in the list where the other's does.
+        const Entity* counterpart = links.find(theirs);
+        if (counterpart ? counterpart != entity : links.isCopy(entity)) return false;
+        if (typeid(*entity) != typeid(*theirs)) return false;
+    }
+    return true;
+}
+
+void Match::copyInPlace(const Match& other, const EntityLinks& links) {
+    copyClock(other);
+    // Every object takes its counterpart's fields once, then points at what is here.
+    for (int i = 0; i < 2; ++i) {
+        players[i]->assign(*other.players[i]);
+        for (Item* item : players[i]->slotItem)
+            if (item) item->relink(links);
+    }
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        if (links.find(other.entities[i])) continue;
+        entities[i]->assign(*other.entities[i]);
+        entities[i]->relink(links);
+    }
+
+    while (particleSystems.size() > other.particleSystems.size()) {
+        delete particleSystems.back();
+        particleSystems.pop_back();
+    }
+    for (std::size_t i = 0; i < other.particleSystems.size(); ++i) {
+        if (i < particleSystems.size()) particleSystems[i]->assign(*other.particleSystems[i]);
+        else particleSystems.push_back(other.particleSystems[i]->clone());
+        particleSystems[i]->followed = links(particleSystems[i]->followed);
+    }
+}
+
+void Match::copyFrom(const Match& other) {
+    copyClock(other);
 
     // The heroes first, with their slots: a picked-up item can still be in the list
     // until the next step reaches it, and must stay one object with the slot's.
@@ -363,17 +427,13 @@ std::uint64_t Match::hash() const {
     hash.add(lastClockSecond);
     hash.add(ended);
     hash.add(endTimer);
-    hash.add(map.random.hash());
+    map.random.hashInto(hash);
     static_assert(sizeof map.grid % sizeof(std::uint64_t) == 0, "the maze hashes as whole words");
-    std::uint64_t words[sizeof map.grid / sizeof(std::uint64_t)];
-    std::memcpy(words, map.grid, sizeof map.grid);
-    hash.addWords(words, static_cast<int>(sizeof words / sizeof words[0]));
-    float r, g, b, a;
-    al_unmap_rgba_f(map.tint, &r, &g, &b, &a);
-    hash.add(static_cast<double>(r));
-    hash.add(static_cast<double>(g));
-    hash.add(static_cast<double>(b));
-    hash.add(static_cast<double>(a));
+    hash.addBlock(map.grid, sizeof map.grid);
+    hash.add(static_cast<double>(map.tint.r));
+    hash.add(static_cast<double>(map.tint.g));
+    hash.add(static_cast<double>(map.tint.b));
+    hash.add(static_cast<double>(map.tint.a));
     // A hero that fell is no longer in the list.
     for (const Player* hero : players) hero->hashInto(hash);
     hash.add(static_cast<int>(entities.size()));

@@ -9,6 +9,7 @@
 #include "replay/Replay.h"
 #include "world/Map.h"
 
+class EntityLinks;
 class ParticleSystem;
 class Player;
 
@@ -94,6 +95,12 @@ private:
     void forget(const Entity* entity);
     void release();
     void copyFrom(const Match& other);
+    void copyClock(const Match& other);
+    // Whether every object of `other` has its counterpart here, of the same class and
+    // in the same place, so that a copy can go field by field into the objects already
+    // here; `links` then leads from the heroes and slot items of `other` to these.
+    bool sameShape(const Match& other, EntityLinks& links) const;
+    void copyInPlace(const Match& other, const EntityLinks& links);
     void collectSounds(Entity* entity);
 
     // The attacks the heroes made during one step; kept to reuse its storage.

@@ -13,6 +13,7 @@ public:
 
     Bat();
     Entity* clone() const override { return new Bat(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const Bat&>(same); }
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;

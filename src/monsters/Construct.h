@@ -13,6 +13,7 @@ public:
 
     Construct();
     Entity* clone() const override { return new Construct(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const Construct&>(same); }
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;

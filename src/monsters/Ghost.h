@@ -13,6 +13,7 @@ public:
 
     Ghost();
     Entity* clone() const override { return new Ghost(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const Ghost&>(same); }
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;

@@ -13,6 +13,7 @@ public:
 
     Goblin();
     Entity* clone() const override { return new Goblin(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const Goblin&>(same); }
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;

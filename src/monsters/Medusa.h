@@ -13,6 +13,7 @@ public:
 
     Medusa();
     Entity* clone() const override { return new Medusa(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const Medusa&>(same); }
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;

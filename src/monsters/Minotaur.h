@@ -17,6 +17,7 @@ public:
 
     Minotaur();
     Entity* clone() const override { return new Minotaur(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const Minotaur&>(same); }
     void hashInto(StateHash& hash) const override;
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;

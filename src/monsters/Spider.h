@@ -13,6 +13,7 @@ public:
 
     Spider();
     Entity* clone() const override { return new Spider(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const Spider&>(same); }
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;

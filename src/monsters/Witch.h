@@ -13,6 +13,7 @@ public:
 
     Witch();
     Entity* clone() const override { return new Witch(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const Witch&>(same); }
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;

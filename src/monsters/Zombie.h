@@ -13,6 +13,7 @@ public:
 
     Zombie();
     Entity* clone() const override { return new Zombie(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const Zombie&>(same); }
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;

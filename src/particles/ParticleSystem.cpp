@@ -129,6 +129,26 @@ ParticleSystem* ParticleSystem::clone() const {
     return copy;
 }
 
+void ParticleSystem::assign(const ParticleSystem& other) {
+    type = other.type;
+    elapsed = other.elapsed;
+    duration = other.duration;
+    emitTimer = other.emitTimer;
+    followed = other.followed;
+    origin = other.origin;
+    speed = other.speed;
+    acceleration = other.acceleration;
+    *prototype = *other.prototype;
+    while (liveParticles.size() > other.liveParticles.size()) {
+        delete liveParticles.back();
+        liveParticles.pop_back();
+    }
+    for (std::size_t i = 0; i < other.liveParticles.size(); ++i) {
+        if (i < liveParticles.size()) *liveParticles[i] = *other.liveParticles[i];
+        else liveParticles.push_back(new Particle(*other.liveParticles[i]));
+    }
+}
+
 void ParticleSystem::hashInto(StateHash& hash) const {
     hash.add(static_cast<int>(type));
     hash.add(elapsed);

@@ -39,6 +39,9 @@ public:
 
     // A copy with particles of its own; the caller links `followed` to its copy.
     ParticleSystem* clone() const;
+    // Takes every field of `other` into this system and its particles, reusing them;
+    // the caller links `followed` to its copy.
+    void assign(const ParticleSystem& other);
     void hashInto(StateHash& hash) const;
     // Emission draws from the game's generator.
     void update(double dt, Random& random);

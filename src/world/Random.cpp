@@ -1,5 +1,7 @@
 #include "world/Random.h"
 
+#include "world/StateHash.h"
+
 namespace {
 // The table is filled by the minimal standard generator, then stirred.
 constexpr std::int64_t kMultiplier = 16807;
@@ -53,4 +55,9 @@ std::uint64_t Random::hash() const {
         h *= kFnvPrime;
     }
     return h;
+}
+
+void Random::hashInto(StateHash& hash) const {
+    for (int i = at; i < kTable; ++i) hash.add(static_cast<unsigned>(table[i]));
+    for (int i = 0; i < at; ++i) hash.add(static_cast<unsigned>(table[i]));
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class StateHash;
+
 // The game's chance: the same sequence as the C library's srand/rand on glibc (its
 // additive feedback generator), but as a value with its whole state inside, so that a
 // game can be copied, put back and compared. Draws are 0 to 32767 whatever the
@@ -26,6 +28,8 @@ public:
     bool operator!=(const Random& o) const { return !(*this == o); }
     // A digest of the whole state.
     std::uint64_t hash() const;
+    // The whole state into a game's digest, oldest word first.
+    void hashInto(StateHash& hash) const;
 
 private:
     static constexpr int kTable = 34;

@@ -23,6 +23,7 @@ public:
         bounty = reward;
     }
     Entity* clone() const override { return new DummyMonster(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const DummyMonster&>(same); }
     void render(const Camera&) override {}
     void playSound() override { ++hurtSounds; }
     int hurtSounds = 0;
@@ -36,6 +37,7 @@ public:
         if (destroyed) ++*destroyed;
     }
     Item* clone() const override { return new DummyItem(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const DummyItem&>(same); }
     void render(const Camera&) override {}
     void action(Map*, const EntityList&, Player** players, Player* user) override {
         ++actions;

@@ -22,6 +22,7 @@ public:
         position = at;
     }
     Entity* clone() const override { return copySlots(new TestHero(*this)); }
+    void assign(const Entity& same) override { assignHero(*this, static_cast<const TestHero&>(same)); }
     void collisionWith(Entity*) override {}
     void render(const Camera&) override {}
     std::string getName() override { return "Test"; }
@@ -33,6 +34,7 @@ class TestMonster : public Monster {
 public:
     explicit TestMonster(Vector2D at) { position = at; }
     Entity* clone() const override { return new TestMonster(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const TestMonster&>(same); }
     void render(const Camera&) override {}
     void playSound() override {}
 };
@@ -45,6 +47,7 @@ public:
     }
     void collisionWith(Entity*) override {}
     Entity* clone() const override { return new TestAttack(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const TestAttack&>(same); }
     void update(double, Map*, const EntityList&) override {}
     void render(const Camera&) override {}
 };

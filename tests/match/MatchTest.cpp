@@ -2,6 +2,7 @@
 // field, and keys, pads and a replay are one stream of step inputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -96,6 +97,101 @@ TEST(MatchCopy, ACopyIsIndependentOfItsOriginal) {
         if (monster && monster->target) {
             EXPECT_TRUE(monster->target == copy.players[0] || monster->target == copy.players[1]);
         }
+    }
+}
+
+// The state of a game at some steps, the last a step in which a hero took an item:
+// it is in the slot and still in the list until the next step reaches it.
+struct History {
+    std::vector<Match> states;
+    std::vector<StepInputs> played;
+};
+
+History someStatesOf(unsigned seed, int steps, int every) {
+    History history;
+    Match match(seed);
+    Players players(seed);
+    for (int n = 0; n <= steps && !match.ended; ++n) {
+        if (n % every == 0) history.states.push_back(match);
+        history.played.push_back(players.next());
+        match.step(history.played.back());
+    }
+    // The first item lying about, under the first hero with a free slot.
+    for (Player* hero : match.players) {
+        if (std::count(hero->slotKind, hero->slotKind + hero->slotCount, Player::kEmptySlot) == 0) continue;
+        for (Entity* entity : match.entities) {
+            Item* item = dynamic_cast<Item*>(entity);
+            if (item && item->kind != Item::kGold && !item->pickedUp) {
+                item->position = hero->position;
+                break;
+            }
+        }
+        break;
+    }
+    match.step(StepInputs());
+    history.states.push_back(match);
+    return history;
+}
+
+TEST(MatchCopy, CopiedOverAnyOtherStateItIsWhatAFreshCopyIs) {
+    constexpr int kSteps = 900;
+    constexpr int kEvery = 3;
+    constexpr int kFuture = 40;
+    const History history = someStatesOf(3040, kSteps, kEvery);
+    const std::vector<Match>& states = history.states;
+    const Match& taking = states.back();
+    bool takenAndListed = false;
+    for (const Player* hero : taking.players)
+        for (const Item* item : hero->slotItem)
+            takenAndListed |= item && std::count(taking.entities.begin(), taking.entities.end(), item) == 1;
+    ASSERT_TRUE(takenAndListed);
+
+    // Near and far states both ways: the same things, things gone or come (monsters
+    // killed, items taken, attacks and effects), and the taken item.
+    int sameThings = 0, otherThings = 0, otherEffects = 0;
+    const int count = static_cast<int>(states.size());
+    for (int from = 0; from < count; ++from) {
+        for (int gap : {1, 4, 40}) {
+            for (int into : {from - gap, from + gap}) {
+                if (into < 0 || into >= count) continue;
+                SCOPED_TRACE(testing::Message() << "from " << from << " into " << into);
+                const Match& source = states[from];
+                Match copy = states[into];
+                copy = source;
+                const Match fresh = source;
+                ASSERT_EQ(copy.hash(), source.hash());
+                const bool sameList = copy.entities.size() == states[into].entities.size();
+                sameThings += sameList;
+                otherThings += !sameList;
+                otherEffects += copy.particleSystems.size() != states[into].particleSystems.size();
+                if (from % 10 != 0 && from != count - 1) continue;
+                Match again = fresh;
+                for (int k = 0; k < kFuture; ++k) {
+                    const StepInputs& inputs = history.played[(from * kEvery + k) % history.played.size()];
+                    copy.step(inputs);
+                    again.step(inputs);
+                    ASSERT_EQ(copy.hash(), again.hash()) << "step " << k;
+                }
+            }
+        }
+    }
+    EXPECT_GT(sameThings, 0);
+    EXPECT_GT(otherThings, 0);
+    EXPECT_GT(otherEffects, 0);
+
+    // Over the very same things, the taken item among them, all of them elsewhere.
+    Match moved = taking;
+    for (Entity* entity : moved.entities) entity->position.x += 1.0;
+    for (const Player* hero : moved.players)
+        for (Item* item : hero->slotItem)
+            if (item) item->position.y += 1.0;
+    moved = taking;
+    Match again = taking;
+    ASSERT_EQ(moved.hash(), taking.hash());
+    for (int k = 0; k < kFuture; ++k) {
+        moved.step(history.played[k]);
+        again.step(history.played[k]);
+        ASSERT_EQ(moved.hash(), again.hash()) << "step " << k;
     }
 }
 

@@ -17,6 +17,7 @@ class Probe : public Monster {
 public:
     using Monster::moveBy;
     Entity* clone() const override { return new Probe(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const Probe&>(same); }
     void render(const Camera&) override {}
     void playSound() override {}
 };

@@ -23,6 +23,7 @@ public:
     std::string getName() override { return "Test"; }
     void prepareAttack() override {}
     Entity* clone() const override { return copySlots(new TestHero(*this)); }
+    void assign(const Entity& same) override { assignHero(*this, static_cast<const TestHero&>(same)); }
     void renderScreen(int, int) override {}
     void render(const Camera&) override {}
     void collisionWith(Entity*) override {}

@@ -52,6 +52,7 @@ public:
         if (destroyed) ++*destroyed;
     }
     Entity* clone() const override { return new Dummy(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const Dummy&>(same); }
     void collisionWith(Entity*) override {}
     void update(double, Map*, const EntityList&) override {
         ++updates;
@@ -84,6 +85,7 @@ public:
         slotCount = slots;
     }
     Entity* clone() const override { return copySlots(new TestHero(*this)); }
+    void assign(const Entity& same) override { assignHero(*this, static_cast<const TestHero&>(same)); }
     void collisionWith(Entity*) override {}
     void render(const Camera&) override {}
     std::string getName() override { return heroName; }
@@ -110,6 +112,7 @@ public:
         if (destroyed) ++*destroyed;
     }
     Item* clone() const override { return new TestItem(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const TestItem&>(same); }
     void render(const Camera&) override {}
     void action(Map*, const EntityList&, Player**, Player*) override {}
     ParticleSystem* getUseParticles(Random& random) override {

@@ -19,6 +19,7 @@ public:
     void collisionWith(Entity*) override {}
     void update(double, Map*, const EntityList&) override {}
     Entity* clone() const override { return new Marker(*this); }
+    void assign(const Entity& same) override { *this = static_cast<const Marker&>(same); }
     void render(const Camera&) override {}
 };
 
