@@ -365,9 +365,16 @@ std::string NetSession::partnerAddress() const {
     return std::string(name) + ":" + std::to_string(partner->address.port);
 }
 
+std::uint32_t NetSession::bytesSent() const { return host ? host->totalSentData : 0; }
+
+std::uint32_t NetSession::datagramsSent() const { return host ? host->totalSentPackets : 0; }
+
 int NetSession::roundTripMs() const { return partner ? static_cast<int>(partner->roundTripTime) : 0; }
 
 std::string NetSession::versionMismatch(const std::string& theirVersion, int theirProtocol, const std::string& ours) {
-    return "versions differ: partner " + (theirVersion.empty() ? std::string("?") : theirVersion) + " (" +
-           protocolText(theirProtocol) + "), here " + ours + " (" + protocolText(Message::kProtocol) + ")";
+    // The protocols only where they tell the two apart, so the line fits a title.
+    const bool protocols = theirProtocol != Message::kProtocol;
+    return "versions differ: partner " + (theirVersion.empty() ? std::string("?") : theirVersion) +
+           (protocols ? " (" + protocolText(theirProtocol) + ")" : std::string()) + ", here " + ours +
+           (protocols ? " (" + protocolText(Message::kProtocol) + ")" : std::string());
 }

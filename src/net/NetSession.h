@@ -99,6 +99,10 @@ public:
     const std::string& problem() const { return why; }
     // Packets refused since the start: malformed, unexpected, or from a stranger.
     int dropped() const { return refused; }
+    // What ENet has sent since the start, its own headers included (not UDP's and IP's):
+    // bytes and datagrams, for measurements.
+    std::uint32_t bytesSent() const;
+    std::uint32_t datagramsSent() const;
 
     static std::string versionMismatch(const std::string& theirVersion, int theirProtocol, const std::string& ours);
 

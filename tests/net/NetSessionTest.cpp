@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "match/Match.h"
-#include "UdpRelay.h"
+#include "relay/UdpRelay.h"
 #include "net/NetSession.h"
 #include "net/Rollback.h"
 
@@ -140,6 +140,21 @@ TEST_F(Net, MachinesOfDifferentVersionsAreRefusedNamingBothVersions) {
     // The host refused the game, not the hosting: it waits for another partner.
     until([&] { return host.state() == NetSession::State::kWaiting; }, kPatience, pump({&host, &joiner}));
     EXPECT_EQ(host.state(), NetSession::State::kWaiting);
+}
+
+TEST(NetSessionWords, AVersionMismatchNamesBothVersionsAndTheProtocolsWhereTheyDiffer) {
+    const int other = Message::kProtocol + 1;
+    const std::string ours = std::to_string(Message::kProtocol), theirs = std::to_string(other);
+    const struct {
+        std::string version;
+        int protocol;
+        std::string said;
+    } cases[] = {
+        {"0.9.7", Message::kProtocol, "versions differ: partner 0.9.7, here 1.0.0"},
+        {"1.0.0", other, "versions differ: partner 1.0.0 (protocol " + theirs + "), here 1.0.0 (protocol " + ours + ")"},
+        {"", Message::kProtocol, "versions differ: partner ?, here 1.0.0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NetSession::versionMismatch(c.version, c.protocol, "1.0.0"), c.said);
 }
 
 TEST_F(Net, AThirdMachineIsTurnedAwayAndThePartnersStayTogether) {
