@@ -319,6 +319,69 @@ TEST_F(Net, GarbageAtTheHostsPortIsDroppedAndCountedWhileTheGameGoesOn) {
     enet_host_destroy(client);
 }
 
+// A partner's unsequenced message of the last game may be overtaken by the next
+// game's start: the new game never takes it for one of its own.
+TEST_F(Net, AMessageOfTheLastGameIsNotTakenForTheNextGames) {
+    ENetHost* client = enet_host_create(nullptr, 1, 3, 0, 0);
+    ASSERT_NE(client, nullptr);
+    ENetAddress address;
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = static_cast<enet_uint16>(host.port());
+    ENetPeer* peer = enet_host_connect(client, &address, 3, 0);
+    ENetEvent event;
+    int starts = 0;
+    const auto pumpBoth = [&] {
+        host.service();
+        while (enet_host_service(client, &event, 0) > 0) {
+            if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+            Message got;
+            if (Message::decode(event.packet->data, event.packet->dataLength, got) && got.kind == Message::kStart)
+                ++starts;
+            enet_packet_destroy(event.packet);
+        }
+    };
+    std::vector<std::uint8_t> bytes;
+    const auto send = [&](const Message& message, int channel) {
+        message.encode(bytes);
+        const bool reliable = channel == 0;
+        enet_peer_send(peer, static_cast<enet_uint8>(channel),
+                       enet_packet_create(bytes.data(), bytes.size(),
+                                          reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED));
+        enet_host_flush(client);
+    };
+    Message hello, ready, inputs;
+    hello.kind = Message::kHello;
+    hello.version = "1.0.0";
+    ready.kind = Message::kReady;
+    ready.held = true;
+    inputs.kind = Message::kInputs;
+    const auto startGame = [&](int game) {
+        host.setReady(true);
+        send(ready, 0);
+        return until([&] { return starts == game && host.state() == NetSession::State::kStarted; }, kPatience,
+                     pumpBoth);
+    };
+    ASSERT_TRUE(until([&] { return host.state() == NetSession::State::kGreeting; }, kPatience, pumpBoth));
+    send(hello, 0);
+    ASSERT_TRUE(until([&] { return host.state() == NetSession::State::kPartnered; }, kPatience, pumpBoth));
+    ASSERT_TRUE(startGame(1));
+    // The first game's inputs come on channel 1.
+    send(inputs, 1);
+    ASSERT_TRUE(until([&] { return host.gameMessages().size() == 1; }, kPatience, pumpBoth));
+
+    host.backToTitle();
+    ASSERT_TRUE(startGame(2));
+    const int dropped = host.dropped();
+    send(inputs, 1);
+    EXPECT_TRUE(until([&] { return host.dropped() == dropped + 1; }, kPatience, pumpBoth));
+    EXPECT_TRUE(host.gameMessages().empty());
+    // The second game's come on channel 2.
+    send(inputs, 2);
+    EXPECT_TRUE(until([&] { return host.gameMessages().size() == 1; }, kPatience, pumpBoth));
+    enet_peer_reset(peer);
+    enet_host_destroy(client);
+}
+
 // The rollback between two real sessions, through a relay adding a 100 ms round trip,
 // jitter, loss, doubles and reordering, in real time for a few seconds.
 TEST_F(Net, TwoMachinesKeepOneGameOverENetThroughABadLine) {
