@@ -200,7 +200,7 @@ void NetSession::handleMessage(const Message& message) {
             }
             heardHello = true;
             now = State::kPartnered;
-            if (ourReady) setReady(true);
+            if (ourReady) sayReady();
             return;
         }
         if (message.kind == Message::kRefuse) {
@@ -319,10 +319,15 @@ void NetSession::sendNow(const Message& message, bool reliable) {
 void NetSession::setReady(bool held) {
     const bool changed = held != ourReady;
     ourReady = held;
-    if (now != State::kPartnered || (!changed && !held)) return;
+    // Said once: a word repeated while the host's start is on its way would reach the
+    // host in the game and count for the next one.
+    if (now == State::kPartnered && changed) sayReady();
+}
+
+void NetSession::sayReady() {
     Message ready;
     ready.kind = Message::kReady;
-    ready.held = held;
+    ready.held = ourReady;
     sendNow(ready, true);
 }
 

@@ -117,6 +117,8 @@ private:
     void forgetPartner();
     // Both held start: the game runs.
     void begin();
+    // Tells the partner whether the local player holds start.
+    void sayReady();
 
     Settings settings;
     ENetHost* host = nullptr;

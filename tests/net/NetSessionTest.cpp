@@ -319,6 +319,32 @@ TEST_F(Net, GarbageAtTheHostsPortIsDroppedAndCountedWhileTheGameGoesOn) {
     enet_host_destroy(client);
 }
 
+// A player holding start while the host's start is on its way holds it for that game
+// only: the next game waits until they hold it again on the title.
+TEST_F(Net, HoldingStartIntoAGameDoesNotStartTheNextOne) {
+    NetSession joiner;
+    join(joiner);
+    ASSERT_TRUE(partnered(joiner));
+    const auto holdingBoth = [&] {
+        for (NetSession* side : {&host, &joiner}) {
+            side->service();
+            side->setReady(true);
+        }
+    };
+    ASSERT_TRUE(until([&] { return joiner.state() == NetSession::State::kStarted; }, kPatience, holdingBoth));
+    // A while in the game, both still holding.
+    until([] { return false; }, 0.3, holdingBoth);
+    host.backToTitle();
+    joiner.backToTitle();
+    host.setReady(true);
+    until([] { return false; }, 0.5, pump({&host, &joiner}));
+    EXPECT_EQ(host.state(), NetSession::State::kPartnered);
+    EXPECT_FALSE(host.partnerReady());
+    joiner.setReady(true);
+    EXPECT_TRUE(until([&] { return joiner.state() == NetSession::State::kStarted; }, kPatience,
+                      pump({&host, &joiner})));
+}
+
 // A partner's unsequenced message of the last game may be overtaken by the next
 // game's start: the new game never takes it for one of its own.
 TEST_F(Net, AMessageOfTheLastGameIsNotTakenForTheNextGames) {
