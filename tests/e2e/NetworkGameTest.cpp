@@ -97,6 +97,9 @@ void startTogether(GameProcess& host, GameProcess& joiner) {
     const ShotTest ready = line("Hold 1, 2 or Start to begin", kHintY, kYellow);
     ASSERT_TRUE(waitUntil(host, ready, 20.0)) << host.errors();
     ASSERT_TRUE(waitUntil(joiner, ready, 20.0)) << joiner.errors();
+    // Keys count once the title has faded in.
+    ASSERT_TRUE(waitUntil(host, Seen::titleLanded, 20.0));
+    ASSERT_TRUE(waitUntil(joiner, Seen::titleLanded, 20.0));
     host.focusGame();
     host.hold("2");
     joiner.focusGame();
@@ -162,6 +165,8 @@ TEST(NetworkGame, EscapeOnTheTitleEndsTheConnectionAndThePartnerIsTold) {
     const ShotTest ready = line("Hold 1, 2 or Start to begin", kHintY, kYellow);
     ASSERT_TRUE(waitUntil(host, ready, 20.0)) << host.errors();
     ASSERT_TRUE(waitUntil(joiner, ready, 20.0)) << joiner.errors();
+    // Keys count once the title has faded in.
+    ASSERT_TRUE(waitUntil(joiner, Seen::titleLanded, 20.0));
 
     joiner.focusGame();
     joiner.press("Escape");
