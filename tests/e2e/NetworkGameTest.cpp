@@ -267,6 +267,8 @@ TEST(NetworkGame, AWholeGameEndsOnBothAndEachTableTakesBothPlayersInitials) {
     std::printf("a whole network game, from both titles back to both: %.0f s\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 
+    ASSERT_TRUE(waitUntil(host, Seen::titleLanded, 20.0));
+    ASSERT_TRUE(waitUntil(joiner, Seen::titleLanded, 20.0));
     host.focusGame();
     host.press("Escape");
     EXPECT_EQ(host.waitForExit(10.0), 0) << host.errors();
@@ -368,7 +370,8 @@ TEST(NetworkGame, RandomPacketsDoNotStopTheGameAndAPartnerGoneQuietSendsTheHostT
     const std::string replay = host.readFile("last.replay");
     EXPECT_NE(replay.find("\nend "), std::string::npos) << replay.substr(0, 200);
     EXPECT_NE(replay.find(" left "), std::string::npos);
-    // Escape on the title still quits.
+    // Escape on the title still quits, once it has faded in.
+    ASSERT_TRUE(waitUntil(host, Seen::titleLanded, 20.0));
     host.focusGame();
     host.press("Escape");
     EXPECT_EQ(host.waitForExit(10.0), 0) << host.errors();
