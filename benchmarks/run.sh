@@ -23,7 +23,7 @@ FRAMES_ONLY=${FRAMES_ONLY:-}          # set: the frame rounds alone
 BEFORE=${BEFORE:-}
 BUILD=build-bench
 OUT=$BUILD/results
-TARGETS=(dungeon-bench firstflip start-floor dungeon-keyboard)
+TARGETS=(dungeon-bench firstflip start-floor dungeon-keyboard net-bench)
 
 configure() {  # source dir, build dir
     cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DDUNGEON_BENCHMARKS=ON -DDUNGEON_TESTS=OFF \

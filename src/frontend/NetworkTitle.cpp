@@ -9,6 +9,8 @@ constexpr float kCentreX = 640;
 // Above the credits, with room for a line across the screen.
 constexpr float kStatusY = 612;
 constexpr float kHintY = 644;
+constexpr int kWidth = 1280;
+const std::string kLastPartner = "Last partner: ";
 
 // "what: details" as the two lines' parts; the part before the colon alone when short.
 std::string head(const std::string& problem) { return problem.substr(0, problem.find(": ")); }
@@ -63,7 +65,8 @@ std::string NetworkTitle::statusLine() const {
 std::string NetworkTitle::hintLine() const {
     switch (session.state()) {
     case NetSession::State::kWaiting:
-        return session.problem().empty() ? "Escape quits" : "Last partner: " + head(session.problem());
+        // Whole: a refused partner's versions are the point.
+        return session.problem().empty() ? "Escape quits" : kLastPartner + session.problem();
     case NetSession::State::kPartnered:
         if (session.partnerReady()) return "Your partner holds start: hold 1, 2 or Start";
         return held[0] || held[1] ? "Waiting for your partner to hold start" : "Hold 1, 2 or Start to begin";
@@ -82,7 +85,11 @@ void NetworkTitle::draw(ALLEGRO_FONT* font) const {
     // Yellow when the local player has something to do, grey otherwise.
     const bool act = session.state() == NetSession::State::kPartnered;
     const ALLEGRO_COLOR hint = act ? al_map_rgb(255, 255, 0) : al_map_rgb(160, 160, 160);
-    al_draw_text(font, hint, kCentreX, kHintY, ALLEGRO_ALIGN_CENTRE, hintLine().c_str());
+    std::string line = hintLine();
+    // What became of the last partner, without saying so where it would not fit.
+    if (line.compare(0, kLastPartner.size(), kLastPartner) == 0 && al_get_text_width(font, line.c_str()) > kWidth)
+        line.erase(0, kLastPartner.size());
+    al_draw_text(font, hint, kCentreX, kHintY, ALLEGRO_ALIGN_CENTRE, line.c_str());
 }
 
 }  // namespace Game

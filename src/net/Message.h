@@ -25,7 +25,7 @@ struct Message {
     enum Refusal : std::uint8_t { kVersionMismatch = 0, kBusy = 1 };
 
     // Changes whenever a message's layout or meaning does; Hello's layout never changes.
-    static constexpr std::uint16_t kProtocol = 1;
+    static constexpr std::uint16_t kProtocol = 2;
     static constexpr std::uint32_t kMagic = 0x4E4C4444;  // "DDLN"
     static constexpr std::size_t kMaxVersionLength = 32;
     // The most steps one Inputs message repeats, and the most inputs one step holds.

@@ -7,9 +7,13 @@
 
 namespace {
 
-constexpr std::size_t kChannels = 2;
+constexpr std::size_t kChannels = 3;
 constexpr enet_uint8 kReliableChannel = 0;
-constexpr enet_uint8 kUnreliableChannel = 1;
+// Unsequenced messages take turns between two channels game by game, so one of the
+// last game overtaken by the start of the next is not taken for the new game's.
+// (Reliable ones cannot be: they come in order, before the partner's start.)
+// By the count of games started: the first on 1, the second on 2, the third on 1...
+constexpr enet_uint8 kGameChannels[2] = {2, 1};
 // The partner, and room to turn one more machine away with a word rather than silence.
 constexpr std::size_t kPeers = 2;
 // Pings keep the round trip fresh on the title, where little else is sent.
@@ -107,7 +111,7 @@ void NetSession::service() {
             handleConnect(event.peer);
             break;
         case ENET_EVENT_TYPE_RECEIVE:
-            handleReceive(event.peer, event.packet->data, event.packet->dataLength);
+            handleReceive(event.peer, event.channelID, event.packet->data, event.packet->dataLength);
             enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
@@ -163,8 +167,9 @@ void NetSession::handleConnect(ENetPeer* peer) {
     sendNow(hello, true);
 }
 
-void NetSession::handleReceive(ENetPeer* peer, const std::uint8_t* data, std::size_t size) {
-    if (peer != partner || now == State::kEnded || !Message::decode(data, size, decoded)) {
+void NetSession::handleReceive(ENetPeer* peer, std::uint8_t channel, const std::uint8_t* data, std::size_t size) {
+    const bool lastGames = channel != kReliableChannel && channel != kGameChannels[games % 2];
+    if (peer != partner || now == State::kEnded || lastGames || !Message::decode(data, size, decoded)) {
         ++refused;
         return;
     }
@@ -195,7 +200,7 @@ void NetSession::handleMessage(const Message& message) {
             }
             heardHello = true;
             now = State::kPartnered;
-            if (ourReady) setReady(true);
+            if (ourReady) sayReady();
             return;
         }
         if (message.kind == Message::kRefuse) {
@@ -270,6 +275,7 @@ void NetSession::handleDisconnect(ENetPeer* peer, std::uint32_t data) {
 
 void NetSession::begin() {
     now = State::kStarted;
+    ++games;
     // What the partner held for this game is spent; it tells again for the next one.
     theirReady = false;
     haveInitials = false;
@@ -306,17 +312,22 @@ void NetSession::sendNow(const Message& message, bool reliable) {
     message.encode(bytes);
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
                                             reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
-    if (packet && enet_peer_send(partner, reliable ? kReliableChannel : kUnreliableChannel, packet) < 0)
+    if (packet && enet_peer_send(partner, reliable ? kReliableChannel : kGameChannels[games % 2], packet) < 0)
         enet_packet_destroy(packet);
 }
 
 void NetSession::setReady(bool held) {
     const bool changed = held != ourReady;
     ourReady = held;
-    if (now != State::kPartnered || (!changed && !held)) return;
+    // Said once: a word repeated while the host's start is on its way would reach the
+    // host in the game and count for the next one.
+    if (now == State::kPartnered && changed) sayReady();
+}
+
+void NetSession::sayReady() {
     Message ready;
     ready.kind = Message::kReady;
-    ready.held = held;
+    ready.held = ourReady;
     sendNow(ready, true);
 }
 
@@ -365,9 +376,16 @@ std::string NetSession::partnerAddress() const {
     return std::string(name) + ":" + std::to_string(partner->address.port);
 }
 
+std::uint32_t NetSession::bytesSent() const { return host ? host->totalSentData : 0; }
+
+std::uint32_t NetSession::datagramsSent() const { return host ? host->totalSentPackets : 0; }
+
 int NetSession::roundTripMs() const { return partner ? static_cast<int>(partner->roundTripTime) : 0; }
 
 std::string NetSession::versionMismatch(const std::string& theirVersion, int theirProtocol, const std::string& ours) {
-    return "versions differ: partner " + (theirVersion.empty() ? std::string("?") : theirVersion) + " (" +
-           protocolText(theirProtocol) + "), here " + ours + " (" + protocolText(Message::kProtocol) + ")";
+    // The protocols only where they tell the two apart, so the line fits a title.
+    const bool protocols = theirProtocol != Message::kProtocol;
+    return "versions differ: partner " + (theirVersion.empty() ? std::string("?") : theirVersion) +
+           (protocols ? " (" + protocolText(theirProtocol) + ")" : std::string()) + ", here " + ours +
+           (protocols ? " (" + protocolText(Message::kProtocol) + ")" : std::string());
 }

@@ -16,8 +16,9 @@ typedef struct _ENetPeer ENetPeer;
 // waits for one partner, the joiner connects to it. Both say hello with their
 // versions, both players hold start, the host's seed starts the game; then the
 // game's messages pass through (reliable ones on channel 0, the rest unsequenced on
-// channel 1) until one side leaves or nothing is heard for the timeout. Any packet
-// that is not a well-formed message expected at that moment is dropped and counted.
+// channel 1 or 2, by turns from game to game) until one side leaves or nothing is
+// heard for the timeout. Any packet that is not a well-formed message expected at
+// that moment is dropped and counted.
 class NetSession : public Connection {
 public:
     static constexpr int kDefaultPort = Options::kDefaultPort;
@@ -99,12 +100,16 @@ public:
     const std::string& problem() const { return why; }
     // Packets refused since the start: malformed, unexpected, or from a stranger.
     int dropped() const { return refused; }
+    // What ENet has sent since the start, its own headers included (not UDP's and IP's):
+    // bytes and datagrams, for measurements.
+    std::uint32_t bytesSent() const;
+    std::uint32_t datagramsSent() const;
 
     static std::string versionMismatch(const std::string& theirVersion, int theirProtocol, const std::string& ours);
 
 private:
     void handleConnect(ENetPeer* peer);
-    void handleReceive(ENetPeer* peer, const std::uint8_t* data, std::size_t size);
+    void handleReceive(ENetPeer* peer, std::uint8_t channel, const std::uint8_t* data, std::size_t size);
     void handleDisconnect(ENetPeer* peer, std::uint32_t data);
     void handleMessage(const Message& message);
     void sendNow(const Message& message, bool reliable);
@@ -112,6 +117,8 @@ private:
     void forgetPartner();
     // Both held start: the game runs.
     void begin();
+    // Tells the partner whether the local player holds start.
+    void sayReady();
 
     Settings settings;
     ENetHost* host = nullptr;
@@ -121,6 +128,8 @@ private:
     bool theirReady = false;
     bool heardHello = false;
     std::uint32_t gameSeed = 0;
+    // Games started on this connection.
+    unsigned games = 0;
     // When the partner's hello must have come by, on ENet's clock.
     std::uint32_t helloDeadline = 0;
     char theirInitials[Message::kInitialsLength] = {};

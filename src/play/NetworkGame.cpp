@@ -56,6 +56,8 @@ void NetworkGame::advance(double now) {
         rolling->flush();
         flushed = true;
     }
+    // What this frame sent leaves now, not with the next frame.
+    connection.service();
 }
 
 void NetworkGame::stepped(std::uint32_t step) {

@@ -1,7 +1,8 @@
 // Two programs on one machine, each under its own X server, meet over the network on
 // 127.0.0.1: the title says how the connection stands, the game starts on both when
-// each player holds a start key at their own machine, and a game whose partner goes
-// away ends with a word on the title rather than a hang.
+// each player holds a start key at their own machine, a whole game ends with each
+// player's initials in both tables, a partner of another version is refused, and a
+// game whose partner goes away ends with a word on the title rather than a hang.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -9,7 +10,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +20,9 @@
 #include "Desktop.h"
 #include "Journey.h"
 #include "Picture.h"
+#include "net/Message.h"
+#include "net/NetSession.h"
+#include "system/Options.h"
 
 namespace {
 
@@ -25,6 +31,8 @@ constexpr int kStatusY = 612;
 constexpr int kHintY = 644;
 const Screenshot::Rgb kWhite{255, 255, 255};
 const Screenshot::Rgb kYellow{255, 255, 0};
+const Screenshot::Rgb kGrey{160, 160, 160};
+const Screenshot::Rgb kGreen{0, 255, 0};
 
 // A UDP port free on 127.0.0.1 a moment ago: the system picks it, so parallel runs differ.
 int freePort() {
@@ -59,6 +67,47 @@ ShotTest line(const std::string& text, int y, Screenshot::Rgb colour) {
     return [picture, y](const Screenshot& shot) {
         return picture.textAt(shot, kCentreX - picture.width() / 2, y) > 0.9;
     };
+}
+
+// The new row of a table whose other rows beat any game: names of the last row end at
+// x 480 (player 1's) and start at x 800 (player 2's), the text 12 below the row.
+constexpr int kNamesEnd = 480;
+constexpr int kNamesStart = 800;
+constexpr int kLastRowTextY = 212 + 64 * 4 + 12;
+const char* const kHighTable =
+    "ROB MIA 0 2 99999\n"
+    "KIT JON 1 0 99998\n"
+    "ELI SAM 2 1 99997\n"
+    "ZOE TED 0 1 99996\n"
+    "AAA BBB 0 2 -5\n";
+
+// The file's class code for a hero class: the file puts the Rogue at 1 and the Mage at 2.
+int fileClass(int heroClass) { return heroClass == 1 ? 2 : heroClass == 2 ? 1 : heroClass; }
+
+ShotTest initials(const std::string& letters, bool firstPlayer) {
+    const Picture picture = Picture::text(letters, 32, kGreen);
+    return [picture, firstPlayer](const Screenshot& shot) {
+        return picture.textAt(shot, firstPlayer ? kNamesEnd - picture.width() : kNamesStart, kLastRowTextY) > 0.9;
+    };
+}
+
+// Both programs partnered on their titles, each player holds a start key on their own
+// machine, and both show the game.
+void startTogether(GameProcess& host, GameProcess& joiner) {
+    const ShotTest ready = line("Hold 1, 2 or Start to begin", kHintY, kYellow);
+    ASSERT_TRUE(waitUntil(host, ready, 20.0)) << host.errors();
+    ASSERT_TRUE(waitUntil(joiner, ready, 20.0)) << joiner.errors();
+    // Keys count once the title has faded in.
+    ASSERT_TRUE(waitUntil(host, Seen::titleLanded, 20.0));
+    ASSERT_TRUE(waitUntil(joiner, Seen::titleLanded, 20.0));
+    host.focusGame();
+    host.hold("2");
+    joiner.focusGame();
+    joiner.hold("1");
+    ASSERT_TRUE(waitUntil(host, Seen::game, 20.0)) << host.errors();
+    ASSERT_TRUE(waitUntil(joiner, Seen::game, 20.0)) << joiner.errors();
+    host.release("2");
+    joiner.release("1");
 }
 
 TEST(NetworkGame, TwoMachinesMeetOnTheTitleAndStartWhenBothHoldStart) {
@@ -116,15 +165,163 @@ TEST(NetworkGame, EscapeOnTheTitleEndsTheConnectionAndThePartnerIsTold) {
     const ShotTest ready = line("Hold 1, 2 or Start to begin", kHintY, kYellow);
     ASSERT_TRUE(waitUntil(host, ready, 20.0)) << host.errors();
     ASSERT_TRUE(waitUntil(joiner, ready, 20.0)) << joiner.errors();
+    // Keys count once the title has faded in.
+    ASSERT_TRUE(waitUntil(joiner, Seen::titleLanded, 20.0));
 
     joiner.focusGame();
     joiner.press("Escape");
     EXPECT_EQ(joiner.waitForExit(10.0), 0) << joiner.errors();
     // The host goes on waiting for another partner and says what became of this one.
-    EXPECT_TRUE(waitUntil(host, line("Last partner: partner left", kHintY, Screenshot::Rgb{160, 160, 160}), 20.0))
+    EXPECT_TRUE(waitUntil(host, line("Last partner: partner left", kHintY, kGrey), 20.0))
         << host.errors();
     host.screenshot().save("network-host-partner-left");
     EXPECT_NE(host.errors().find("network game: partner left"), std::string::npos) << host.errors();
+}
+
+// About two minutes: a whole game of 90 s on two machines, from both titles to both
+// tables. The host's player spells CBZ with player 1's keys of the keyboard build, the
+// joiner's ZDA with player 2's keys of the cabinet build; each table takes CBZ ZDA.
+TEST(NetworkGame, AWholeGameEndsOnBothAndEachTableTakesBothPlayersInitials) {
+    const std::string port = std::to_string(freePort());
+    Desktop hostDesk, joinDesk;
+    ASSERT_TRUE(hostDesk.ok() && joinDesk.ok());
+    const Program& hostProgram = keyboardProgram();
+    const Program& joinProgram = cabinetProgram();
+    GameProcess::Options hosting{hostProgram.path};
+    hosting.highscores = kHighTable;
+    hosting.args = {"--host", port};
+    GameProcess host(hostDesk, hosting);
+    ASSERT_TRUE(host.waitForWindow()) << host.errors();
+    GameProcess::Options joining{joinProgram.path};
+    joining.highscores = kHighTable;
+    joining.args = {"--join", "127.0.0.1:" + port};
+    GameProcess joiner(joinDesk, joining);
+    ASSERT_TRUE(joiner.waitForWindow()) << joiner.errors();
+    const auto started = std::chrono::steady_clock::now();
+    startTogether(host, joiner);
+    if (HasFatalFailure()) return;
+    const Screenshot first = host.screenshot();
+    const int classes[2] = {Seen::heroClass(first, 0), Seen::heroClass(first, 1)};
+    ASSERT_GE(classes[0], 0);
+    ASSERT_GE(classes[1], 0);
+    EXPECT_EQ(Seen::heroClass(joiner.screenshot(), 0), classes[0]);
+    EXPECT_EQ(Seen::heroClass(joiner.screenshot(), 1), classes[1]);
+
+    // Each player steers their own hero a little, with their own keys.
+    const Program::Hero& hostHero = hostProgram.heroes[0];
+    const Program::Hero& joinHero = joinProgram.heroes[1];
+    for (int round = 0; round < 4; ++round) {
+        for (const char* key : {hostHero.right, hostHero.down, hostHero.attack}) host.press(key);
+        for (const char* key : {joinHero.left, joinHero.up, joinHero.attack}) joiner.press(key);
+    }
+
+    // The clock runs out (or a hero falls first): game over on both.
+    ASSERT_TRUE(waitUntil(host, Seen::gameOver, 120.0, nullptr, 1.0)) << host.errors();
+    ASSERT_TRUE(waitUntil(joiner, Seen::gameOver, 20.0, nullptr, 0.5)) << joiner.errors();
+    // Keys count once the fade-in is over.
+    ASSERT_TRUE(waitUntilStill(host, 0, 0, 1280, 720, 10.0));
+    ASSERT_TRUE(waitUntilStill(joiner, 0, 0, 1280, 720, 10.0));
+    EXPECT_TRUE(Seen::congratulations(host.screenshot()));
+    EXPECT_TRUE(Seen::congratulations(joiner.screenshot()));
+
+    const Program::Initials& hostKeys = hostProgram.players[0];
+    const Program::Initials& joinKeys = joinProgram.players[1];
+    host.focusGame();
+    for (const char* key : {hostKeys.next, hostKeys.next, hostKeys.forward, hostKeys.next, hostKeys.forward,
+                            hostKeys.previous, hostKeys.forward})
+        host.press(key);
+    joiner.focusGame();
+    for (const char* key : {joinKeys.forward, joinKeys.back, joinKeys.previous, joinKeys.forward, joinKeys.next,
+                            joinKeys.next, joinKeys.next, joinKeys.forward, joinKeys.forward})
+        joiner.press(key);
+    // Each machine shows both: its own as typed, the partner's as they came.
+    for (GameProcess* machine : {&host, &joiner}) {
+        EXPECT_TRUE(waitUntil(*machine, initials("CBZ", true), 10.0)) << machine->errors();
+        EXPECT_TRUE(waitUntil(*machine, initials("ZDA", false), 10.0)) << machine->errors();
+    }
+    host.screenshot().save("network-host-initials");
+    joiner.screenshot().save("network-joiner-initials");
+
+    // A forward key leaves for the partnered title; each table has saved the row.
+    host.press(hostKeys.forward);
+    joiner.press(joinKeys.forward);
+    const ShotTest ready = line("Hold 1, 2 or Start to begin", kHintY, kYellow);
+    EXPECT_TRUE(waitUntil(host, ready, 20.0)) << host.errors();
+    EXPECT_TRUE(waitUntil(joiner, ready, 20.0)) << joiner.errors();
+    for (GameProcess* machine : {&host, &joiner}) {
+        const std::vector<std::string> saved = fileLines(machine->readFile("highscores"));
+        ASSERT_EQ(saved.size(), 5u) << machine->readFile("highscores");
+        EXPECT_EQ(saved[3], "ZOE TED 0 1 99996");
+        std::vector<std::string> row;
+        ASSERT_TRUE(wellFormedScoreLine(saved[4], &row)) << saved[4];
+        EXPECT_EQ(row[0], "CBZ");
+        EXPECT_EQ(row[1], "ZDA");
+        EXPECT_EQ(row[2], std::to_string(fileClass(classes[0])));
+        EXPECT_EQ(row[3], std::to_string(fileClass(classes[1])));
+        EXPECT_GE(std::stoi(row[4]), 0);
+    }
+    EXPECT_EQ(host.readFile("highscores"), joiner.readFile("highscores"));
+    const std::string replay = host.readFile("last.replay");
+    EXPECT_NE(replay.find("\nend "), std::string::npos);
+    EXPECT_EQ(replay, joiner.readFile("last.replay"));
+    std::printf("a whole network game, from both titles back to both: %.0f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+
+    ASSERT_TRUE(waitUntil(host, Seen::titleLanded, 20.0));
+    ASSERT_TRUE(waitUntil(joiner, Seen::titleLanded, 20.0));
+    host.focusGame();
+    host.press("Escape");
+    EXPECT_EQ(host.waitForExit(10.0), 0) << host.errors();
+    joiner.focusGame();
+    joiner.press("Escape");
+    EXPECT_EQ(joiner.waitForExit(10.0), 0) << joiner.errors();
+}
+
+// A few seconds: a partner of another version, made of the game's own network session,
+// is refused; the host's title and the partner both name both versions.
+TEST(NetworkGame, APartnerOfAnotherVersionIsRefusedNamingBothVersions) {
+    const std::string port = std::to_string(freePort());
+    Desktop desk;
+    ASSERT_TRUE(desk.ok());
+    GameProcess::Options hosting{keyboardProgram().path};
+    hosting.args = {"--host", port};
+    GameProcess host(desk, hosting);
+    ASSERT_TRUE(host.waitForWindow()) << host.errors();
+    ASSERT_TRUE(waitUntil(host, line("Waiting for a partner on UDP port " + port, kStatusY, kWhite), 20.0))
+        << host.errors();
+
+    const std::string ours = Options::gameVersion();
+    const std::string theirs = "0.9.7";
+    NetSession stranger;
+    NetSession::Settings joining;
+    joining.role = NetSession::Role::kJoin;
+    joining.address = "127.0.0.1";
+    joining.localAddress = "127.0.0.1";
+    joining.port = std::stoi(port);
+    joining.version = theirs;
+    std::string why;
+    ASSERT_TRUE(stranger.open(joining, why)) << why;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (stranger.state() != NetSession::State::kEnded && std::chrono::steady_clock::now() < deadline) {
+        stranger.service();
+        sleepFor(0.01);
+    }
+    const auto differ = [](const std::string& partner, const std::string& here) {
+        return "versions differ: partner " + partner + ", here " + here;
+    };
+    EXPECT_EQ(stranger.problem(), differ(ours, theirs));
+
+    // The host refused this partner, not the hosting: it waits on and says why.
+    const std::string told = differ(theirs, ours);
+    // Too long with "Last partner: " before it, the line says only what happened, whole.
+    EXPECT_LE(Picture::text(told, 24, kGrey).width(), 1280);
+    EXPECT_TRUE(waitUntil(host, line(told, kHintY, kGrey), 20.0)) << host.errors();
+    EXPECT_TRUE(line("Waiting for a partner on UDP port " + port, kStatusY, kWhite)(host.screenshot()));
+    host.screenshot().save("network-host-refused-version");
+    EXPECT_NE(host.errors().find("network game: " + told), std::string::npos) << host.errors();
+    host.focusGame();
+    host.press("Escape");
+    EXPECT_EQ(host.waitForExit(10.0), 0) << host.errors();
 }
 
 // About 30 s: both programs start a game, the host's port gets a stream of random
@@ -141,17 +338,8 @@ TEST(NetworkGame, RandomPacketsDoNotStopTheGameAndAPartnerGoneQuietSendsTheHostT
     joining.args = {"--join", "127.0.0.1:" + port};
     GameProcess joiner(joinDesk, joining);
     ASSERT_TRUE(joiner.waitForWindow()) << joiner.errors();
-    const ShotTest ready = line("Hold 1, 2 or Start to begin", kHintY, kYellow);
-    ASSERT_TRUE(waitUntil(host, ready, 20.0)) << host.errors();
-    ASSERT_TRUE(waitUntil(joiner, ready, 20.0)) << joiner.errors();
-    host.focusGame();
-    host.hold("2");
-    joiner.focusGame();
-    joiner.hold("1");
-    ASSERT_TRUE(waitUntil(host, Seen::game, 20.0)) << host.errors();
-    ASSERT_TRUE(waitUntil(joiner, Seen::game, 20.0)) << joiner.errors();
-    host.release("2");
-    joiner.release("1");
+    startTogether(host, joiner);
+    if (HasFatalFailure()) return;
 
     // The clock runs on both through a storm of stray datagrams at the host's port.
     Screenshot shot = host.screenshot();
@@ -182,7 +370,8 @@ TEST(NetworkGame, RandomPacketsDoNotStopTheGameAndAPartnerGoneQuietSendsTheHostT
     const std::string replay = host.readFile("last.replay");
     EXPECT_NE(replay.find("\nend "), std::string::npos) << replay.substr(0, 200);
     EXPECT_NE(replay.find(" left "), std::string::npos);
-    // Escape on the title still quits.
+    // Escape on the title still quits, once it has faded in.
+    ASSERT_TRUE(waitUntil(host, Seen::titleLanded, 20.0));
     host.focusGame();
     host.press("Escape");
     EXPECT_EQ(host.waitForExit(10.0), 0) << host.errors();

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "match/Match.h"
-#include "UdpRelay.h"
+#include "relay/UdpRelay.h"
 #include "net/NetSession.h"
 #include "net/Rollback.h"
 
@@ -140,6 +140,21 @@ TEST_F(Net, MachinesOfDifferentVersionsAreRefusedNamingBothVersions) {
     // The host refused the game, not the hosting: it waits for another partner.
     until([&] { return host.state() == NetSession::State::kWaiting; }, kPatience, pump({&host, &joiner}));
     EXPECT_EQ(host.state(), NetSession::State::kWaiting);
+}
+
+TEST(NetSessionWords, AVersionMismatchNamesBothVersionsAndTheProtocolsWhereTheyDiffer) {
+    const int other = Message::kProtocol + 1;
+    const std::string ours = std::to_string(Message::kProtocol), theirs = std::to_string(other);
+    const struct {
+        std::string version;
+        int protocol;
+        std::string said;
+    } cases[] = {
+        {"0.9.7", Message::kProtocol, "versions differ: partner 0.9.7, here 1.0.0"},
+        {"1.0.0", other, "versions differ: partner 1.0.0 (protocol " + theirs + "), here 1.0.0 (protocol " + ours + ")"},
+        {"", Message::kProtocol, "versions differ: partner ?, here 1.0.0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NetSession::versionMismatch(c.version, c.protocol, "1.0.0"), c.said);
 }
 
 TEST_F(Net, AThirdMachineIsTurnedAwayAndThePartnersStayTogether) {
@@ -300,6 +315,95 @@ TEST_F(Net, GarbageAtTheHostsPortIsDroppedAndCountedWhileTheGameGoesOn) {
     // Random bytes may happen to make a message; most cannot.
     EXPECT_TRUE(counted || host.dropped() > static_cast<int>(damage.size()) * 9 / 10) << host.dropped();
     EXPECT_NE(host.state(), NetSession::State::kStarted);
+    enet_peer_reset(peer);
+    enet_host_destroy(client);
+}
+
+// A player holding start while the host's start is on its way holds it for that game
+// only: the next game waits until they hold it again on the title.
+TEST_F(Net, HoldingStartIntoAGameDoesNotStartTheNextOne) {
+    NetSession joiner;
+    join(joiner);
+    ASSERT_TRUE(partnered(joiner));
+    const auto holdingBoth = [&] {
+        for (NetSession* side : {&host, &joiner}) {
+            side->service();
+            side->setReady(true);
+        }
+    };
+    ASSERT_TRUE(until([&] { return joiner.state() == NetSession::State::kStarted; }, kPatience, holdingBoth));
+    // A while in the game, both still holding.
+    until([] { return false; }, 0.3, holdingBoth);
+    host.backToTitle();
+    joiner.backToTitle();
+    host.setReady(true);
+    until([] { return false; }, 0.5, pump({&host, &joiner}));
+    EXPECT_EQ(host.state(), NetSession::State::kPartnered);
+    EXPECT_FALSE(host.partnerReady());
+    joiner.setReady(true);
+    EXPECT_TRUE(until([&] { return joiner.state() == NetSession::State::kStarted; }, kPatience,
+                      pump({&host, &joiner})));
+}
+
+// A partner's unsequenced message of the last game may be overtaken by the next
+// game's start: the new game never takes it for one of its own.
+TEST_F(Net, AMessageOfTheLastGameIsNotTakenForTheNextGames) {
+    ENetHost* client = enet_host_create(nullptr, 1, 3, 0, 0);
+    ASSERT_NE(client, nullptr);
+    ENetAddress address;
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = static_cast<enet_uint16>(host.port());
+    ENetPeer* peer = enet_host_connect(client, &address, 3, 0);
+    ENetEvent event;
+    int starts = 0;
+    const auto pumpBoth = [&] {
+        host.service();
+        while (enet_host_service(client, &event, 0) > 0) {
+            if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+            Message got;
+            if (Message::decode(event.packet->data, event.packet->dataLength, got) && got.kind == Message::kStart)
+                ++starts;
+            enet_packet_destroy(event.packet);
+        }
+    };
+    std::vector<std::uint8_t> bytes;
+    const auto send = [&](const Message& message, int channel) {
+        message.encode(bytes);
+        const bool reliable = channel == 0;
+        enet_peer_send(peer, static_cast<enet_uint8>(channel),
+                       enet_packet_create(bytes.data(), bytes.size(),
+                                          reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED));
+        enet_host_flush(client);
+    };
+    Message hello, ready, inputs;
+    hello.kind = Message::kHello;
+    hello.version = "1.0.0";
+    ready.kind = Message::kReady;
+    ready.held = true;
+    inputs.kind = Message::kInputs;
+    const auto startGame = [&](int game) {
+        host.setReady(true);
+        send(ready, 0);
+        return until([&] { return starts == game && host.state() == NetSession::State::kStarted; }, kPatience,
+                     pumpBoth);
+    };
+    ASSERT_TRUE(until([&] { return host.state() == NetSession::State::kGreeting; }, kPatience, pumpBoth));
+    send(hello, 0);
+    ASSERT_TRUE(until([&] { return host.state() == NetSession::State::kPartnered; }, kPatience, pumpBoth));
+    ASSERT_TRUE(startGame(1));
+    // The first game's inputs come on channel 1.
+    send(inputs, 1);
+    ASSERT_TRUE(until([&] { return host.gameMessages().size() == 1; }, kPatience, pumpBoth));
+
+    host.backToTitle();
+    ASSERT_TRUE(startGame(2));
+    const int dropped = host.dropped();
+    send(inputs, 1);
+    EXPECT_TRUE(until([&] { return host.dropped() == dropped + 1; }, kPatience, pumpBoth));
+    EXPECT_TRUE(host.gameMessages().empty());
+    // The second game's come on channel 2.
+    send(inputs, 2);
+    EXPECT_TRUE(until([&] { return host.gameMessages().size() == 1; }, kPatience, pumpBoth));
     enet_peer_reset(peer);
     enet_host_destroy(client);
 }

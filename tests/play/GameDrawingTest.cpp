@@ -251,6 +251,21 @@ TEST(GameDrawing, TheClockShowsWholeSecondsCentredAtTheTop) {
     }
 }
 
+// A network game held at the window's edge says so in yellow, centred under the clock.
+TEST(GameDrawing, TheWaitingMarkIsYellowAndCentredUnderTheClock) {
+    Hud hud;
+    hud.hudFont = al_create_builtin_font();
+    ASSERT_NE(hud.hudFont, nullptr);
+    Canvas expected;
+    al_draw_text(hud.hudFont, al_map_rgb(255, 255, 0), 640, 78, ALLEGRO_ALIGN_CENTRE, "waiting for partner");
+    Canvas canvas;
+    hud.drawWaiting(1280);
+    EXPECT_TRUE(anyLit(canvas, 600, 78, 680, 90));
+    EXPECT_TRUE(sameRegion(canvas, expected, 400, 60, 880, 110));
+    // Under the clock's numbers, which stay clear.
+    EXPECT_FALSE(anyLit(canvas, 560, 0, 720, 70));
+}
+
 TEST(GameDrawing, GoldIsCentredUnderEachFrameAndNamesFaceInward) {
     HudScreen hud;
     hud.hero1->gold = 7;

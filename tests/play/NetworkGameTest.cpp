@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "heroes/Player.h"
 #include "match/Match.h"
+#include "net/NetSession.h"
+#include "play/NetworkGame.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayback.h"
 #include "support/TwoMachines.h"
@@ -184,6 +188,42 @@ TEST(NetworkGame, APartnerLeavingEndsTheGameAsLeftOnBothAtStepsBothKnew) {
         }
         EXPECT_TRUE(pair.net().end(1).left);
     }
+}
+
+// Over ENet, the inputs a frame sends leave within that frame: the partner hears them
+// without the sender's connection being serviced again, a frame sooner than with the next.
+TEST(NetworkGame, AFramesInputsLeaveWithinTheFrame) {
+    NetSession host, joiner;
+    NetSession::Settings hosting;
+    hosting.address = "127.0.0.1";
+    hosting.port = 0;
+    hosting.version = "1";
+    std::string why;
+    ASSERT_TRUE(host.open(hosting, why)) << why;
+    NetSession::Settings joining = hosting;
+    joining.role = NetSession::Role::kJoin;
+    joining.port = host.port();
+    joining.localAddress = "127.0.0.1";
+    ASSERT_TRUE(joiner.open(joining, why)) << why;
+    const auto patient = [](const std::function<bool()>& done, const std::function<void()>& pump) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < until) pump();
+        return done();
+    };
+    ASSERT_TRUE(patient(
+        [&] { return host.state() == NetSession::State::kStarted && joiner.state() == NetSession::State::kStarted; },
+        [&] {
+            for (NetSession* side : {&host, &joiner}) {
+                side->service();
+                side->setReady(true);
+            }
+        }));
+    Match match(host.seed());
+    NetworkGame game(host, 2);
+    game.begin(match, 0.0);
+    joiner.gameMessages().clear();
+    game.advance(TwoMachines::kFrame);
+    EXPECT_TRUE(patient([&] { return !joiner.gameMessages().empty(); }, [&] { joiner.service(); }));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "support/ImpairedPath.h"
+#include "relay/ImpairedPath.h"
 
 #include <algorithm>
 

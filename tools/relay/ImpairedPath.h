@@ -6,7 +6,7 @@
 
 // One direction of a bad network, decided packet by packet from a seeded generator:
 // a fixed delay, jitter around it, loss, duplication and reordering, each settable.
-// The in-memory network and the UDP relay both use it.
+// The tests' in-memory network and the UDP relay both use it.
 class ImpairedPath {
 public:
     struct Settings {

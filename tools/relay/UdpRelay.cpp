@@ -1,4 +1,4 @@
-#include "UdpRelay.h"
+#include "relay/UdpRelay.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
