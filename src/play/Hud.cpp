@@ -76,8 +76,7 @@ void Hud::draw(Player* const heroes[2], double timeLeft, int width, int height) 
 
 void Hud::drawDarkness(int width, int height) const {
     if (!darkness) return;
-    al_draw_tinted_scaled_bitmap(darkness, al_map_rgb(255, 255, 255), 0, 0, kDarknessWidth, kDarknessHeight, 0, 0,
-                                 width, height, 0);
+    darknessParts.draw(darkness, 0, 0, kDarknessWidth, kDarknessHeight, 0, 0, width, height);
 }
 
 void Hud::drawClock(double timeLeft, int width) const {
