@@ -9,6 +9,9 @@
 //                                              size, the game's picture scaled to it
 //   dungeon-bench --games N                    N whole games back to back; memory after each,
 //                                              and what each game came to (to compare builds)
+//   dungeon-bench --loop                       the engine's loop through the front end and a
+//                                              game, a digest of the picture after every pass
+//                                              (to compare builds)
 //
 // Run from the project root (resources/ by relative path), with ALSOFT_DRIVERS=null.
 #include <benchmark/benchmark.h>
@@ -24,6 +27,7 @@
 
 #include "BenchWorld.h"
 #include "FrameFloor.h"
+#include "LoopDigest.h"
 #include "display/DisplayWindow.h"
 #include "display/Viewport.h"
 #include "display/Window.h"
@@ -338,6 +342,7 @@ int main(int argc, char** argv) {
     int games = 0;
     int digests = 0;
     int round = 0;
+    bool loop = false;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--display") == 0) display = true;
@@ -345,12 +350,14 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--games") == 0 && i + 1 < argc) games = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) digests = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--round") == 0 && i + 1 < argc) round = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--loop") == 0) loop = true;
         else rest.push_back(argv[i]);
     }
     setenv("ALSOFT_DRIVERS", "null", 0);
 
     world = new BenchWorld();
     if (games > 0) return playGames(games);
+    if (loop) return loopDigests(*world);
 
     if (display) {
         // Opened as the engine opens it (same flags, same fitting to the screen), before

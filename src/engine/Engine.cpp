@@ -18,7 +18,6 @@
 namespace Game {
 
 namespace {
-constexpr int kReservedSamples = 16;
 constexpr double kRestSeconds = 0.01;
 const char* const kMusicPath = "resources/music/Deep Buried Treasure.ogg";
 
@@ -36,7 +35,7 @@ Engine::Engine() {
     const bool audio = check(system && al_install_audio(), "failed to initialize the audio!");
     check(system && al_init_acodec_addon(), "failed to initialize the audio codec addon!");
     // Reserving voices without an audio system aborts inside Allegro: skip it then.
-    check(audio && al_reserve_samples(kReservedSamples), "failed to reserve samples for audio!");
+    check(audio && al_reserve_samples(Sound::kEffectsAtOnce), "failed to reserve samples for audio!");
     // The pointer is only hidden in fullscreen: its events are not listened to, since no
     // screen uses them and its moves would only wake the loop.
     check(system && al_install_mouse(), "failed to initialize the mouse!");
@@ -110,6 +109,7 @@ void Engine::pass() {
     ALLEGRO_EVENT event;
     while (eventQueue && al_get_next_event(eventQueue, &event)) dispatch(event);
     if (QuitSignal::take()) quit = true;
+    Sound::restWhenSilent();
 
     while (accumulator >= kStep) {
         accumulator -= kStep;

@@ -23,6 +23,12 @@ public:
     static bool isMuted();
     // Volumes from 0 (silent) to 1 (as loud as the samples are).
     static void setVolumes(float music, float effects);
+    // While nothing plays, the mixer lets go of the sound device, whose driver would
+    // otherwise keep waking to play silence; the next sound takes it back. The loop
+    // asks once a pass.
+    static void restWhenSilent();
+    // Effects that can sound at once (reserved at start-up).
+    static constexpr int kEffectsAtOnce = 16;
 
     // Told about every effect the game plays by path, loaded or not; tests listen here.
     static std::function<void(const std::string& path)> onPlay;
