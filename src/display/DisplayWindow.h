@@ -32,6 +32,11 @@ public:
     // True for the events after which the window must be drawn again even if the
     // picture did not change (uncovered, resized, switched to, drawable again).
     static bool showsAnew(const ALLEGRO_EVENT& event);
+    // Listens to the X server for the window being uncovered; done after the first
+    // frame, since start-up has better things to do.
+    void watch();
+    // True once after another window uncovered part of this one: it must be drawn again.
+    bool uncovered();
     // Asks for fullscreen or a window; stays as it was when that fails.
     bool setFullscreen(bool on);
     // What was asked for last (the window may still be on its way).

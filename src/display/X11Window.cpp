@@ -79,3 +79,21 @@ bool X11Window::askSize(int width, int height) const {
     XFlush(connection);
     return true;
 }
+
+void X11Window::watchExposure() const {
+    if (!connection) return;
+    // Each client chooses its own events on a window; Allegro's stay as they are.
+    XSelectInput(connection, window, ExposureMask);
+    XFlush(connection);
+}
+
+bool X11Window::takeExposure() const {
+    if (!connection) return false;
+    bool exposed = false;
+    while (XPending(connection)) {
+        XEvent event;
+        XNextEvent(connection, &event);
+        exposed = exposed || event.type == Expose;
+    }
+    return exposed;
+}

@@ -3,11 +3,13 @@
 #include <allegro5/allegro.h>
 
 // The X server's own view of the game's window, over a connection of our own: asks
-// for fullscreen or for a place and size and never waits for the answer. The window
-// comes back to Allegro as it changes, as the display's resize event.
+// for fullscreen or for a place and size and never waits for the answer (the window
+// comes back to Allegro as it changes, as the display's resize event), and hears when
+// another window uncovered part of it.
 //
 // Allegro's own switch (al_set_display_flag) waits up to a second for a window manager
-// to answer, and on a bare X server (a cabinet) none ever does.
+// to answer, and on a bare X server (a cabinet) none ever does. Allegro's own expose
+// events cost a display made for them a good part of a start-up's work.
 class X11Window {
 public:
     X11Window() = default;
@@ -26,6 +28,10 @@ public:
     // no answer will come.
     bool askPlace(int x, int y, int width, int height) const;
     bool askSize(int width, int height) const;
+    // From now on, hears when parts of the window are uncovered.
+    void watchExposure() const;
+    // True when parts of the window were uncovered since the last call.
+    bool takeExposure() const;
 
 private:
     // Xlib's types stay out of this header: `Display` would clash with the game's names.

@@ -30,8 +30,32 @@ bool check(bool ok, const char* message) {
 
 Engine::Engine() {
     // Each step needs the system; without it the later calls would assert, so they
-    // are skipped and only their lines are printed.
+    // are skipped and only their lines are printed. What no first frame needs waits
+    // for startDevices.
     const bool system = check(al_init(), "failed to initialize allegro!");
+    check(system && al_init_image_addon(), "Failed to initialize al_init_image_addon!");
+    check(system && al_init_primitives_addon(), "Failed to initialize al_init_primitives_addon!");
+    if (system) al_init_font_addon();
+    check(system && al_init_ttf_addon(), "failed to initialize the TTF font addon!");
+    eventQueue = system ? al_create_event_queue() : nullptr;
+    check(eventQueue != nullptr, "failed to create event_queue!");
+    wait = [this](double seconds) {
+        if (eventQueue) al_wait_for_event_timed(eventQueue, nullptr, static_cast<float>(seconds));
+        else al_rest(seconds);
+    };
+    currentScreen = 0;
+    quit = false;
+    finalScore = 0;
+    if (system) {
+        al_set_new_bitmap_flags(ALLEGRO_NO_PREMULTIPLIED_ALPHA);
+        al_set_blender(ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA);
+    }
+}
+
+void Engine::startDevices() {
+    if (devicesStarted) return;
+    devicesStarted = true;
+    const bool system = al_is_system_installed();
     const bool audio = check(system && al_install_audio(), "failed to initialize the audio!");
     check(system && al_init_acodec_addon(), "failed to initialize the audio codec addon!");
     // Reserving voices without an audio system aborts inside Allegro: skip it then.
@@ -41,26 +65,13 @@ Engine::Engine() {
     check(system && al_install_mouse(), "failed to initialize the mouse!");
     const bool keyboard = check(system && al_install_keyboard(), "failed to initialize the keyboard!");
     const bool pads = check(system && al_install_joystick(), "failed to initialize the joysticks!");
-    check(system && al_init_image_addon(), "Failed to initialize al_init_image_addon!");
-    check(system && al_init_primitives_addon(), "Failed to initialize al_init_primitives_addon!");
-    if (system) al_init_font_addon();
-    check(system && al_init_ttf_addon(), "failed to initialize the TTF font addon!");
-    eventQueue = system ? al_create_event_queue() : nullptr;
-    check(eventQueue != nullptr, "failed to create event_queue!");
     if (eventQueue && keyboard) al_register_event_source(eventQueue, al_get_keyboard_event_source());
     if (eventQueue && pads) al_register_event_source(eventQueue, al_get_joystick_event_source());
-    wait = [this](double seconds) {
-        if (eventQueue) al_wait_for_event_timed(eventQueue, nullptr, static_cast<float>(seconds));
-        else al_rest(seconds);
-    };
     controls.pads.scan();
-    currentScreen = 0;
-    quit = false;
-    finalScore = 0;
-    if (system) {
-        al_set_new_bitmap_flags(ALLEGRO_NO_PREMULTIPLIED_ALPHA);
-        al_set_blender(ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA);
-    }
+    displayWindow.watch();
+    openMusic();
+    // A screen that started before the music was there asked for it already.
+    if (Sound::isMusicWanted()) Sound::playLooping(music);
 }
 
 Engine::~Engine() { closeMusic(); }
@@ -86,8 +97,11 @@ bool Engine::run(bool fullscreen) {
     if (!eventQueue) return false;
     if (!displayWindow.open(fullscreen, eventQueue)) return false;
     display = displayWindow.display;
-    openMusic();
     screens[currentScreen]->start(this);
+    // The first frame, the moment the loop starts, comes before all that it does not
+    // need: the window shows the game the sooner.
+    draw(0.0);
+    startDevices();
     loop();
     closeMusic();
     return true;
@@ -108,6 +122,7 @@ void Engine::pass() {
 
     ALLEGRO_EVENT event;
     while (eventQueue && al_get_next_event(eventQueue, &event)) dispatch(event);
+    if (displayWindow.uncovered()) stale = true;
     if (QuitSignal::take()) quit = true;
     Sound::restWhenSilent();
 

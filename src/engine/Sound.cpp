@@ -16,6 +16,7 @@ float musicGain = kFullGain;
 float effectsGain = kFullGain;
 // The music stream last started, stopped with the effects.
 ALLEGRO_AUDIO_STREAM* playingMusic = nullptr;
+bool musicWanted = false;
 // When the last effect started ends (on Allegro's clock).
 double effectsEnd = 0.0;
 
@@ -51,7 +52,9 @@ void Sound::play(ALLEGRO_SAMPLE*& slot, const char* path) {
 void Sound::play(ALLEGRO_SAMPLE* sample) { start(sample); }
 
 void Sound::playLooping(ALLEGRO_AUDIO_STREAM* music) {
-    if (muted || !music || !al_is_audio_installed() || !wake()) return;
+    if (muted) return;
+    musicWanted = true;
+    if (!music || !al_is_audio_installed() || !wake()) return;
     ALLEGRO_MIXER* mixer = al_get_default_mixer();
     if (!al_get_audio_stream_attached(music) && !al_attach_audio_stream_to_mixer(music, mixer)) return;
     // Stopped and rewound, the stream starts again from its very first sample.
@@ -77,7 +80,10 @@ void Sound::setMuted(bool on) { muted = on; }
 
 bool Sound::isMuted() { return muted; }
 
+bool Sound::isMusicWanted() { return musicWanted; }
+
 void Sound::stopAll() {
+    musicWanted = false;
     if (!al_is_audio_installed()) return;
     al_stop_samples();
     if (playingMusic) al_set_audio_stream_playing(playingMusic, false);

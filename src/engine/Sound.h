@@ -15,7 +15,10 @@ public:
     static void play(ALLEGRO_SAMPLE*& slot, const char* path);
     // Plays an already loaded sample once (null: nothing).
     static void play(ALLEGRO_SAMPLE* sample);
+    // Null, or before the audio system is up, the music is only asked for.
     static void playLooping(ALLEGRO_AUDIO_STREAM* music);
+    // The music was asked for and not stopped since.
+    static bool isMusicWanted();
     // Stops the effects and the music.
     static void stopAll();
     // While muted nothing starts playing, effects nor music (the attract demo).

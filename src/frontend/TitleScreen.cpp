@@ -131,6 +131,12 @@ bool TitleScreen::pictureChanged(bool, double remainder) const {
 
 void TitleScreen::render(Engine*, double remainder) {
     shown = look(remainder);
+    // The fade-in's first moment is all veil: the pictures load when they first show,
+    // and the program's first frame is up the sooner.
+    if (shown.veil == Transition::kOpaqueVeil) {
+        transition->render(remainder);
+        return;
+    }
     Assets::load(titleImage, kTitlePath);
     Assets::load(creditsImage, kCreditsPath);
     Assets::load(font, Assets::kFontPath, kFontSize);
