@@ -31,7 +31,9 @@ class Xvfb:
     def __init__(self, screen="1280x720"):
         read, write = os.pipe()
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", screen + "x24", "-nolisten", "tcp"],
+            # -noreset: a server starts over when its last client leaves, turning away
+            # whatever connects meanwhile (the next start-up, a moment later).
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""

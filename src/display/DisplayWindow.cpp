@@ -32,6 +32,8 @@ void DisplayWindow::windowSizeFor(int screenWidth, int screenHeight, int& width,
     height = fitted.getHeight();
 }
 
+void DisplayWindow::connect() { x11.connect(kServerPatience); }
+
 bool DisplayWindow::open(bool fullscreen, ALLEGRO_EVENT_QUEUE* queue) {
     if (al_get_num_video_adapters() > 0 && al_get_monitor_info(0, &monitor))
         windowSizeFor(monitor.x2 - monitor.x1, monitor.y2 - monitor.y1, windowWidth, windowHeight);

@@ -23,6 +23,9 @@ public:
     DisplayWindow(const DisplayWindow&) = delete;
     DisplayWindow& operator=(const DisplayWindow&) = delete;
 
+    // Before Allegro starts: waits a moment for an X server that is starting over.
+    static constexpr double kServerPatience = 2.0;
+    void connect();
     // Opens the display, its events going to `queue`; false (with the reason on
     // stderr) when none can be had.
     bool open(bool fullscreen, ALLEGRO_EVENT_QUEUE* queue);

@@ -17,9 +17,15 @@ public:
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
 
-    // False where the display is no X window or the server cannot be reached.
+    // Connects to the X server. A server starts over when its last client leaves and
+    // refuses everyone meanwhile; so it is asked again for up to `patience` seconds.
+    // Connected before Allegro, this keeps it from starting over under Allegro's feet.
+    // False where no server is named or none answered.
+    bool connect(double patience);
+    // Takes the display's window; false where the display is no X window or there is
+    // no connection.
     bool open(ALLEGRO_DISPLAY* display);
-    bool isOpen() const { return connection != nullptr; }
+    bool isOpen() const { return connection && window; }
     // A window manager that makes windows fullscreen when asked runs on the screen.
     bool managed() const;
     // Asks the window manager to make the window fullscreen, or a window again.

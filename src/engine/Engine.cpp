@@ -29,6 +29,8 @@ bool check(bool ok, const char* message) {
 }  // namespace
 
 Engine::Engine() {
+    // An X server that is starting over would turn Allegro away, and the window with it.
+    displayWindow.connect();
     // Each step needs the system; without it the later calls would assert, so they
     // are skipped and only their lines are printed. What no first frame needs waits
     // for startDevices.
