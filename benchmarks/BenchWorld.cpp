@@ -92,7 +92,19 @@ long residentKib() { return statusField("VmRSS"); }
 long peakResidentKib() { return statusField("VmHWM"); }
 long heapInUseBytes() { return static_cast<long>(mallinfo2().uordblks); }
 
+namespace {
+// Builds whose engine starts its sound and input after the first frame start them here,
+// so that every build plays its games with sound loaded alike.
+template <typename E>
+auto startDevices(E& engine, int) -> decltype(engine.startDevices(), void()) {
+    engine.startDevices();
+}
+template <typename E>
+void startDevices(E&, long) {}
+}  // namespace
+
 BenchWorld::BenchWorld() : game(KeyLayout::keyboard()) {
+    startDevices(engine, 0);
     Window::getInstance()->setSize(Game::Engine::kWidth, Game::Engine::kHeight);
     for (int id = 0; id < 4; ++id) engine.addScreen(id, &idle);
     engine.addScreen(kGame, &game);

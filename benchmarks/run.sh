@@ -16,6 +16,7 @@ ROUNDS=${ROUNDS:-8}     # rounds; each build measured once per round, the order 
 FRAMES=${FRAMES:-40}    # frames of each kind per display round
 STARTS=${STARTS:-2}     # start-ups per build and round (after one to warm the caches)
 GAMES=${GAMES:-2}       # real-time games per build (about 100 s each)
+SCREENS=${SCREENS:-2}   # runs per build through every screen left alone (about 70 s each)
 GROWTH=${GROWTH:-50}    # whole games back to back for memory growth
 DIGESTS=${DIGESTS:-24}  # seeded games whose frames and outcomes must match between builds
 SIZES=${SIZES:-"1920x1080 1024x768"}  # other screens the game's frame is measured on, fullscreen
@@ -64,6 +65,18 @@ if [[ -n $BEFORE ]]; then
             echo "$what: DIFFERENT" | tee -a "$OUT/identical.txt"
         fi
     done
+    # The loop through the front end and a game: what the picture shows after every pass
+    # must be the same, whichever frames each build drew.
+    for b in "${builds[@]}"; do
+        env -u DISPLAY "$(bench "$b")" --loop >"$OUT/$b/loop.txt" 2>/dev/null
+    done
+    if cmp -s <(grep '^pass' "$OUT/before/loop.txt") <(grep '^pass' "$OUT/after/loop.txt"); then
+        echo "loop: the same picture after each of $(grep -c '^pass' "$OUT/after/loop.txt") passes;" \
+             "frames drawn: before $(awk '$1 == "frames" {print $2}' "$OUT/before/loop.txt")," \
+             "after $(awk '$1 == "frames" {print $2}' "$OUT/after/loop.txt")" | tee -a "$OUT/identical.txt"
+    else
+        echo "loop: DIFFERENT" | tee -a "$OUT/identical.txt"
+    fi
 fi
 
 uptime | tee "$OUT/load-before.txt"
@@ -101,6 +114,16 @@ fi
 
 echo "== memory over $GROWTH games back to back"
 for b in "${builds[@]}"; do env -u DISPLAY "$(bench "$b")" --games "$GROWTH" >"$OUT/$b/games.txt"; done
+
+echo "== $SCREENS runs per build through every screen left alone: processor time per second"
+for ((i = 1; i <= SCREENS; i++)); do
+    order=("${builds[@]}")
+    if ((i % 2 == 0)) && [[ ${#builds[@]} -eq 2 ]]; then order=(after before); fi
+    for b in "${order[@]}"; do
+        python3 benchmarks/process.py screens "${DIR[$b]}/dungeon-keyboard" "${DIR[$b]}/benchmarks/firstflip.so" 1 \
+            >"$OUT/$b/screens-$i.json"
+    done
+done
 
 echo "== $GAMES real-time games per build: peak memory and processor share"
 for ((g = 1; g <= GAMES; g++)); do
