@@ -7,11 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "display/Window.h"
+#include "heroes/Entity.h"
+#include "heroes/Player.h"
 #include "input/KeyLayout.h"
+#include "match/Match.h"
 
 namespace {
-time_t fakeClock = 0;
 
 // Keyboard layout keys, per hero: up, down, left, right, attack, item 1, item 2.
 constexpr int kKeys[2][7] = {
@@ -44,21 +45,6 @@ long statusField(const char* name) {
 }
 }  // namespace
 
-// The benchmark program's own time(): the game reseeds its random sequence from
-// time(NULL) at every start, so a fixed value makes a game repeatable.
-extern "C" time_t time(time_t* out) noexcept {
-    time_t now = fakeClock;
-    if (!now) {
-        timespec ts;
-        clock_gettime(CLOCK_REALTIME, &ts);
-        now = ts.tv_sec;
-    }
-    if (out) *out = now;
-    return now;
-}
-
-void setFakeClock(time_t seconds) { fakeClock = seconds; }
-
 // The game loads each picture and sound on first use and keeps it; these wrappers
 // (linked with --wrap) count what that keeps, so that it is not taken for a leak.
 namespace {
@@ -66,10 +52,11 @@ AssetTally tally;
 }
 const AssetTally& assetTally() { return tally; }
 
-extern "C" ALLEGRO_SAMPLE* __real_al_load_sample(const char* path);
-extern "C" ALLEGRO_SAMPLE* __wrap_al_load_sample(const char* path) {
+// Assets reads each file itself and hands Allegro its bytes as a memory file.
+extern "C" ALLEGRO_SAMPLE* __real_al_load_sample_f(ALLEGRO_FILE* file, const char* ident);
+extern "C" ALLEGRO_SAMPLE* __wrap_al_load_sample_f(ALLEGRO_FILE* file, const char* ident) {
     const long before = heapInUseBytes();
-    ALLEGRO_SAMPLE* sample = __real_al_load_sample(path);
+    ALLEGRO_SAMPLE* sample = __real_al_load_sample_f(file, ident);
     if (sample) {
         ++tally.loads;
         tally.heapBytes += heapInUseBytes() - before;
@@ -77,10 +64,10 @@ extern "C" ALLEGRO_SAMPLE* __wrap_al_load_sample(const char* path) {
     return sample;
 }
 
-extern "C" ALLEGRO_BITMAP* __real_al_load_bitmap(const char* path);
-extern "C" ALLEGRO_BITMAP* __wrap_al_load_bitmap(const char* path) {
+extern "C" ALLEGRO_BITMAP* __real_al_load_bitmap_f(ALLEGRO_FILE* file, const char* ident);
+extern "C" ALLEGRO_BITMAP* __wrap_al_load_bitmap_f(ALLEGRO_FILE* file, const char* ident) {
     const long before = heapInUseBytes();
-    ALLEGRO_BITMAP* bitmap = __real_al_load_bitmap(path);
+    ALLEGRO_BITMAP* bitmap = __real_al_load_bitmap_f(file, ident);
     if (bitmap) {
         ++tally.loads;
         tally.heapBytes += heapInUseBytes() - before;
@@ -105,23 +92,45 @@ void startDevices(E&, long) {}
 
 BenchWorld::BenchWorld() : game(KeyLayout::keyboard()) {
     startDevices(engine, 0);
-    Window::getInstance()->setSize(Game::Engine::kWidth, Game::Engine::kHeight);
     for (int id = 0; id < 4; ++id) engine.addScreen(id, &idle);
     engine.addScreen(kGame, &game);
+    game.handResult = [this](const GameResult& result) { lastResult = result; };
 }
 
-void BenchWorld::startGame(time_t seed, int crowd) {
+void BenchWorld::startGame(unsigned seed, int crowd) {
     releaseAll();
-    setFakeClock(seed);
+    lastResult = GameResult();
+    game.newSeed = [seed] { return seed; };
+    script = Random(seed);
     engine.currentScreen = kGame;
     game.start(&engine);
-    setFakeClock(0);
-    if (crowd <= 1) return;
+    if (crowd > 1) crowdGame(crowd);
+}
+
+void BenchWorld::crowdGame(int crowd) {
+    Match& match = *game.match;
+    const EntityList placed = match.entities;
     for (int i = 1; i < crowd; ++i) {
-        game.selectMonsters();
-        game.selectItems();
+        for (const Entity* entity : placed) {
+            if (entity->type == Entity::kHero) continue;
+            Entity* copy = entity->clone();
+            match.map.positionInside(copy);
+            match.entities.push_back(copy);
+        }
     }
-    game.clearStartZone();
+    // As a new game clears it: nothing but the heroes within reach of either.
+    const Vector2D hero1 = match.players[0]->position;
+    const Vector2D hero2 = match.players[1]->position;
+    for (size_t i = 0; i < match.entities.size();) {
+        Entity* entity = match.entities[i];
+        if (entity->type != Entity::kHero && (entity->position.distanceTo(hero1) <= Match::kStartZone ||
+                                              entity->position.distanceTo(hero2) <= Match::kStartZone)) {
+            match.entities.erase(match.entities.begin() + i);
+            delete entity;
+        } else {
+            ++i;
+        }
+    }
 }
 
 void BenchWorld::key(int type, int keycode) {
@@ -136,18 +145,18 @@ void BenchWorld::key(int type, int keycode) {
 void BenchWorld::scriptedInput() {
     for (int hero = 0; hero < 2 && playing(); ++hero) {
         const int* keys = kKeys[hero];
-        if (rand() % kTurnOdds == 0) {
+        if (script.next() % kTurnOdds == 0) {
             if (held[hero] >= 0) key(ALLEGRO_EVENT_KEY_UP, keys[held[hero]]);
             // One turn in four stops the hero.
-            held[hero] = rand() % 4 == 0 ? -1 : rand() % 4;
+            held[hero] = script.next() % 4 == 0 ? -1 : script.next() % 4;
             if (held[hero] >= 0) key(ALLEGRO_EVENT_KEY_DOWN, keys[held[hero]]);
         }
-        if (rand() % kAttackOdds == 0) {
+        if (script.next() % kAttackOdds == 0) {
             key(ALLEGRO_EVENT_KEY_DOWN, keys[kAttack]);
             key(ALLEGRO_EVENT_KEY_UP, keys[kAttack]);
         }
-        if (rand() % kItemOdds == 0) {
-            const int item = kItem1 + rand() % 2;
+        if (script.next() % kItemOdds == 0) {
+            const int item = kItem1 + script.next() % 2;
             key(ALLEGRO_EVENT_KEY_DOWN, keys[item]);
             key(ALLEGRO_EVENT_KEY_UP, keys[item]);
         }

@@ -2,11 +2,11 @@
 
 #include <allegro5/allegro.h>
 
-#include <ctime>
-
 #include "engine/Engine.h"
 #include "engine/Screen.h"
+#include "play/GameResult.h"
 #include "play/GameScreen.h"
+#include "world/Random.h"
 
 // A real engine with the real game screen registered under its id, and do-nothing
 // screens everywhere else, so that the end of a game (a jump to the game-over
@@ -18,14 +18,17 @@ public:
     Game::Engine engine;
     Game::GameScreen game;
 
-    // Starts a game whose maze and whole course follow from the seed: the clock
-    // the game reseeds from reads the seed (see time() in BenchWorld.cpp). A crowd
-    // of n places n times the monsters, items and gold, through the screen's own
-    // placement steps; 1 is the real game.
-    void startGame(time_t seed, int crowd = 1);
+    // The result the last game that ran to its end handed on.
+    GameResult lastResult;
+
+    // Starts a game whose maze and whole course follow from the seed: it is the
+    // game's seed and the script's. A crowd of n places n times the monsters, items
+    // and gold (copies of the game's own, each on a random open cell drawn from the
+    // game's generator), then clears the start zone again; 1 is the real game.
+    void startGame(unsigned seed, int crowd = 1);
     bool playing() const { return engine.currentScreen == kGame; }
     // One pass of a player script: random key presses and releases for both heroes
-    // through handleEvents, the choices drawn from the game's own srand-seeded sequence.
+    // through handleEvents, the choices drawn from the script's own generator.
     void scriptedInput();
     // Releases every key the script holds (between games).
     void releaseAll();
@@ -43,12 +46,11 @@ private:
     };
     Idle idle;
     int held[2] = {-1, -1};
+    Random script;
 
     void key(int type, int keycode);
+    void crowdGame(int crowd);
 };
-
-// 0: time() reads the real clock; anything else: time() returns it.
-void setFakeClock(time_t seconds);
 
 // Resident and peak-resident memory of this process, and bytes the heap has handed out.
 long residentKib();

@@ -2,7 +2,8 @@
 // into the game. It wraps a few Allegro calls to note, on CLOCK_MONOTONIC, when the
 // display is asked for, when it exists and when the first frame has been flipped,
 // how long the slow calls of start-up took until then, and when a game's music
-// starts and when every sample is stopped (a game starts and ends). The music is a looping
+// starts and when every sample is stopped (a game starts and ends). Older builds load
+// assets by path, newer ones hand Allegro the bytes as a memory file; both are timed. The music is a looping
 // sample in older builds and a stream in newer ones; both are noted. The harness notes the
 // same clock just before it starts the process.
 //
@@ -20,6 +21,7 @@ struct ALLEGRO_SAMPLE;
 struct ALLEGRO_BITMAP;
 struct ALLEGRO_FONT;
 struct ALLEGRO_AUDIO_STREAM;
+struct ALLEGRO_FILE;
 
 namespace {
 
@@ -80,9 +82,21 @@ extern "C" ALLEGRO_SAMPLE* al_load_sample(const char* path) {
     return timed(kSample, real, path);
 }
 
+extern "C" ALLEGRO_SAMPLE* al_load_sample_f(ALLEGRO_FILE* file, const char* ident) {
+    static auto real = next<ALLEGRO_SAMPLE* (*)(ALLEGRO_FILE*, const char*)>("al_load_sample_f");
+    return timed(kSample, real, file, ident);
+}
+
 extern "C" ALLEGRO_AUDIO_STREAM* al_load_audio_stream(const char* path, size_t buffers, unsigned int samples) {
     static auto real = next<ALLEGRO_AUDIO_STREAM* (*)(const char*, size_t, unsigned int)>("al_load_audio_stream");
     return timed(kStream, real, path, buffers, samples);
+}
+
+extern "C" ALLEGRO_AUDIO_STREAM* al_load_audio_stream_f(ALLEGRO_FILE* file, const char* ident, size_t buffers,
+                                                        unsigned int samples) {
+    static auto real =
+        next<ALLEGRO_AUDIO_STREAM* (*)(ALLEGRO_FILE*, const char*, size_t, unsigned int)>("al_load_audio_stream_f");
+    return timed(kStream, real, file, ident, buffers, samples);
 }
 
 extern "C" ALLEGRO_BITMAP* al_load_bitmap(const char* path) {
@@ -90,9 +104,19 @@ extern "C" ALLEGRO_BITMAP* al_load_bitmap(const char* path) {
     return timed(kBitmap, real, path);
 }
 
+extern "C" ALLEGRO_BITMAP* al_load_bitmap_f(ALLEGRO_FILE* file, const char* ident) {
+    static auto real = next<ALLEGRO_BITMAP* (*)(ALLEGRO_FILE*, const char*)>("al_load_bitmap_f");
+    return timed(kBitmap, real, file, ident);
+}
+
 extern "C" ALLEGRO_FONT* al_load_ttf_font(const char* path, int size, int flags) {
     static auto real = next<ALLEGRO_FONT* (*)(const char*, int, int)>("al_load_ttf_font");
     return timed(kFont, real, path, size, flags);
+}
+
+extern "C" ALLEGRO_FONT* al_load_ttf_font_f(ALLEGRO_FILE* file, const char* name, int size, int flags) {
+    static auto real = next<ALLEGRO_FONT* (*)(ALLEGRO_FILE*, const char*, int, int)>("al_load_ttf_font_f");
+    return timed(kFont, real, file, name, size, flags);
 }
 
 // A looping sample is the music, which starts with a game; the game's end stops every sample.

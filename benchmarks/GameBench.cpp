@@ -11,7 +11,8 @@
 //                                              and what each game came to (to compare builds)
 //   dungeon-bench --loop                       the engine's loop through the front end and a
 //                                              game, a digest of the picture after every pass
-//                                              (to compare builds)
+//   dungeon-bench --loop --every-pass          the same with a frame drawn on every pass, as
+//                                              the loop did before it skipped unchanged ones
 //
 // Run from the project root (resources/ by relative path), with ALSOFT_DRIVERS=null.
 #include <benchmark/benchmark.h>
@@ -30,11 +31,13 @@
 #include "LoopDigest.h"
 #include "display/DisplayWindow.h"
 #include "display/Viewport.h"
-#include "display/Window.h"
 #include "engine/Engine.h"
 #include "heroes/Entity.h"
+#include "match/Match.h"
+#include "world/Camera.h"
 #include "world/Map.h"
 #include "world/MazeGenerator.h"
+#include "world/Random.h"
 
 namespace {
 
@@ -51,7 +54,7 @@ constexpr int kTickCap = 6000;
 // Seconds of scripted play before a frame is measured, so attacks and effects are on screen.
 constexpr int kWarmTicks = 120;
 // Seeds of the repeatable games; every measured game takes the next one.
-time_t nextSeed = 1000;
+unsigned nextSeed = 1000;
 
 BenchWorld* world = nullptr;
 
@@ -95,12 +98,11 @@ void warmGame() {
 
 void MazeGeneration(benchmark::State& state) {
     for (auto _ : state) {
-        setFakeClock(++nextSeed);
-        MazeGenerator generator;
+        Random random(++nextSeed);
+        MazeGenerator generator(random);
         generator.generateMaze();
         benchmark::DoNotOptimize(generator.grid);
     }
-    setFakeClock(0);
 }
 
 void GameStart(benchmark::State& state) {
@@ -159,7 +161,7 @@ void TickCrowded(benchmark::State& state) {
         for (double t : ticks) worst = std::max(worst, t);
     }
     state.counters["worst_tick_us"] = worst * 1e6;
-    state.counters["entities"] = static_cast<double>(world->game.entities.size());
+    state.counters["entities"] = static_cast<double>(world->game.match->entities.size());
 }
 
 void MemoryFrameEmpty(benchmark::State& state) {
@@ -169,12 +171,12 @@ void MemoryFrameEmpty(benchmark::State& state) {
 
 void MemoryFrameMap(benchmark::State& state) {
     MemoryTarget target;
-    setFakeClock(nextSeed);
-    Map map;
-    setFakeClock(0);
+    const Map map(nextSeed);
+    // The maze's corner at the screen's, where a new map used to put the view.
+    const Camera camera(Vector2D(Camera::kWidth / 2, Camera::kHeight / 2));
     for (auto _ : state) {
         al_clear_to_color(al_map_rgb(0, 0, 0));
-        map.render();
+        map.render(camera);
     }
 }
 
@@ -207,16 +209,16 @@ double median(std::vector<double> v) {
 // sprite for each hero, attack, monster and item whose sprite reaches into the screen.
 FrameFloor::Scene sceneOf(const Game::GameScreen& game) {
     FrameFloor::Scene scene;
-    scene.cells = &game.map->grid[0][0];
+    const Match& match = *game.match;
+    scene.cells = &match.map.grid[0][0];
     scene.side = Map::kCells;
     scene.cellSize = Map::kCellSize;
-    scene.tint = game.map->tint;
-    const Window* window = Window::getInstance();
-    const BoundingBox view = window->getBounds();
+    scene.tint = match.map.tint;
+    const BoundingBox view = game.camera.getBounds();
     scene.viewX = static_cast<int>(view.getMinX());
     scene.viewY = static_cast<int>(view.getMinY());
-    for (const Entity* e : game.entities) {
-        const Vector2D at = window->getWindowPos(e->position);
+    for (const Entity* e : match.entities) {
+        const Vector2D at = game.camera.toScreen(e->position);
         if (at.x + Entity::kSize / 2 <= 0 || at.x - Entity::kSize / 2 >= Game::Engine::kWidth ||
             at.y + Entity::kSize / 2 <= 0 || at.y - Entity::kSize / 2 >= Game::Engine::kHeight)
             continue;
@@ -293,7 +295,7 @@ int playGames(int games) {
     constexpr int kFrameEvery = 300;
     MemoryTarget target;
     // The last columns tell two builds' games apart: the score, the classes, and the next
-    // draw of the random sequence, which every random choice of the game has moved on.
+    // draw of the game's generator, which every random choice of the game has moved on.
     std::printf("game rss_kib heap_bytes asset_loads asset_heap_bytes ticks score classes next_draw\n");
     for (int g = 1; g <= games; ++g) {
         world->startGame(++nextSeed);
@@ -303,9 +305,10 @@ int playGames(int games) {
             world->game.update(&world->engine, Game::Engine::kStep);
             if (++ticks % kFrameEvery == 0) world->game.render(&world->engine, 0.0);
         }
-        const Game::Engine& e = world->engine;
+        const GameResult& result = world->lastResult;
+        Random after = world->game.match->map.random;
         std::printf("%d %ld %ld %d %ld %d %d %d%d %d\n", g, residentKib(), heapInUseBytes(), assetTally().loads,
-                    assetTally().heapBytes, ticks, e.finalScore, e.player1Class, e.player2Class, rand());
+                    assetTally().heapBytes, ticks, result.points, result.classes[0], result.classes[1], after.next());
         std::fflush(stdout);
     }
     std::printf("peak_rss_kib %ld\n", peakResidentKib());
@@ -343,6 +346,7 @@ int main(int argc, char** argv) {
     int digests = 0;
     int round = 0;
     bool loop = false;
+    bool everyPass = false;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--display") == 0) display = true;
@@ -351,13 +355,14 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) digests = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--round") == 0 && i + 1 < argc) round = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--loop") == 0) loop = true;
+        else if (std::strcmp(argv[i], "--every-pass") == 0) everyPass = true;
         else rest.push_back(argv[i]);
     }
     setenv("ALSOFT_DRIVERS", "null", 0);
 
     world = new BenchWorld();
     if (games > 0) return playGames(games);
-    if (loop) return loopDigests(*world);
+    if (loop) return loopDigests(*world, everyPass);
 
     if (display) {
         // Opened as the engine opens it (same flags, same fitting to the screen), before

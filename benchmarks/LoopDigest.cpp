@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -19,7 +20,7 @@
 #include "frontend/InfoScreen.h"
 #include "frontend/TitleScreen.h"
 #include "input/InitialsLayout.h"
-#include "input/KeyLayout.h"
+#include "play/GameResult.h"
 
 // Frames drawn: every screen's drawing starts by clearing the picture (linked with --wrap).
 namespace {
@@ -43,6 +44,24 @@ auto setWait(E& engine, F f, int) -> decltype(engine.wait = f, void()) {
 }
 template <typename E, typename F>
 void setWait(E&, F, long) {}
+
+// A screen as it is, except that its picture always changed: a frame on every pass.
+class EveryPass : public Game::Screen {
+public:
+    explicit EveryPass(Game::Screen& inner) : inner(inner) {}
+    void start(Game::Engine* engine) override { inner.start(engine); }
+    void stop(Game::Engine* engine) override { inner.stop(engine); }
+    void handleEvents(Game::Engine* engine, ALLEGRO_EVENT* event) override { inner.handleEvents(engine, event); }
+    void update(Game::Engine* engine, double dt) override { inner.update(engine, dt); }
+    void render(Game::Engine* engine, double remainder) override { inner.render(engine, remainder); }
+    // Not marked override: builds from before the loop skipped frames have no such question.
+    bool pictureChanged(bool, double) const { return true; }
+    void releaseHeld(Game::Engine* engine) override { inner.releaseHeld(engine); }
+    void programEnds(Game::Engine* engine) override { inner.programEnds(engine); }
+
+private:
+    Game::Screen& inner;
+};
 
 // A small repeatable generator, apart from the game's own.
 unsigned lcg(unsigned& state) {
@@ -77,14 +96,14 @@ ALLEGRO_EVENT keyEvent(int type, int keycode) {
 
 }  // namespace
 
-int loopDigests(BenchWorld& world) {
+int loopDigests(BenchWorld& world, bool everyPass) {
     Game::Engine& engine = world.engine;
     Game::TitleScreen title;
     Game::InfoScreen info;
     Game::GameOverScreen over(InitialsLayout::keyboard());
     std::vector<std::string> demos;
     for (int i = 1; i <= 3; ++i) demos.push_back("resources/demos/demo" + std::to_string(i) + ".replay");
-    Game::DemoScreen demo(KeyLayout::keyboard(), demos);
+    Game::DemoScreen demo(demos);
     char table[] = "/tmp/loop-digest-XXXXXX";
     const int fd = mkstemp(table);
     if (fd < 0) return 1;
@@ -96,6 +115,14 @@ int loopDigests(BenchWorld& world) {
     engine.addScreen(Game::kInfoScreen, &info);
     engine.addScreen(Game::kGameOverScreen, &over);
     engine.addScreen(Game::kDemoScreen, &demo);
+    std::vector<std::unique_ptr<EveryPass>> always;
+    if (everyPass) {
+        for (int id : {Game::kTitleScreen, Game::kInfoScreen, BenchWorld::kGame, Game::kGameOverScreen,
+                       Game::kDemoScreen}) {
+            always.emplace_back(new EveryPass(*engine.screens[id]));
+            engine.addScreen(id, always.back().get());
+        }
+    }
     world.game.newSeed = [] { return kSeed; };
 
     const int flags = al_get_new_bitmap_flags();
@@ -140,10 +167,10 @@ int loopDigests(BenchWorld& world) {
         if (lcg(state) % 3 == 0) press(cues, at + 0.1, attack[hero]);
     }
     cues.push_back({17.0, [&] {
-                        engine.finalScore = 35;
-                        engine.player1Class = 0;
-                        engine.player2Class = 2;
-                        engine.resultReplayed = false;
+                        over.result = GameResult();
+                        over.result.points = 35;
+                        over.result.classes[0] = 0;
+                        over.result.classes[1] = 2;
                         engine.jumpScreen(Game::kGameOverScreen);
                     }});
     // Initials: a letter on for each player, then both confirm, then on to the title.
@@ -182,7 +209,7 @@ int loopDigests(BenchWorld& world) {
     setWait(engine, endOfPass, 0);
     Sound::setMuted(true);
     engine.currentScreen = Game::kTitleScreen;
-    title.start(&engine);
+    engine.screens[engine.currentScreen]->start(&engine);
     clears = 0;
     engine.loop();
     std::printf("frames %ld passes %ld\n", clears, passes);

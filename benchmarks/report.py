@@ -84,6 +84,7 @@ class Build:
         self.games = [g for g in self.games if g]
         self.screens = by_round(folder, "screens")
         self.loop = loop_frames(os.path.join(folder, "loop.txt"))
+        self.loop_every = loop_frames(os.path.join(folder, "loop-every-pass.txt"))
         self.growth = growth(os.path.join(folder, "games.txt"))
 
     # Per-round series: {round: value}
@@ -235,9 +236,9 @@ def main():
     row("↳ creating the display (ms, wall)", each(lambda b: b.start("display_ms")))
     row("↳ display made → first frame flipped (ms, wall)", each(lambda b: b.start("first_frame_ms")))
     for call, what in (("install_system", "al_init"), ("install_audio", "al_install_audio"),
-                       ("load_sample", "al_load_sample (the music, decoded whole)"),
-                       ("load_audio_stream", "al_load_audio_stream (the music, opened)"),
-                       ("load_bitmap", "al_load_bitmap")):
+                       ("load_sample", "loading samples (before: the music, decoded whole)"),
+                       ("load_audio_stream", "opening the music stream"),
+                       ("load_bitmap", "loading pictures")):
         row(f"↳ ↳ of which in {what} (ms, wall)", each(lambda b, c=call: b.start(c + "_ms")))
     row("↳ start-up processor time, all threads (ms)", each(lambda b: b.start("cpu_ms")))
     row("↳ floor processor time, all threads (ms)",
@@ -278,6 +279,8 @@ def main():
         print("\nFrames drawn in the loop's run through the front end and a game (drawn / passes):")
         for screen in ("title", "instructions", "game", "game_over", "demo"):
             cells = [f"{n} {b.loop[screen][0]} / {b.loop[screen][1]}" for n, b in builds.items() if screen in b.loop]
+            cells += [f"{n} drawing every pass {b.loop_every[screen][0]} / {b.loop_every[screen][1]}"
+                      for n, b in builds.items() if screen in b.loop_every]
             print(f"- {screen}: " + "; ".join(cells))
 
     for name in ("identical.txt", "load-before.txt", "load-rounds.txt", "load-after.txt"):

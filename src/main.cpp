@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,13 @@
 #include "frontend/DemoScreen.h"
 #include "frontend/GameOverScreen.h"
 #include "frontend/InfoScreen.h"
+#include "frontend/NetworkTitle.h"
 #include "frontend/TitleScreen.h"
 #include "input/InitialsLayout.h"
 #include "input/KeyLayout.h"
+#include "net/NetSession.h"
 #include "play/GameScreen.h"
+#include "play/NetworkGame.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayback.h"
 #include "replay/ReplayRecorder.h"
@@ -40,6 +44,10 @@ static std::vector<std::string> demoFiles(const Paths& paths) {
 
 // Writes each "key=value" into the settings file; the program then ends.
 static int changeSettings(const std::string& path, const std::vector<std::string>& changes) {
+    if (path.empty()) {
+        std::fprintf(stderr, "the settings cannot be saved: there is no folder for them\n");
+        return 1;
+    }
     for (const std::string& change : changes) {
         const std::size_t equals = change.find('=');
         std::string problem;
@@ -50,6 +58,18 @@ static int changeSettings(const std::string& path, const std::vector<std::string
     }
     std::printf("settings saved in %s\n", path.c_str());
     return 0;
+}
+
+// --host or --join: listens or starts connecting before any window opens, so a port
+// in use or a host that cannot be found is told at once.
+static bool openNetwork(const Options& options, NetSession& session, std::string& why) {
+    NetSession::Settings settings;
+    settings.role = options.network == Options::Network::kHost ? NetSession::Role::kHost : NetSession::Role::kJoin;
+    settings.address = options.joinHost;
+    settings.port = options.port;
+    settings.version = Options::gameVersion();
+    settings.newSeed = [] { return static_cast<std::uint32_t>(std::time(nullptr)); };
+    return session.open(settings, why);
 }
 
 // The name the program was started by, without its folder, for messages.
@@ -72,11 +92,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     static const Paths paths = Paths::decide();
+    for (const std::string& note : paths.notes) std::fprintf(stderr, "%s: %s\n", program.c_str(), note.c_str());
     if (!paths.error.empty()) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), paths.error.c_str());
         return 1;
     }
-    paths.prepare();
+    const std::string unprepared = paths.prepare();
+    if (!unprepared.empty()) std::fprintf(stderr, "%s: %s\n", program.c_str(), unprepared.c_str());
     Assets::setDataFolder(paths.data);
 
     // Allegro's config API wants the system up; changing settings needs nothing more.
@@ -104,12 +126,13 @@ int main(int argc, char** argv) {
     for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
     Sound::setVolumes(static_cast<float>(settings.musicVolume) / Settings::kFullVolume,
                       static_cast<float>(settings.effectsVolume) / Settings::kFullVolume);
-    static Game::Screen* title = new Game::TitleScreen();
+    static Game::TitleScreen* title = new Game::TitleScreen();
     static Game::Screen* info = new Game::InfoScreen();
     static Game::GameScreen* game = new Game::GameScreen(gameKeys());
     static Game::GameOverScreen* gameOver = new Game::GameOverScreen(initialsKeys());
     gameOver->table.path = paths.highscores;
-    static Game::Screen* demo = new Game::DemoScreen(gameKeys(), demoFiles(paths));
+    game->handResult = [](const GameResult& result) { gameOver->result = result; };
+    static Game::Screen* demo = new Game::DemoScreen(demoFiles(paths));
     engine->addScreen(Game::kTitleScreen, title);
     engine->addScreen(Game::kInfoScreen, info);
     engine->addScreen(Game::kGameScreen, game);
@@ -121,7 +144,7 @@ int main(int argc, char** argv) {
     if (!options.replay.empty()) {
         // The heroes' classes tell whether this game makes the same game from the seed.
         int classes[2];
-        Game::GameScreen::heroClassesFor(replay.seed, classes);
+        Match::heroClassesFor(replay.seed, classes);
         if (classes[0] != replay.classes[0] || classes[1] != replay.classes[1]) {
             std::fprintf(stderr, "%s: cannot replay %s: it was recorded by another version of the game\n", program.c_str(),
                          options.replay.c_str());
@@ -129,6 +152,18 @@ int main(int argc, char** argv) {
         }
         game->playback = &playback;
         engine->currentScreen = Game::kGameScreen;
+    }
+    // Left politely when the program ends, however it ends.
+    static NetSession session;
+    if (options.network != Options::Network::kNone) {
+        std::string why;
+        if (!openNetwork(options, session, why)) {
+            std::fprintf(stderr, "%s: %s\n", program.c_str(), why.c_str());
+            return 1;
+        }
+        title->network = new Game::NetworkTitle(session);
+        game->network = new NetworkGame(session, options.inputDelay);
+        gameOver->network = &session;
     }
     engine->controls.pads.setProfile(settings.pad);
     return engine->run(options.fullscreen || settings.fullscreen) ? 0 : 1;

@@ -1,6 +1,49 @@
 #include "engine/Assets.h"
 
+#include <allegro5/allegro_memfile.h>
 #include <allegro5/allegro_ttf.h>
+
+#include <cstring>
+#include <map>
+
+#include "system/FileReader.h"
+
+namespace {
+
+// The music, the largest asset, takes under 1 MiB: a file far past that is no asset of
+// ours, and is refused rather than read for seconds.
+const FileReader::Kind kAssetFile = {"a game asset", 16u << 20, false, false};
+
+// The extension Allegro chooses its loader by: ".png", ".ogg".
+const char* extension(const char* path) {
+    const char* dot = std::strrchr(path, '.');
+    return dot ? dot : "";
+}
+
+// The asset read through the game's reader, as an Allegro file over `bytes` in memory;
+// null when it cannot be read.
+ALLEGRO_FILE* openAsset(const char* path, std::string& bytes) {
+    std::string why;
+    if (FileReader::read(Assets::locate(path), kAssetFile, bytes, why) != FileReader::kRead || bytes.empty())
+        return nullptr;
+    return al_open_memfile(&bytes[0], static_cast<int64_t>(bytes.size()), "r");
+}
+
+// A font reads its file for as long as it lives: the bytes of each font file stay
+// here until the program ends, once for all its sizes.
+std::map<std::string, std::string>& fontFiles() {
+    static std::map<std::string, std::string> files;
+    return files;
+}
+
+// A stream reads its file as it plays: the music's bytes stay here, read once, while
+// they are decoded a little at a time.
+std::map<std::string, std::string>& streamFiles() {
+    static std::map<std::string, std::string> files;
+    return files;
+}
+
+}  // namespace
 
 std::string Assets::dataFolder = ".";
 
@@ -20,26 +63,48 @@ std::string Assets::locate(const char* path) {
 }
 
 ALLEGRO_BITMAP* Assets::load(ALLEGRO_BITMAP*& slot, const char* path) {
-    if (!slot) slot = al_load_bitmap(locate(path).c_str());
+    if (slot) return slot;
+    std::string bytes;
+    if (ALLEGRO_FILE* file = openAsset(path, bytes)) {
+        slot = al_load_bitmap_f(file, extension(path));
+        al_fclose(file);
+    }
     return slot;
 }
 
 ALLEGRO_SAMPLE* Assets::load(ALLEGRO_SAMPLE*& slot, const char* path) {
     // Without an audio system a sample could never be played; do not hold its memory.
-    if (!slot && al_is_audio_installed()) slot = al_load_sample(locate(path).c_str());
-    return slot;
-}
-
-ALLEGRO_AUDIO_STREAM* Assets::load(ALLEGRO_AUDIO_STREAM*& slot, const char* path) {
-    if (!slot && al_is_audio_installed()) {
-        slot = al_load_audio_stream(locate(path).c_str(), kStreamPieces, kStreamPieceSamples);
-        // Streams open playing; this one waits until it is asked for.
-        if (slot) al_set_audio_stream_playing(slot, false);
+    if (slot || !al_is_audio_installed()) return slot;
+    std::string bytes;
+    if (ALLEGRO_FILE* file = openAsset(path, bytes)) {
+        slot = al_load_sample_f(file, extension(path));
+        al_fclose(file);
     }
     return slot;
 }
 
+ALLEGRO_AUDIO_STREAM* Assets::load(ALLEGRO_AUDIO_STREAM*& slot, const char* path) {
+    if (slot || !al_is_audio_installed()) return slot;
+    std::string& bytes = streamFiles()[path];
+    ALLEGRO_FILE* file = nullptr;
+    if (!bytes.empty()) file = al_open_memfile(&bytes[0], static_cast<int64_t>(bytes.size()), "r");
+    else file = openAsset(path, bytes);
+    if (!file) return slot;
+    // The stream closes the file when it is destroyed, and at once when it fails.
+    slot = al_load_audio_stream_f(file, extension(path), kStreamPieces, kStreamPieceSamples);
+    // Streams open playing; this one waits until it is asked for.
+    if (slot) al_set_audio_stream_playing(slot, false);
+    return slot;
+}
+
 ALLEGRO_FONT* Assets::load(ALLEGRO_FONT*& slot, const char* path, int size) {
-    if (!slot && al_is_ttf_addon_initialized()) slot = al_load_ttf_font(locate(path).c_str(), size, 0);
+    if (slot || !al_is_ttf_addon_initialized()) return slot;
+    std::string& bytes = fontFiles()[path];
+    ALLEGRO_FILE* file = nullptr;
+    if (!bytes.empty()) file = al_open_memfile(&bytes[0], static_cast<int64_t>(bytes.size()), "r");
+    else file = openAsset(path, bytes);
+    if (!file) return slot;
+    // The font closes the file when it is destroyed, and FreeType at once when it fails.
+    slot = al_load_ttf_font_f(file, path, size, 0);
     return slot;
 }

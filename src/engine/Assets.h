@@ -8,7 +8,8 @@
 
 // Loads an asset into its slot on first use and keeps it. A failed load leaves
 // the slot null and is tried again on the next call, so a file that appears
-// later is picked up. Every bitmap, sample and font of the game goes through here.
+// later is picked up. Every bitmap, sample, font and the music stream of the game goes through here,
+// read by the game's FileReader (a FIFO or a device in resources/ is refused at once).
 // Paths are "resources/..." as in the source tree, found under the data folder.
 class Assets {
 public:

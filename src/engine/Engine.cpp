@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "display/Window.h"
 #include "engine/Assets.h"
 #include "engine/Screen.h"
 #include "engine/Sound.h"
@@ -47,7 +46,6 @@ Engine::Engine() {
     };
     currentScreen = 0;
     quit = false;
-    finalScore = 0;
     if (system) {
         al_set_new_bitmap_flags(ALLEGRO_NO_PREMULTIPLIED_ALPHA);
         al_set_blender(ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA);
@@ -94,8 +92,6 @@ void Engine::addScreen(int id, Screen* screen) { screens[id] = screen; }
 
 bool Engine::run(bool fullscreen) {
     QuitSignal::install();
-    // The game's picture keeps this size whatever the window's; the viewport scales it.
-    Window::getInstance()->setSize(kWidth, kHeight);
     if (!eventQueue) return false;
     if (!displayWindow.open(fullscreen, eventQueue)) return false;
     display = displayWindow.display;
@@ -105,6 +101,8 @@ bool Engine::run(bool fullscreen) {
     draw(0.0);
     startDevices();
     loop();
+    // The music's feeder thread waits on a queue that Allegro's clean-up at exit would
+    // take away first, and the exit would hang: the music goes while the program runs.
     closeMusic();
     return true;
 }

@@ -28,12 +28,6 @@ public:
 
     Screen* screens[kMaxScreens] = {};
     int currentScreen = 0;
-    // Result of the last game, left by the game screen for the game-over screen.
-    int finalScore = 0;
-    int player1Class = 0;
-    int player2Class = 0;
-    // The result is a replayed game's: shown, never entered into the table.
-    bool resultReplayed = false;
     double accumulator = 0.0;
     double lastTime = 0.0;
     bool quit = false;

@@ -1,23 +1,40 @@
 #include "frontend/DemoScreen.h"
 
+#include <allegro5/allegro_primitives.h>
+
+#include <algorithm>
 #include <utility>
 
-#include "display/Window.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
 #include "frontend/TitleScreen.h"
+#include "play/Hud.h"
 #include "replay/Replay.h"
 
 namespace Game {
 
 namespace {
 constexpr float kDemoY = 90;
+// The invitation's two lines, where the title draws them.
+constexpr float kInviteTop = 644, kInviteLastLine = 676;
+// The words stand on dark panels, so that no bright wall or tint passing under them
+// washes them out; a panel reaches this far beyond its words, on the 2-pixel grid.
+constexpr float kPanelMargin = 12;
+constexpr float kPanelRim = 2;
+
+void panel(float centreX, float top, float width, float bottom) {
+    const float x0 = centreX - width / 2 - kPanelMargin, x1 = centreX + width / 2 + kPanelMargin;
+    const float y0 = top - kPanelMargin, y1 = bottom + kPanelMargin;
+    al_draw_filled_rectangle(x0, y0, x1, y1, al_map_rgba(0, 0, 0, 210));
+    // The HUD's outline colour, a rim that keeps the panel's edge crisp over dark floors too.
+    al_draw_rectangle(x0 + kPanelRim / 2, y0 + kPanelRim / 2, x1 - kPanelRim / 2, y1 - kPanelRim / 2,
+                      al_map_rgb(90, 88, 104), kPanelRim);
+}
 }  // namespace
 
-DemoScreen::DemoScreen(const KeyLayout& keys, std::vector<std::string> demos)
-    : GameScreen(keys), demos(std::move(demos)) {}
+DemoScreen::DemoScreen(std::vector<std::string> demos) : demos(std::move(demos)) {}
 
 DemoScreen::~DemoScreen() {
     if (demoFont) al_destroy_font(demoFont);
@@ -33,7 +50,7 @@ bool DemoScreen::loadNext() {
         if (!Replay::load(path, replay, why)) continue;
         // Recorded by another version of the rules: it would not be the same game.
         int classes[2];
-        heroClassesFor(replay.seed, classes);
+        Match::heroClassesFor(replay.seed, classes);
         if (classes[0] != replay.classes[0] || classes[1] != replay.classes[1]) continue;
         demo.reset(new ReplayPlayback(replay));
         return true;
@@ -41,7 +58,7 @@ bool DemoScreen::loadNext() {
     return false;
 }
 
-void DemoScreen::start(Engine* engine) {
+void DemoScreen::start(Engine*) {
     leaving = false;
     fadeIn.reset(new Fadein(al_map_rgb(0, 0, 0), kFadeSeconds));
     fadeOut.reset(new Fadeout(al_map_rgb(0, 0, 0), kFadeSeconds));
@@ -54,12 +71,14 @@ void DemoScreen::start(Engine* engine) {
         leave();
         return;
     }
-    playback = demo.get();
-    GameScreen::start(engine);
+    demo->rewind();
+    match = std::make_unique<Match>(demo->replay().seed);
+    MatchView::centre(*match, camera);
+    view.loadPictures();
 }
 
-void DemoScreen::stop(Engine* engine) {
-    GameScreen::stop(engine);
+void DemoScreen::stop(Engine*) {
+    Sound::stopAll();
     Sound::setMuted(false);
 }
 
@@ -74,8 +93,6 @@ void DemoScreen::leave() {
     leaving = true;
     transition = fadeOut.get();
 }
-
-void DemoScreen::exitTo(Engine*, int) { leave(); }
 
 void DemoScreen::update(Engine* engine, double dt) {
     blinkTimer -= dt;
@@ -92,23 +109,42 @@ void DemoScreen::update(Engine* engine, double dt) {
         transition->update(dt);
         if (transition->isFinished()) transition = nullptr;
     }
-    if (playing) GameScreen::update(engine, dt);
+    if (!playing) return;
+    // The demo ends where the recording was left, or when the game is over.
+    if (!match->ended && !demo->inputsFor(match->steps, given)) {
+        demo->check(match->result(Replay::kLeft));
+        leave();
+        return;
+    }
+    if (match->ended) given.clear();
+    match->step(given);
+    if (match->endedThisStep()) demo->check(match->result(match->ending()));
+    MatchView::centre(*match, camera);
+    if (match->finished()) leave();
 }
 
 bool DemoScreen::pictureChanged(bool touched, double remainder) const {
     return touched || !demoFont || !inviteFont || Transition::veilOf(transition, remainder) != shownVeil;
 }
 
-void DemoScreen::render(Engine* engine, double remainder) {
+void DemoScreen::render(Engine*, double remainder) {
     shownVeil = Transition::veilOf(transition, remainder);
-    if (playing) GameScreen::render(engine, remainder);
+    if (playing) view.draw(*match, camera);
     else al_clear_to_color(al_map_rgb(0, 0, 0));
     Assets::load(demoFont, Assets::kFontPath, kDemoFontSize);
-    Assets::load(inviteFont, Assets::kFontPath, TitleScreen::kFontSize);
+    // At the HUD's size: a game's screen shows text at two sizes only, the clock's and the HUD's.
+    Assets::load(inviteFont, Assets::kFontPath, Hud::kHudFontSize);
     if (demoVisible) {
-        if (demoFont)
-            al_draw_text(demoFont, al_map_rgb(255, 255, 0), Window::getInstance()->getWidth() / 2, kDemoY,
-                         ALLEGRO_ALIGN_CENTRE, "DEMO");
+        const float centreX = Engine::kWidth / 2;
+        if (demoFont) {
+            panel(centreX, kDemoY, al_get_text_width(demoFont, "DEMO"), kDemoY + al_get_font_ascent(demoFont));
+            al_draw_text(demoFont, al_map_rgb(255, 255, 0), centreX, kDemoY, ALLEGRO_ALIGN_CENTRE, "DEMO");
+        }
+        if (inviteFont) {
+            const int wide = std::max(al_get_text_width(inviteFont, TitleScreen::kInvitation[0]),
+                                      al_get_text_width(inviteFont, TitleScreen::kInvitation[1]));
+            panel(centreX, kInviteTop, wide, kInviteLastLine + al_get_font_line_height(inviteFont));
+        }
         TitleScreen::drawInvitation(inviteFont);
     }
     if (transition) transition->render(remainder);

@@ -7,26 +7,30 @@
 #include <string>
 #include <vector>
 
+#include "engine/Screen.h"
 #include "frontend/Fadein.h"
 #include "frontend/Fadeout.h"
-#include "play/GameScreen.h"
+#include "input/StepInputs.h"
+#include "match/Match.h"
+#include "play/MatchView.h"
 #include "replay/ReplayPlayback.h"
+#include "world/Camera.h"
 
 namespace Game {
 
 // The title's attract mode: a recorded game plays itself, silent, under a blinking
 // "DEMO" and the title's invitation. Any key or pad button, or the end of the game,
 // fades back to the title. The demos take turns; one that cannot be played is skipped.
-// It is the game screen itself, fed by a replay, so that nothing here draws or steps
-// a game a second way; it never records, and never touches the high-score table.
-class DemoScreen : public GameScreen {
+// It is a match fed by a replay and drawn by the game's own view, so that nothing here
+// draws or steps a game a second way; it never records, and never touches the table.
+class DemoScreen : public Screen {
 public:
     static constexpr double kFadeSeconds = 1.0;
     static constexpr double kBlinkSeconds = 0.5;
     static constexpr int kDemoFontSize = 50;
 
     // The replay files to show, in turn.
-    DemoScreen(const KeyLayout& keys, std::vector<std::string> demos);
+    explicit DemoScreen(std::vector<std::string> demos);
     ~DemoScreen() override;
 
     // Which file the next demo is tried from.
@@ -50,9 +54,10 @@ public:
     void render(Engine* engine, double remainder) override;
     bool pictureChanged(bool touched, double remainder) const override;
 
-protected:
-    // The demo game is over or was left: back to the title, never to the game-over screen.
-    void exitTo(Engine* engine, int screen) override;
+    // The game being shown.
+    std::unique_ptr<Match> match;
+    MatchView view;
+    Camera camera;
 
 private:
     // Loads the next playable demo, trying each file once.
@@ -61,6 +66,7 @@ private:
 
     std::vector<std::string> demos;
     std::unique_ptr<ReplayPlayback> demo;
+    StepInputs given;
     // The veil of the frame drawn last.
     int shownVeil = Transition::kNoVeil;
 };

@@ -3,20 +3,22 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "display/Window.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
 #include "input/Command.h"
 #include "input/Controls.h"
+#include "net/NetSession.h"
 
 namespace Game {
 
 ALLEGRO_SAMPLE* GameOverScreen::confirm = nullptr;
+ALLEGRO_SAMPLE* GameOverScreen::sting = nullptr;
 
 namespace {
 const char* const kConfirmPath = "resources/sound/heal.wav";
+const char* const kStingPath = "resources/sound/gameover.wav";
 const char* const kNewName = "AAA";
 constexpr int kTitleSize = 50;
 constexpr int kTextSize = 32;
@@ -55,7 +57,7 @@ GameOverScreen::~GameOverScreen() {
     if (textFont) al_destroy_font(textFont);
 }
 
-void GameOverScreen::start(Engine* engine) {
+void GameOverScreen::start(Engine*) {
     table.open();
     leaving = false;
     fadeIn.reset(new Fadein(al_map_rgb(0, 0, 0), kFadeSeconds));
@@ -64,28 +66,29 @@ void GameOverScreen::start(Engine* engine) {
     entering = false;
     newRow = kNoRow;
     cursor1 = cursor2 = 0;
-    replayed = engine->resultReplayed;
-    if (!replayed) placeResult(engine);
+    initialsSent = false;
+    replayed = result.replayed;
+    if (!replayed) placeResult();
 }
 
-void GameOverScreen::placeResult(const Engine* engine) {
+void GameOverScreen::placeResult() {
     std::vector<Score>& scores = table.scores;
     const auto lower = std::find_if(scores.begin(), scores.end(),
-                                    [engine](const Score& s) { return s.points < engine->finalScore; });
+                                    [this](const Score& s) { return s.points < result.points; });
     if (lower == scores.end()) return;
-    Score result;
-    result.points = engine->finalScore;
-    result.player1Class = engine->player1Class;
-    result.player2Class = engine->player2Class;
-    result.player1Name = result.player2Name = kNewName;
+    Score entry;
+    entry.points = result.points;
+    entry.player1Class = result.classes[0];
+    entry.player2Class = result.classes[1];
+    entry.player1Name = entry.player2Name = kNewName;
     scores.pop_back();
-    scores.push_back(result);
+    scores.push_back(entry);
     std::stable_sort(scores.begin(), scores.end(), [](const Score& a, const Score& b) { return a.points > b.points; });
     // The stable sort leaves the new entry below every kept entry with as many
     // points or more. In a sorted file that is the first lower row; counting
     // keeps the players on their own entry even when the file was not sorted.
     const auto atLeast = std::count_if(scores.begin(), scores.end(),
-                                       [engine](const Score& s) { return s.points >= engine->finalScore; });
+                                       [this](const Score& s) { return s.points >= result.points; });
     newRow = static_cast<int>(atLeast) - 1;
     entering = true;
 }
@@ -103,10 +106,12 @@ void GameOverScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     if (transition) return;
     for (const Command& command : commands) {
         if (command.kind == Command::kBack) {
+            sendInitials();
             engine->jumpScreen(kTitleScreen);
             return;
         }
-        if (command.kind == Command::kInitials) act(command.player, command.initials);
+        // Over the network every key and pad here is the local player's.
+        if (command.kind == Command::kInitials) act(network ? network->localHero() : command.player, command.initials);
     }
 }
 
@@ -120,20 +125,25 @@ void GameOverScreen::act(int player, InitialsLayout::Action action) {
     int& cursor = player == 0 ? cursor1 : cursor2;
     const int other = player == 0 ? cursor2 : cursor1;
     if (cursor == kConfirmed) {
-        if (forwardOrBack && other == kConfirmed) leave();
+        // A partner whose table did not take the result sends no initials: theirs
+        // then stand as they are, as when leaving by Escape.
+        if (forwardOrBack && (other == kConfirmed || network)) leave();
         return;
     }
-    std::string& name = player == 0 ? table.scores[newRow].player1Name : table.scores[newRow].player2Name;
+    std::string& letters = name(player);
     switch (action) {
     case InitialsLayout::kPreviousLetter:
-        name[cursor] = stepLetter(name[cursor], -1);
+        letters[cursor] = stepLetter(letters[cursor], -1);
         break;
     case InitialsLayout::kNextLetter:
-        name[cursor] = stepLetter(name[cursor], 1);
+        letters[cursor] = stepLetter(letters[cursor], 1);
         break;
     case InitialsLayout::kForward:
         ++cursor;
-        if (cursor == kConfirmed) Sound::play(confirm, kConfirmPath);
+        if (cursor == kConfirmed) {
+            Sound::play(confirm, kConfirmPath);
+            sendInitials();
+        }
         break;
     case InitialsLayout::kBack:
         cursor = std::max(0, cursor - 1);
@@ -143,18 +153,51 @@ void GameOverScreen::act(int player, InitialsLayout::Action action) {
     }
 }
 
+std::string& GameOverScreen::name(int player) {
+    return player == 0 ? table.scores[newRow].player1Name : table.scores[newRow].player2Name;
+}
+
+void GameOverScreen::sendInitials() {
+    if (!network || !entering || initialsSent) return;
+    const std::string& own = name(network->localHero());
+    if (own.size() != Message::kInitialsLength) return;
+    network->sendInitials(own.data());
+    initialsSent = true;
+}
+
+void GameOverScreen::hearPartner(Engine* engine) {
+    network->service();
+    if (network->state() == NetSession::State::kEnded) {
+        // The partner left or the line went quiet: the title says which.
+        engine->jumpScreen(kTitleScreen);
+        return;
+    }
+    const int partner = 1 - network->localHero();
+    int& cursor = partner == 0 ? cursor1 : cursor2;
+    char initials[Message::kInitialsLength];
+    if (!entering || cursor == kConfirmed || !network->partnerInitials(initials)) return;
+    name(partner).assign(initials, Message::kInitialsLength);
+    cursor = kConfirmed;
+    edited = true;
+}
+
 void GameOverScreen::leave() {
     leaving = true;
     transition = fadeOut.get();
 }
 
 void GameOverScreen::update(Engine* engine, double dt) {
+    if (network) hearPartner(engine);
     if (leaving) {
         if (transition->isFinished()) engine->jumpScreen(kTitleScreen);
         else transition->update(dt);
     } else if (transition) {
         transition->update(dt);
-        if (transition->isFinished()) transition = nullptr;
+        if (transition->isFinished()) {
+            transition = nullptr;
+            // Once "GAME OVER" stands in full, after any sting of the game's own end.
+            Sound::play(sting, kStingPath);
+        }
     }
 }
 
@@ -211,10 +254,10 @@ bool GameOverScreen::pictureChanged(bool, double remainder) const {
     return edited || !titleFont || !textFont || Transition::veilOf(transition, remainder) != shownVeil;
 }
 
-void GameOverScreen::render(Engine* engine, double remainder) {
+void GameOverScreen::render(Engine*, double remainder) {
     edited = false;
     shownVeil = Transition::veilOf(transition, remainder);
-    const int width = Window::getInstance()->getWidth();
+    const int width = Engine::kWidth;
     const int centre = width / 2;
     al_clear_to_color(al_map_rgb(0, 0, 0));
     Assets::load(titleFont, Assets::kFontPath, kTitleSize);
@@ -229,13 +272,13 @@ void GameOverScreen::render(Engine* engine, double remainder) {
     } else {
         if (textFont) {
             char gold[16];
-            std::snprintf(gold, sizeof gold, "%d", engine->finalScore);
+            std::snprintf(gold, sizeof gold, "%d", result.points);
             al_draw_text(textFont, yellow(), centre, kMoreGoldY, ALLEGRO_ALIGN_CENTRE,
                          replayed ? "The replayed game's gold:" : "Get more gold to beat the high score!");
             al_draw_text(textFont, yellow(), centre, kFinalScoreY, ALLEGRO_ALIGN_CENTRE, gold);
         }
-        drawPortrait(engine->player1Class, centre + kPortrait1Offset, kFinalPortraitY);
-        drawPortrait(engine->player2Class, centre + kPortrait2Offset, kFinalPortraitY);
+        drawPortrait(result.classes[0], centre + kPortrait1Offset, kFinalPortraitY);
+        drawPortrait(result.classes[1], centre + kPortrait2Offset, kFinalPortraitY);
     }
     if (transition) transition->render(remainder);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/Screen.h"
+#include "play/GameResult.h"
 #include "frontend/Fadein.h"
 #include "frontend/Fadeout.h"
 #include "frontend/HighScoreTable.h"
@@ -14,6 +15,8 @@
 #include "heroes/Rogue.h"
 #include "heroes/Warrior.h"
 #include "input/InitialsLayout.h"
+
+class NetSession;
 
 namespace Game {
 
@@ -30,6 +33,7 @@ public:
     static constexpr int kConfirmed = kNameLength;
 
     static ALLEGRO_SAMPLE* confirm;
+    static ALLEGRO_SAMPLE* sting;
 
     // Loaded by the first draw and kept as long as the screen (the whole program).
     ALLEGRO_FONT* titleFont = nullptr;
@@ -50,9 +54,14 @@ public:
     // Letter position of each player: 0 to 2 while editing, kConfirmed when done.
     int cursor1 = 0;
     int cursor2 = 0;
+    // The result to show, handed on by the game screen before this screen starts.
+    GameResult result;
     // Showing a replayed game's result: the table is only shown, never changed.
     bool replayed = false;
     HighScoreTable table;
+    // Set in a network game: the local player enters their own initials with any of
+    // the keys and pads here, and the partner's come over the network. Owned by main.
+    NetSession* network = nullptr;
 
     explicit GameOverScreen(const InitialsLayout& keys);
     ~GameOverScreen() override;
@@ -66,9 +75,14 @@ public:
     void programEnds(Engine* engine) override;
 
 private:
-    void placeResult(const Engine* engine);
+    void placeResult();
     void act(int player, InitialsLayout::Action action);
     void leave();
+    // The local player's initials as they stand, to the partner, once.
+    void sendInitials();
+    // The partner's initials once they came; back to the title once the partner is gone.
+    void hearPartner(Engine* engine);
+    std::string& name(int player);
     // The hero drawing the portrait of a class code, or null for an unknown code.
     Player* portrait(int classCode) const;
     void drawPortrait(int classCode, int x, int y) const;
@@ -79,6 +93,7 @@ private:
     const InitialsLayout& keys;
     // The players changed a letter or a cursor since the last frame.
     bool edited = true;
+    bool initialsSent = false;
     // The veil of the frame drawn last.
     int shownVeil = Transition::kNoVeil;
 };

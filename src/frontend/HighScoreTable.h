@@ -22,20 +22,18 @@ public:
     // Far above that, so a damaged table with a name of a few megabytes still reads
     // as before, yet a gigabyte file or a device costs a blink, not seconds.
     static constexpr long kMaxFileBytes = 8L * 1024 * 1024;
-    // A save writes "<table>.saving-XXXXXX" beside the table and renames it over.
-    static constexpr const char* kTemporaryInfix = ".saving-";
 
     std::vector<Score> scores;
     // Where the table lives; a symbolic link is followed to its final target.
     std::string path = Paths().highscores;
 
     // Replaces the table with the file's first complete entries, in file order;
-    // a missing, unreadable or not regular file leaves it empty.
+    // a missing, unreadable or not regular file leaves it empty (one line on stderr
+    // says why, unless the file is simply not there yet).
     void open();
-    // Replaces the file with the table, through symbolic links, so the old table
-    // stays whole whatever happens: a temporary beside the target renamed over it,
-    // or, where that is impossible, the file rewritten in place. A table the player
-    // may not write is left alone. False, with one line on stderr, when not saved.
+    // Replaces the file with the table through the game's FileWriter, so the old table
+    // stays whole whatever happens. A table the player may not write is left alone.
+    // False, with one line on stderr, when not saved.
     bool save() const;
 
     // File code to memory code and back: 1 and 2 swap, anything else stays.

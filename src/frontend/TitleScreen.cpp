@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
+#include "frontend/NetworkTitle.h"
 #include "input/Command.h"
 #include "input/Controls.h"
 
@@ -42,6 +43,7 @@ void TitleScreen::start(Engine*) {
     titleY = kTitleStartY;
     blinkInterval = blinkTimer = kBlinkSeconds;
     textVisible = false;
+    if (network) network->enter();
 }
 
 void TitleScreen::stop(Engine*) {}
@@ -51,12 +53,14 @@ void TitleScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     if (event->type == ALLEGRO_EVENT_KEY_DOWN || event->type == ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN) idleTime = 0.0;
     if (transition) return;
     for (const Command& command : commands) {
+        if (network) network->hear(command);
         switch (command.kind) {
         case Command::kStartDown:
         case Command::kStartUp:
-            (command.player == 0 ? player1Held : player2Held) = command.kind == Command::kStartDown;
+            if (!network) (command.player == 0 ? player1Held : player2Held) = command.kind == Command::kStartDown;
             break;
         case Command::kBack:
+            if (network) network->leave();
             engine->quit = true;
             break;
         default:
@@ -65,7 +69,10 @@ void TitleScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     }
 }
 
-void TitleScreen::releaseHeld(Engine*) { player1Held = player2Held = false; }
+void TitleScreen::releaseHeld(Engine*) {
+    player1Held = player2Held = false;
+    if (network) network->releaseHeld();
+}
 
 void TitleScreen::blink(double dt) {
     blinkTimer -= dt;
@@ -88,9 +95,11 @@ void TitleScreen::slideTitle(double dt) {
 }
 
 void TitleScreen::update(Engine* engine, double dt) {
+    if (network) network->update();
     blink(dt);
     slideTitle(dt);
-    if (player1Held && player2Held) {
+    // Over the network the partners' start keys meet in the session.
+    if (network ? network->started() : player1Held && player2Held) {
         if (!starting) {
             Sound::play(startSnd, kStartPath);
             blinkInterval = blinkTimer = kStartBlinkSeconds;
@@ -105,7 +114,7 @@ void TitleScreen::update(Engine* engine, double dt) {
         }
         idleTime += dt;
         // Not while a player holds a start key, waiting for the other.
-        if (idleTime >= kAttractSeconds && !transition && !player1Held && !player2Held) {
+        if (idleTime >= kAttractSeconds && !transition && !player1Held && !player2Held && !network) {
             attracting = true;
             transition = fadeOut.get();
         }
@@ -116,12 +125,15 @@ void TitleScreen::update(Engine* engine, double dt) {
 
 void TitleScreen::leave(Engine* engine, double dt) {
     if (!transition) return;
-    if (transition->isFinished()) engine->jumpScreen(starting ? kInfoScreen : kDemoScreen);
+    // Over the network both games start together: neither waits on the instructions.
+    if (transition->isFinished()) engine->jumpScreen(!starting ? kDemoScreen : network ? kGameScreen : kInfoScreen);
     else transition->update(dt);
 }
 
 TitleScreen::Look TitleScreen::look(double remainder) const {
-    return Look{titleY, textVisible, starting, Transition::veilOf(transition, remainder)};
+    Look now{titleY, textVisible, starting, Transition::veilOf(transition, remainder), {}};
+    if (network) now.network = network->statusLine() + "\n" + network->hintLine();
+    return now;
 }
 
 bool TitleScreen::pictureChanged(bool, double remainder) const {
@@ -143,7 +155,9 @@ void TitleScreen::render(Engine*, double remainder) {
     al_clear_to_color(al_map_rgb(0, 0, 0));
     if (titleImage) al_draw_bitmap(titleImage, 0, titleY, 0);
     if (creditsImage) al_draw_bitmap(creditsImage, 0, kCreditsY, 0);
-    if (textVisible && font) {
+    if (network && !starting) {
+        network->draw(font);
+    } else if (textVisible && font) {
         if (starting) {
             al_draw_text(font, al_map_rgb(255, 255, 0), kCentreX, kReadyY, ALLEGRO_ALIGN_CENTRE, "Get ready to loot!");
         } else {
@@ -156,8 +170,8 @@ void TitleScreen::render(Engine*, double remainder) {
 void TitleScreen::drawInvitation(ALLEGRO_FONT* font) {
     if (!font) return;
     const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
-    al_draw_text(font, white, kCentreX, kPromptY, ALLEGRO_ALIGN_CENTRE, "Player 1 and Player 2");
-    al_draw_text(font, white, kCentreX, kPromptLine2Y, ALLEGRO_ALIGN_CENTRE, "press start together to begin");
+    al_draw_text(font, white, kCentreX, kPromptY, ALLEGRO_ALIGN_CENTRE, kInvitation[0]);
+    al_draw_text(font, white, kCentreX, kPromptLine2Y, ALLEGRO_ALIGN_CENTRE, kInvitation[1]);
 }
 
 }  // namespace Game

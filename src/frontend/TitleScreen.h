@@ -5,12 +5,15 @@
 #include <allegro5/allegro_font.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/Screen.h"
 #include "frontend/Fadein.h"
 #include "frontend/Fadeout.h"
 
 namespace Game {
+
+class NetworkTitle;
 
 // The first screen: the title slides down from above, then both players hold
 // their start keys (1 and 2) together to go on to the instructions.
@@ -46,6 +49,9 @@ public:
     Transition* transition = nullptr;
     bool player1Held = false;
     bool player2Held = false;
+    // A network game's part of the title (null at one machine): the local player's
+    // start keys go to the partner and both machines start together. Owned by main.
+    NetworkTitle* network = nullptr;
     // Screen y of the title picture's top edge.
     double titleY = 0.0;
     bool titleLanded = false;
@@ -68,6 +74,8 @@ public:
 
     // The blinking invitation to both players; the demo shows it too.
     static void drawInvitation(ALLEGRO_FONT* font);
+    // Its two lines.
+    static constexpr const char* kInvitation[2] = {"Player 1 and Player 2", "press start together to begin"};
     static constexpr int kFontSize = 24;
 
 private:
@@ -77,8 +85,11 @@ private:
         bool textVisible;
         bool starting;
         int veil;
+        // The network lines, which change with the connection.
+        std::string network;
         bool operator==(const Look& o) const {
-            return titleY == o.titleY && textVisible == o.textVisible && starting == o.starting && veil == o.veil;
+            return titleY == o.titleY && textVisible == o.textVisible && starting == o.starting && veil == o.veil &&
+                   network == o.network;
         }
     };
     Look look(double remainder) const;

@@ -2,7 +2,7 @@
 
 #include <allegro5/allegro_primitives.h>
 
-#include "display/Window.h"
+#include "engine/Engine.h"
 
 void Transition::drawVeil(ALLEGRO_COLOR color, int alpha) {
     unsigned char red, green, blue;
@@ -12,7 +12,6 @@ void Transition::drawVeil(ALLEGRO_COLOR color, int alpha) {
         al_clear_to_color(al_map_rgb(red, green, blue));
         return;
     }
-    const Window* window = Window::getInstance();
-    al_draw_filled_rectangle(0, 0, window->getWidth(), window->getHeight(),
+    al_draw_filled_rectangle(0, 0, Game::Engine::kWidth, Game::Engine::kHeight,
                              al_map_rgba(red, green, blue, static_cast<unsigned char>(alpha & 0xff)));
 }

@@ -1,5 +1,6 @@
 #include "heroes/Dagger.h"
 
+#include "world/StateHash.h"
 #include "engine/Assets.h"
 #include "heroes/Rogue.h"
 
@@ -11,3 +12,8 @@ bool Dagger::runsOut(double distance) {
 }
 
 ALLEGRO_BITMAP* Dagger::sheet() { return Assets::load(Rogue::rogue, "resources/graphics/rogue.png"); }
+
+void Dagger::hashInto(StateHash& hash) const {
+    Projectile::hashInto(hash);
+    hash.add(range);
+}

@@ -15,6 +15,9 @@ public:
     double range = kRange;
 
     Dagger(Player* owner, Orientation facing, int damage);
+    Entity* clone() const override { return new Dagger(*this); }
+
+    void hashInto(StateHash& hash) const override;
 
 protected:
     bool runsOut(double distance) override;

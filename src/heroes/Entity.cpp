@@ -1,5 +1,6 @@
 #include "heroes/Entity.h"
 
+#include "world/StateHash.h"
 #include "world/Map.h"
 
 namespace {
@@ -50,4 +51,14 @@ Entity* Entity::heroTouching(const EntityList& entities) const {
         if (mine.intersects(e->entityBox())) return e;
     }
     return nullptr;
+}
+
+void Entity::hashInto(StateHash& hash) const {
+    hash.add(type);
+    hash.add(static_cast<int>(orientation));
+    hash.add(flip);
+    hash.add(position);
+    hash.add(direction);
+    hash.add(width);
+    hash.add(height);
 }

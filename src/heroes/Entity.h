@@ -3,14 +3,19 @@
 #include <vector>
 
 #include "heroes/Orientation.h"
+#include "heroes/SoundCue.h"
 #include "world/BoundingBox.h"
 #include "world/Vector2D.h"
 
+class Camera;
 class Entity;
+class EntityLinks;
 class Map;
 class ParticleSystem;
+class Random;
+class StateHash;
 
-// The game screen's list of everything in the maze, in order: heroes first,
+// The match's list of everything in the maze, in order: heroes first,
 // then monsters, items and attacks. Updates read it and never change it.
 using EntityList = std::vector<Entity*>;
 
@@ -33,16 +38,24 @@ public:
     Vector2D direction;
     int width = kSize;
     int height = kSize;
+    // The sounds it made during the current step, in order; the match takes them.
+    std::vector<SoundCue> sounds;
 
     virtual ~Entity() {}
+    // A copy for a copied game; what it points at is linked to the copies afterwards.
+    virtual Entity* clone() const = 0;
+    // Points what it refers to at their copies.
+    virtual void relink(const EntityLinks&) {}
+    // Every field of its state, for the game's digest.
+    virtual void hashInto(StateHash& hash) const;
     // The first wall cell the entity's map box overlaps, or the all-zero box.
     virtual BoundingBox hasMapCollision(Map* map);
     virtual void collisionWith(Entity* other) = 0;
     virtual void update(double dt, Map* map, const EntityList& entities) = 0;
-    virtual void render(double alpha) = 0;
+    virtual void render(const Camera& camera) = 0;
     virtual bool isDead() { return false; }
     // A new particle effect where the entity died, owned by the caller; or null.
-    virtual ParticleSystem* getDeathParticles() { return nullptr; }
+    virtual ParticleSystem* getDeathParticles(Random&) { return nullptr; }
 
     // The first entity of the list whose box overlaps this one's (itself included), or null.
     Entity* hasEntityCollision(const EntityList& entities) const;
@@ -52,6 +65,8 @@ public:
     Entity* heroTouching(const EntityList& entities) const;
     // width x height around the centre, corner truncated toward zero.
     BoundingBox entityBox() const;
+    // Notes a sound of the kind's shared sample, loaded from path when first played.
+    void makeSound(ALLEGRO_SAMPLE*& sample, const char* path) { sounds.push_back(SoundCue{&sample, path}); }
 
 protected:
     // (trunc(x - offsetX), trunc(y - offsetY), w, h): the shape of every collision box.

@@ -10,6 +10,7 @@ public:
     static constexpr int kStartDivisor = 2;
 
     Fireball(Player* owner, Orientation facing, int damage);
+    Entity* clone() const override { return new Fireball(*this); }
 
 protected:
     ALLEGRO_BITMAP* sheet() override;

@@ -13,7 +13,7 @@ Mage::Mage() { setClassValues(kMage, kHealth, kDamage, kSpeed, kSlots); }
 
 void Mage::collisionWith(Entity*) {}
 
-void Mage::render(double) { drawHero(Assets::load(mage, kSheetPath)); }
+void Mage::render(const Camera& camera) { drawHero(camera, Assets::load(mage, kSheetPath)); }
 
 std::string Mage::getName() { return "Mage"; }
 

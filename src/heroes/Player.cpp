@@ -1,8 +1,8 @@
 #include "heroes/Player.h"
 
-#include "display/Window.h"
+#include "world/StateHash.h"
+#include "world/Camera.h"
 #include "engine/Assets.h"
-#include "engine/Sound.h"
 #include "items/Item.h"
 #include "monsters/Monster.h"
 
@@ -162,12 +162,12 @@ void Player::launchAttack(Entity* attack, double cooldown, ALLEGRO_SAMPLE*& soun
     attackCooldown = cooldown;
     delete pendingAttack;  // The game screen takes every attack before the next one can be made.
     pendingAttack = attack;
-    Sound::play(sound, soundPath);
+    makeSound(sound, soundPath);
 }
 
-void Player::drawHero(ALLEGRO_BITMAP* sheet) {
+void Player::drawHero(const Camera& camera, ALLEGRO_BITMAP* sheet) {
     if (sheet) {
-        const Vector2D s = Window::getInstance()->getWindowPos(position);
+        const Vector2D s = camera.toScreen(position);
         const float x = s.x - width / 2;
         const float y = s.y - height / 2;
         al_draw_tinted_scaled_bitmap(sheet, al_map_rgb(255, 255, 255), 0, 0, width, height, x, y, width, height, flip);
@@ -177,7 +177,7 @@ void Player::drawHero(ALLEGRO_BITMAP* sheet) {
                                          height, flip);
         }
     }
-    renderWeakness();
+    renderWeakness(camera);
 }
 
 void Player::drawPortrait(ALLEGRO_BITMAP* sheet, int x, int y) {
@@ -185,14 +185,44 @@ void Player::drawPortrait(ALLEGRO_BITMAP* sheet, int x, int y) {
     al_draw_tinted_scaled_bitmap(sheet, al_map_rgb(255, 255, 255), 0, 0, width, height, x, y, width, height, 0);
 }
 
-void Player::playHurtSound() { Sound::play(hurtSound, "resources/sound/hurt.wav"); }
+void Player::playHurtSound() { makeSound(hurtSound, "resources/sound/hurt.wav"); }
 
-void Player::playMissSound() { Sound::play(missSound, "resources/sound/miss.wav"); }
+void Player::playMissSound() { makeSound(missSound, "resources/sound/miss.wav"); }
 
-void Player::renderWeakness() {
+void Player::renderWeakness(const Camera& camera) {
     ALLEGRO_BITMAP* icons = Assets::load(Monster::weaknessImg, "resources/graphics/weakness.png");
     if (!icons) return;
-    const Vector2D s = Window::getInstance()->getWindowPos(position);
+    const Vector2D s = camera.toScreen(position);
     al_draw_tinted_scaled_bitmap(icons, al_map_rgba_f(1, 1, 1, 1), kIconSize * classId, 0, kIconSize, kIconSize,
                                  s.x - kIconSize / 2, s.y - height, kIconSize, kIconSize, 0);
+}
+
+void Player::hashInto(StateHash& hash) const {
+    Entity::hashInto(hash);
+    hash.add(health);
+    hash.add(shownHealth);
+    hash.add(attackDamage);
+    hash.add(speed);
+    hash.add(slotCount);
+    for (int i = 0; i < kMaxSlots; ++i) {
+        hash.add(slotKind[i]);
+        hash.add(slotItem[i] != nullptr);
+        if (slotItem[i]) slotItem[i]->hashInto(hash);
+    }
+    hash.add(classId);
+    hash.add(hurtTimer);
+    hash.add(upHeld);
+    hash.add(downHeld);
+    hash.add(leftHeld);
+    hash.add(rightHeld);
+    hash.add(maxHealth);
+    hash.add(gold);
+    hash.add(attackCooldown);
+}
+
+Player* Player::copySlots(Player* copy) const {
+    for (int i = 0; i < kMaxSlots; ++i) copy->slotItem[i] = slotItem[i] ? slotItem[i]->clone() : nullptr;
+    copy->pendingAttack = nullptr;
+    copy->usedItem = nullptr;
+    return copy;
 }

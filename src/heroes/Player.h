@@ -37,9 +37,9 @@ public:
     bool rightHeld = false;
     int maxHealth = 0;
     int gold = 0;
-    // Owned until the game screen takes it at the end of the tick.
+    // Owned until the match takes it at the end of the step.
     Entity* pendingAttack = nullptr;
-    // The instance of the last item use, until the game screen takes its particles.
+    // The instance of the last item use, until the match takes its particles.
     Item* usedItem = nullptr;
     double attackCooldown = 0.0;
 
@@ -52,6 +52,7 @@ public:
     Player();
     ~Player() override;
 
+    void hashInto(StateHash& hash) const override;
     BoundingBox hasMapCollision(Map* map) override;
     void update(double dt, Map* map, const EntityList& entities) override;
     bool isDead() override;
@@ -61,21 +62,24 @@ public:
     // The HUD portrait with its top-left corner at (x, y).
     virtual void renderScreen(int x, int y) = 0;
 
-    // One input from this hero's player; players is the game screen's pair of heroes.
+    // One input from this hero's player; players is the match's pair of heroes.
     void inputEvent(InputEvent event, Map* map, const EntityList& entities, Player** players);
     void playHurtSound();
     void playMissSound();
     // The icon of the current classId above the hero's head.
-    void renderWeakness();
+    void renderWeakness(const Camera& camera);
 
 protected:
+    // Finishes a copy made by a class's copy constructor: the slots get items of their
+    // own, and nothing is pending between steps.
+    Player* copySlots(Player* copy) const;
     // The numbers that make a class, set by each class's constructor.
     void setClassValues(int classId, int health, int attackDamage, int speed, int slotCount);
-    // Starts the cooldown, holds the new attack for the game screen and plays its sound.
+    // Starts the cooldown, holds the new attack for the match and notes its sound.
     void launchAttack(Entity* attack, double cooldown, ALLEGRO_SAMPLE*& sound, const char* soundPath);
     // The hero in the maze from cell (0, 0) of its sheet, the hurt overlay from
     // cell (0, 1) while hurt, then the class icon. A missing sheet draws no hero.
-    void drawHero(ALLEGRO_BITMAP* sheet);
+    void drawHero(const Camera& camera, ALLEGRO_BITMAP* sheet);
     // The HUD portrait: cell (0, 0), never mirrored, never hurt.
     void drawPortrait(ALLEGRO_BITMAP* sheet, int x, int y);
     // The hero's side of using slot i with `fresh`, a new instance of the slot's

@@ -1,6 +1,8 @@
 #include "heroes/Projectile.h"
 
-#include "display/Window.h"
+#include "world/StateHash.h"
+#include "heroes/EntityLinks.h"
+#include "world/Camera.h"
 #include "heroes/Player.h"
 #include "heroes/Strike.h"
 
@@ -48,12 +50,24 @@ void Projectile::update(double dt, Map* map, const EntityList& entities) {
     if (wall.getMaxX() - wall.getMinX() > 0 || wall.getMaxY() - wall.getMinY() != 0) dead = true;
 }
 
-void Projectile::render(double) {
+void Projectile::render(const Camera& camera) {
     ALLEGRO_BITMAP* bitmap = sheet();
     if (!bitmap) return;
-    const Vector2D s = Window::getInstance()->getWindowPos(position);
+    const Vector2D s = camera.toScreen(position);
     al_draw_tinted_scaled_rotated_bitmap_region(bitmap, width, 0, width, height, al_map_rgb(255, 255, 255), width / 2,
                                                 height / 2, s.x, s.y, 1.0, 1.0, kAngles[facing], 0);
 }
 
 bool Projectile::isDead() { return dead; }
+
+void Projectile::relink(const EntityLinks& links) { owner = links(owner); }
+
+void Projectile::hashInto(StateHash& hash) const {
+    Entity::hashInto(hash);
+    hash.addLink(owner);
+    hash.add(static_cast<int>(facing));
+    hash.add(damage);
+    hash.add(heading);
+    hash.add(speed);
+    hash.add(dead);
+}

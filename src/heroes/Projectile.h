@@ -19,9 +19,11 @@ public:
     double speed;
     bool dead = false;
 
+    void relink(const EntityLinks& links) override;
+    void hashInto(StateHash& hash) const override;
     void collisionWith(Entity* other) override;
     void update(double dt, Map* map, const EntityList& entities) override;
-    void render(double alpha) override;
+    void render(const Camera& camera) override;
     bool isDead() override;
     // A 16 x 16 box: a projectile slips closer to wall corners than a hero.
     BoundingBox hasMapCollision(Map* map) override;

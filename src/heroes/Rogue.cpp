@@ -13,7 +13,7 @@ Rogue::Rogue() { setClassValues(kRogue, kHealth, kDamage, kSpeed, kSlots); }
 
 void Rogue::collisionWith(Entity*) {}
 
-void Rogue::render(double) { drawHero(Assets::load(rogue, kSheetPath)); }
+void Rogue::render(const Camera& camera) { drawHero(camera, Assets::load(rogue, kSheetPath)); }
 
 std::string Rogue::getName() { return "Rogue"; }
 

@@ -17,8 +17,9 @@ public:
     static ALLEGRO_BITMAP* rogue;
 
     Rogue();
+    Entity* clone() const override { return copySlots(new Rogue(*this)); }
     void collisionWith(Entity* other) override;
-    void render(double alpha) override;
+    void render(const Camera& camera) override;
     std::string getName() override;
     void prepareAttack() override;
     void renderScreen(int x, int y) override;

@@ -19,10 +19,13 @@ public:
     int damage;
 
     SwordSwing(Player* owner, Orientation facing, int damage);
+    Entity* clone() const override { return new SwordSwing(*this); }
 
+    void relink(const EntityLinks& links) override;
+    void hashInto(StateHash& hash) const override;
     void collisionWith(Entity* other) override;
     void update(double dt, Map* map, const EntityList& entities) override;
-    void render(double alpha) override;
+    void render(const Camera& camera) override;
     bool isDead() override;
 
     // Radians turned so far, clockwise on the screen.

@@ -13,7 +13,7 @@ Warrior::Warrior() { setClassValues(kWarrior, kHealth, kDamage, kSpeed, kSlots);
 
 void Warrior::collisionWith(Entity*) {}
 
-void Warrior::render(double) { drawHero(Assets::load(warrior, kSheetPath)); }
+void Warrior::render(const Camera& camera) { drawHero(camera, Assets::load(warrior, kSheetPath)); }
 
 std::string Warrior::getName() { return "Warrior"; }
 

@@ -4,17 +4,22 @@
 
 #include "input/InputEvent.h"
 
-// What both heroes are given at the start of one step: each hero's inputs in the
-// order they arrived. Keys, pads, a replay and the network all deliver this.
+// What the heroes are given at the start of one step, in the order it arrived. Keys,
+// pads, a replay and the network all deliver this; the order matters when both heroes
+// act in one step (a swap of heroes redirects what follows it).
 struct StepInputs {
-    // hero[0] steers hero 1, hero[1] hero 2.
-    std::vector<InputEvent> hero[2];
+    struct Input {
+        // 0 hero 1, 1 hero 2.
+        int hero;
+        InputEvent event;
+        bool operator==(const Input& o) const { return hero == o.hero && event == o.event; }
+    };
 
-    void clear() {
-        hero[0].clear();
-        hero[1].clear();
-    }
-    bool empty() const { return hero[0].empty() && hero[1].empty(); }
-    bool operator==(const StepInputs& o) const { return hero[0] == o.hero[0] && hero[1] == o.hero[1]; }
+    std::vector<Input> inputs;
+
+    void add(int hero, InputEvent event) { inputs.push_back(Input{hero, event}); }
+    void clear() { inputs.clear(); }
+    bool empty() const { return inputs.empty(); }
+    bool operator==(const StepInputs& o) const { return inputs == o.inputs; }
     bool operator!=(const StepInputs& o) const { return !(*this == o); }
 };

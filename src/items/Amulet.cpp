@@ -1,13 +1,12 @@
 #include "items/Amulet.h"
 
-#include "engine/Sound.h"
 #include "heroes/Player.h"
 
 ALLEGRO_SAMPLE* Amulet::sound = nullptr;
 
 Amulet::Amulet() : Item(kAmulet) {}
 
-void Amulet::render(double) { renderInWorld(kUnidentifiedCell); }
+void Amulet::render(const Camera& camera) { renderInWorld(camera, kUnidentifiedCell); }
 
 void Amulet::action(Map*, const EntityList&, Player** players, Player* user) {
     Player* partner = beginUse(players, user);
@@ -15,6 +14,6 @@ void Amulet::action(Map*, const EntityList&, Player** players, Player* user) {
     partner->attackDamage += kGearDamage;
 }
 
-ParticleSystem* Amulet::getUseParticles() { return followTarget(11, 0.03, 1.0, 0.0, 0.4, CONVERGE, 120, 0, 0.3); }
+ParticleSystem* Amulet::getUseParticles(Random& random) { return followTarget(random, 11, 0.03, 1.0, 0.0, 0.4, CONVERGE, 120, 0, 0.3); }
 
-void Amulet::playUseSound() { Sound::play(sound, "resources/sound/classchange.wav"); }
+void Amulet::playUseSound() { makeSound(sound, "resources/sound/classchange.wav"); }

@@ -1,13 +1,12 @@
 #include "items/Boots.h"
 
-#include "engine/Sound.h"
 #include "heroes/Player.h"
 
 ALLEGRO_SAMPLE* Boots::sound = nullptr;
 
 Boots::Boots() : Item(kBoots) {}
 
-void Boots::render(double) { renderInWorld(kUnidentifiedCell); }
+void Boots::render(const Camera& camera) { renderInWorld(camera, kUnidentifiedCell); }
 
 void Boots::action(Map*, const EntityList&, Player** players, Player* user) {
     Player* partner = beginUse(players, user);
@@ -15,6 +14,6 @@ void Boots::action(Map*, const EntityList&, Player** players, Player* user) {
     partner->attackDamage += kGearDamage;
 }
 
-ParticleSystem* Boots::getUseParticles() { return followTarget(12, 0.03, 1.0, 0.0, 0.4, CONVERGE, 120, 0, 0.3); }
+ParticleSystem* Boots::getUseParticles(Random& random) { return followTarget(random, 12, 0.03, 1.0, 0.0, 0.4, CONVERGE, 120, 0, 0.3); }
 
-void Boots::playUseSound() { Sound::play(sound, "resources/sound/classchange.wav"); }
+void Boots::playUseSound() { makeSound(sound, "resources/sound/classchange.wav"); }

@@ -1,6 +1,5 @@
 #include "items/Gold.h"
 
-#include "engine/Sound.h"
 #include "heroes/Player.h"
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
@@ -18,14 +17,14 @@ void Gold::collisionWith(Entity* other) {
     if (other->type != kHero || pickedUp) return;
     static_cast<Player*>(other)->gold += 1;
     pickedUp = true;
-    Sound::play(goldSound, "resources/sound/gold.wav");
+    makeSound(goldSound, "resources/sound/gold.wav");
 }
 
-void Gold::render(double) { renderInWorld(kGoldCell); }
+void Gold::render(const Camera& camera) { renderInWorld(camera, kGoldCell); }
 
 // A short fountain of gold specks where the coin was taken.
-ParticleSystem* Gold::getDeathParticles() {
-    return new ParticleSystem(new Particle(kSpeckCell, kSpeckSize, kSpeckSize, 0.015, 1.0, 0.3, 0.4), RISE_SPINNING,
+ParticleSystem* Gold::getDeathParticles(Random& random) {
+    return new ParticleSystem(new Particle(random, kSpeckCell, kSpeckSize, kSpeckSize, 0.015, 1.0, 0.3, 0.4), RISE_SPINNING,
                               position, 160, 0, 0.2);
 }
 

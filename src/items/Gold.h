@@ -10,8 +10,9 @@ public:
     static ALLEGRO_SAMPLE* goldSound;
 
     Gold();
+    Item* clone() const override { return new Gold(*this); }
     void collisionWith(Entity* other) override;
-    void render(double alpha) override;
-    ParticleSystem* getDeathParticles() override;
+    void render(const Camera& camera) override;
+    ParticleSystem* getDeathParticles(Random& random) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
 };

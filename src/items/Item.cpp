@@ -1,8 +1,9 @@
 #include "items/Item.h"
 
-#include "display/Window.h"
+#include "world/StateHash.h"
+#include "heroes/EntityLinks.h"
+#include "world/Camera.h"
 #include "engine/Assets.h"
-#include "engine/Sound.h"
 #include "heroes/Player.h"
 #include "items/Amulet.h"
 #include "items/Boots.h"
@@ -47,7 +48,7 @@ void Item::collisionWith(Entity* other) {
         hero->slotKind[i] = kind;
         hero->slotItem[i] = this;
         pickedUp = true;
-        Sound::play(sound, "resources/sound/loot.wav");
+        makeSound(sound, "resources/sound/loot.wav");
         return;
     }
     // A full inventory refuses silently; the item is offered again next tick.
@@ -55,13 +56,13 @@ void Item::collisionWith(Entity* other) {
 
 bool Item::isDead() { return pickedUp; }
 
-ParticleSystem* Item::getUseParticles() { return nullptr; }
+ParticleSystem* Item::getUseParticles(Random&) { return nullptr; }
 
 void Item::playUseSound() {}
 
-void Item::renderInWorld(int worldCell) {
+void Item::renderInWorld(const Camera& camera, int worldCell) {
     if (!Assets::load(items, "resources/graphics/items.png")) return;
-    const Vector2D s = Window::getInstance()->getWindowPos(position);
+    const Vector2D s = camera.toScreen(position);
     al_draw_tinted_scaled_bitmap(items, al_map_rgb(255, 255, 255), kCellSize * worldCell, 0, width, height,
                                  s.x - width / 2, s.y - height / 2, width, height, flip);
 }
@@ -81,11 +82,11 @@ Player* Item::beginUse(Player** players, Player* user) {
     return partner;
 }
 
-ParticleSystem* Item::followTarget(int cell, double emitInterval, double startAlpha, double endAlpha, double lifetime,
+ParticleSystem* Item::followTarget(Random& random, int cell, double emitInterval, double startAlpha, double endAlpha, double lifetime,
                                    GeneratorType type, double speed, double acceleration, double duration) const {
     if (!target) return nullptr;
     Particle* prototype =
-        new Particle(cell, kParticleSize, kParticleSize, emitInterval, startAlpha, endAlpha, lifetime);
+        new Particle(random, cell, kParticleSize, kParticleSize, emitInterval, startAlpha, endAlpha, lifetime);
     return new ParticleSystem(prototype, type, target, speed, acceleration, duration);
 }
 
@@ -102,4 +103,13 @@ Item* Item::create(int kind) {
         case kPotionChange: return new PotionChange();
         default: return nullptr;
     }
+}
+
+void Item::relink(const EntityLinks& links) { target = links(target); }
+
+void Item::hashInto(StateHash& hash) const {
+    Entity::hashInto(hash);
+    hash.add(kind);
+    hash.add(pickedUp);
+    hash.addLink(target);
 }

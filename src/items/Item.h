@@ -33,14 +33,17 @@ public:
 
     explicit Item(int kind);
 
+    Item* clone() const override = 0;
+    void relink(const EntityLinks& links) override;
+    void hashInto(StateHash& hash) const override;
     void collisionWith(Entity* other) override;
     void update(double dt, Map* map, const EntityList& entities) override;
     bool isDead() override;
 
-    // The effect of a use; players is the game screen's pair of heroes.
+    // The effect of a use; players is the match's pair of heroes.
     virtual void action(Map* map, const EntityList& entities, Player** players, Player* user) = 0;
     // A new effect that follows the target, owned by the caller; or null.
-    virtual ParticleSystem* getUseParticles();
+    virtual ParticleSystem* getUseParticles(Random& random);
     virtual void playUseSound();
     // The HUD icon with its top-left corner at (x, y).
     void renderScreen(int x, int y);
@@ -62,8 +65,8 @@ protected:
     // The other hero of the pair.
     static Player* partnerOf(Player** players, Player* user);
     // A use effect that follows the target; null when no action has set one.
-    ParticleSystem* followTarget(int cell, double emitInterval, double startAlpha, double endAlpha, double lifetime,
+    ParticleSystem* followTarget(Random& random, int cell, double emitInterval, double startAlpha, double endAlpha, double lifetime,
                                  GeneratorType type, double speed, double acceleration, double duration) const;
     // The world draw with the given items.png cell.
-    void renderInWorld(int worldCell);
+    void renderInWorld(const Camera& camera, int worldCell);
 };

@@ -2,14 +2,13 @@
 
 #include <utility>
 
-#include "engine/Sound.h"
 #include "heroes/Player.h"
 
 ALLEGRO_SAMPLE* PotionChange::swap = nullptr;
 
 PotionChange::PotionChange() : Item(kPotionChange) {}
 
-void PotionChange::render(double) { renderInWorld(kUnidentifiedCell); }
+void PotionChange::render(const Camera& camera) { renderInWorld(camera, kUnidentifiedCell); }
 
 void PotionChange::action(Map*, const EntityList&, Player** players, Player* user) {
     user->gold += 1;
@@ -24,4 +23,4 @@ void PotionChange::action(Map*, const EntityList&, Player** players, Player* use
     std::swap(players[0], players[1]);
 }
 
-void PotionChange::playUseSound() { Sound::play(swap, "resources/sound/swap.wav"); }
+void PotionChange::playUseSound() { makeSound(swap, "resources/sound/swap.wav"); }

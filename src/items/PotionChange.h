@@ -10,7 +10,8 @@ public:
     static ALLEGRO_SAMPLE* swap;
 
     PotionChange();
-    void render(double alpha) override;
+    Item* clone() const override { return new PotionChange(*this); }
+    void render(const Camera& camera) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
     void playUseSound() override;
 };

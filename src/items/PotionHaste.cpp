@@ -1,6 +1,5 @@
 #include "items/PotionHaste.h"
 
-#include "engine/Sound.h"
 #include "heroes/Player.h"
 
 ALLEGRO_SAMPLE* PotionHaste::sound = nullptr;
@@ -11,13 +10,13 @@ constexpr int kHaste = 20;
 
 PotionHaste::PotionHaste() : Item(kPotionHaste) {}
 
-void PotionHaste::render(double) { renderInWorld(kUnidentifiedCell); }
+void PotionHaste::render(const Camera& camera) { renderInWorld(camera, kUnidentifiedCell); }
 
 void PotionHaste::action(Map*, const EntityList&, Player** players, Player* user) {
     Player* partner = beginUse(players, user);
     partner->speed += kHaste;
 }
 
-ParticleSystem* PotionHaste::getUseParticles() { return followTarget(15, 0.03, 1.0, 0.0, 0.4, RISE, 160, 100, 0.3); }
+ParticleSystem* PotionHaste::getUseParticles(Random& random) { return followTarget(random, 15, 0.03, 1.0, 0.0, 0.4, RISE, 160, 100, 0.3); }
 
-void PotionHaste::playUseSound() { Sound::play(sound, "resources/sound/haste.wav"); }
+void PotionHaste::playUseSound() { makeSound(sound, "resources/sound/haste.wav"); }

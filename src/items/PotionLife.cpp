@@ -1,6 +1,5 @@
 #include "items/PotionLife.h"
 
-#include "engine/Sound.h"
 #include "heroes/Player.h"
 
 ALLEGRO_SAMPLE* PotionLife::sound = nullptr;
@@ -12,7 +11,7 @@ constexpr int kHeal = 20;
 
 PotionLife::PotionLife() : Item(kPotionLife) {}
 
-void PotionLife::render(double) { renderInWorld(kUnidentifiedCell); }
+void PotionLife::render(const Camera& camera) { renderInWorld(camera, kUnidentifiedCell); }
 
 void PotionLife::action(Map*, const EntityList&, Player** players, Player* user) {
     Player* partner = beginUse(players, user);
@@ -20,8 +19,8 @@ void PotionLife::action(Map*, const EntityList&, Player** players, Player* user)
     if (partner->health > partner->maxHealth) partner->health = partner->maxHealth;
 }
 
-ParticleSystem* PotionLife::getUseParticles() {
-    return followTarget(13, 0.015, 1.0, 0.3, 0.4, RISE_SPINNING, 160, 0, 0.2);
+ParticleSystem* PotionLife::getUseParticles(Random& random) {
+    return followTarget(random, 13, 0.015, 1.0, 0.3, 0.4, RISE_SPINNING, 160, 0, 0.2);
 }
 
-void PotionLife::playUseSound() { Sound::play(sound, "resources/sound/heal.wav"); }
+void PotionLife::playUseSound() { makeSound(sound, "resources/sound/heal.wav"); }

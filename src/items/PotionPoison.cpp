@@ -1,6 +1,5 @@
 #include "items/PotionPoison.h"
 
-#include "engine/Sound.h"
 #include "heroes/Player.h"
 
 ALLEGRO_SAMPLE* PotionPoison::sound = nullptr;
@@ -13,7 +12,7 @@ constexpr double kHurtTime = 1.0;
 
 PotionPoison::PotionPoison() : Item(kPotionPoison) {}
 
-void PotionPoison::render(double) { renderInWorld(kUnidentifiedCell); }
+void PotionPoison::render(const Camera& camera) { renderInWorld(camera, kUnidentifiedCell); }
 
 void PotionPoison::action(Map*, const EntityList&, Player** players, Player* user) {
     Player* partner = beginUse(players, user);
@@ -22,8 +21,8 @@ void PotionPoison::action(Map*, const EntityList&, Player** players, Player* use
     partner->health = partner->health >= kPoison ? partner->health - kPoison : 0;
 }
 
-ParticleSystem* PotionPoison::getUseParticles() {
-    return followTarget(14, 0.03, 1.0, 0.3, 0.4, RISE_SPINNING, 120, 0, 0.4);
+ParticleSystem* PotionPoison::getUseParticles(Random& random) {
+    return followTarget(random, 14, 0.03, 1.0, 0.3, 0.4, RISE_SPINNING, 120, 0, 0.4);
 }
 
-void PotionPoison::playUseSound() { Sound::play(sound, "resources/sound/poison.wav"); }
+void PotionPoison::playUseSound() { makeSound(sound, "resources/sound/poison.wav"); }

@@ -10,8 +10,9 @@ public:
     static ALLEGRO_SAMPLE* sound;
 
     PotionPoison();
-    void render(double alpha) override;
+    Item* clone() const override { return new PotionPoison(*this); }
+    void render(const Camera& camera) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
-    ParticleSystem* getUseParticles() override;
+    ParticleSystem* getUseParticles(Random& random) override;
     void playUseSound() override;
 };

@@ -1,6 +1,5 @@
 #include "items/PotionSlow.h"
 
-#include "engine/Sound.h"
 #include "heroes/Player.h"
 
 ALLEGRO_SAMPLE* PotionSlow::sound = nullptr;
@@ -12,13 +11,13 @@ constexpr int kSlow = 15;
 
 PotionSlow::PotionSlow() : Item(kPotionSlow) {}
 
-void PotionSlow::render(double) { renderInWorld(kUnidentifiedCell); }
+void PotionSlow::render(const Camera& camera) { renderInWorld(camera, kUnidentifiedCell); }
 
 void PotionSlow::action(Map*, const EntityList&, Player** players, Player* user) {
     Player* partner = beginUse(players, user);
     partner->speed -= kSlow;
 }
 
-ParticleSystem* PotionSlow::getUseParticles() { return followTarget(16, 0.03, 1.0, 0.0, 0.4, FALL, 160, 100, 0.3); }
+ParticleSystem* PotionSlow::getUseParticles(Random& random) { return followTarget(random, 16, 0.03, 1.0, 0.0, 0.4, FALL, 160, 100, 0.3); }
 
-void PotionSlow::playUseSound() { Sound::play(sound, "resources/sound/slow.wav"); }
+void PotionSlow::playUseSound() { makeSound(sound, "resources/sound/slow.wav"); }

@@ -1,13 +1,12 @@
 #include "items/Sword.h"
 
-#include "engine/Sound.h"
 #include "heroes/Player.h"
 
 ALLEGRO_SAMPLE* Sword::sound = nullptr;
 
 Sword::Sword() : Item(kSword) {}
 
-void Sword::render(double) { renderInWorld(kUnidentifiedCell); }
+void Sword::render(const Camera& camera) { renderInWorld(camera, kUnidentifiedCell); }
 
 void Sword::action(Map*, const EntityList&, Player** players, Player* user) {
     Player* partner = beginUse(players, user);
@@ -15,6 +14,6 @@ void Sword::action(Map*, const EntityList&, Player** players, Player* user) {
     partner->attackDamage += kGearDamage;
 }
 
-ParticleSystem* Sword::getUseParticles() { return followTarget(10, 0.03, 1.0, 0.0, 0.4, CONVERGE, 120, 0, 0.3); }
+ParticleSystem* Sword::getUseParticles(Random& random) { return followTarget(random, 10, 0.03, 1.0, 0.0, 0.4, CONVERGE, 120, 0, 0.3); }
 
-void Sword::playUseSound() { Sound::play(sound, "resources/sound/classchange.wav"); }
+void Sword::playUseSound() { makeSound(sound, "resources/sound/classchange.wav"); }

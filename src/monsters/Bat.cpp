@@ -1,6 +1,6 @@
 #include "monsters/Bat.h"
 
-#include "world/Random.h"
+#include "world/Map.h"
 
 ALLEGRO_BITMAP* Bat::bat = nullptr;
 ALLEGRO_SAMPLE* Bat::sound = nullptr;
@@ -16,9 +16,9 @@ constexpr double kFlightTime = 1.0;
 
 Bat::Bat() { setNumbers(kHealth, kDamage, kSpeed, kAnyHero, kBounty); }
 
-void Bat::render(double) { renderSheet(bat, "resources/graphics/bat.png"); }
+void Bat::render(const Camera& camera) { renderSheet(camera, bat, "resources/graphics/bat.png"); }
 
-ParticleSystem* Bat::getDeathParticles() { return deathBurst(kDeathCell); }
+ParticleSystem* Bat::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 
 void Bat::playSound() { playKindSound(sound, "resources/sound/bat.wav"); }
 
@@ -27,8 +27,8 @@ void Bat::artificialIntelligence(double dt, Map* map, const EntityList&) {
     if (stateTimer <= 0) {
         state = WANDER;
         stateTimer = kFlightTime;
-        const int stepX = dxMoster[Random::pick(kDirections)];
-        const int stepY = dyMoster[Random::pick(kDirections)];
+        const int stepX = dxMoster[map->random.pick(kDirections)];
+        const int stepY = dyMoster[map->random.pick(kDirections)];
         headAlong(stepX, stepY);
     }
     if (state != WANDER) return;

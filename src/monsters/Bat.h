@@ -12,8 +12,9 @@ public:
     static ALLEGRO_SAMPLE* sound;
 
     Bat();
-    void render(double alpha) override;
-    ParticleSystem* getDeathParticles() override;
+    Entity* clone() const override { return new Bat(*this); }
+    void render(const Camera& camera) override;
+    ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;
     void artificialIntelligence(double dt, Map* map, const EntityList& entities) override;
 };

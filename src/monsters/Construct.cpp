@@ -15,8 +15,8 @@ constexpr int kDeathCell = 4;
 
 Construct::Construct() { setNumbers(kHealth, kDamage, kSpeed, Player::kWarrior, kBounty); }
 
-void Construct::render(double) { renderSheet(construct, "resources/graphics/construct.png"); }
+void Construct::render(const Camera& camera) { renderSheet(camera, construct, "resources/graphics/construct.png"); }
 
-ParticleSystem* Construct::getDeathParticles() { return deathBurst(kDeathCell); }
+ParticleSystem* Construct::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 
 void Construct::playSound() { playKindSound(sound, "resources/sound/construct.wav"); }

@@ -12,7 +12,8 @@ public:
     static ALLEGRO_SAMPLE* sound;
 
     Construct();
-    void render(double alpha) override;
-    ParticleSystem* getDeathParticles() override;
+    Entity* clone() const override { return new Construct(*this); }
+    void render(const Camera& camera) override;
+    ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;
 };

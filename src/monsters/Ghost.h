@@ -12,8 +12,9 @@ public:
     static ALLEGRO_SAMPLE* sound;
 
     Ghost();
-    void render(double alpha) override;
-    ParticleSystem* getDeathParticles() override;
+    Entity* clone() const override { return new Ghost(*this); }
+    void render(const Camera& camera) override;
+    ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;
     // Only the cells of the map's outer ring are solid to a ghost; the map is not read.
     BoundingBox hasMapCollision(Map* map) override;

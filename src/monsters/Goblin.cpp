@@ -15,8 +15,8 @@ constexpr int kDeathCell = 7;
 
 Goblin::Goblin() { setNumbers(kHealth, kDamage, kSpeed, Player::kRogue, kBounty); }
 
-void Goblin::render(double) { renderSheet(goblin, "resources/graphics/goblin.png"); }
+void Goblin::render(const Camera& camera) { renderSheet(camera, goblin, "resources/graphics/goblin.png"); }
 
-ParticleSystem* Goblin::getDeathParticles() { return deathBurst(kDeathCell); }
+ParticleSystem* Goblin::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 
 void Goblin::playSound() { playKindSound(sound, "resources/sound/goblin.wav"); }

@@ -12,7 +12,8 @@ public:
     static ALLEGRO_SAMPLE* sound;
 
     Goblin();
-    void render(double alpha) override;
-    ParticleSystem* getDeathParticles() override;
+    Entity* clone() const override { return new Goblin(*this); }
+    void render(const Camera& camera) override;
+    ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;
 };

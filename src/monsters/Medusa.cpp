@@ -15,8 +15,8 @@ constexpr int kDeathCell = 8;
 
 Medusa::Medusa() { setNumbers(kHealth, kDamage, kSpeed, Player::kMage, kBounty); }
 
-void Medusa::render(double) { renderSheet(medusa, "resources/graphics/medusa.png"); }
+void Medusa::render(const Camera& camera) { renderSheet(camera, medusa, "resources/graphics/medusa.png"); }
 
-ParticleSystem* Medusa::getDeathParticles() { return deathBurst(kDeathCell); }
+ParticleSystem* Medusa::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 
 void Medusa::playSound() { playKindSound(sound, "resources/sound/medusa.wav"); }

@@ -12,7 +12,8 @@ public:
     static ALLEGRO_SAMPLE* sound;
 
     Medusa();
-    void render(double alpha) override;
-    ParticleSystem* getDeathParticles() override;
+    Entity* clone() const override { return new Medusa(*this); }
+    void render(const Camera& camera) override;
+    ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;
 };

@@ -1,5 +1,7 @@
 #include "monsters/Minotaur.h"
 
+#include "world/StateHash.h"
+#include "world/Map.h"
 #include "heroes/Player.h"
 
 ALLEGRO_BITMAP* Minotaur::minotaur = nullptr;
@@ -23,15 +25,15 @@ Minotaur::Minotaur() : chargeDirection(0, 0) {
     sightRange = kSightRange;
 }
 
-void Minotaur::render(double) { renderSheet(minotaur, "resources/graphics/minotaur.png"); }
+void Minotaur::render(const Camera& camera) { renderSheet(camera, minotaur, "resources/graphics/minotaur.png"); }
 
-ParticleSystem* Minotaur::getDeathParticles() { return deathBurst(kDeathCell); }
+ParticleSystem* Minotaur::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 
 void Minotaur::playSound() { playKindSound(sound, "resources/sound/minotaur.wav"); }
 
 void Minotaur::artificialIntelligence(double dt, Map* map, const EntityList& entities) {
     // A decision also ends a charge or a stun.
-    if (stateTimer <= 0) decideIdleOrWander(false);
+    if (stateTimer <= 0) decideIdleOrWander(map->random, false);
     for (Entity* e : entities) {
         // The heroes lead the list: nothing after the first non-hero is one.
         if (e->type != kHero) break;
@@ -59,4 +61,9 @@ void Minotaur::artificialIntelligence(double dt, Map* map, const EntityList& ent
         stateTimer = kStunTime;
     }
     stateTimer -= dt;
+}
+
+void Minotaur::hashInto(StateHash& hash) const {
+    Monster::hashInto(hash);
+    hash.add(chargeDirection);
 }

@@ -16,8 +16,10 @@ public:
     Vector2D chargeDirection;
 
     Minotaur();
-    void render(double alpha) override;
-    ParticleSystem* getDeathParticles() override;
+    Entity* clone() const override { return new Minotaur(*this); }
+    void hashInto(StateHash& hash) const override;
+    void render(const Camera& camera) override;
+    ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;
     void artificialIntelligence(double dt, Map* map, const EntityList& entities) override;
 };

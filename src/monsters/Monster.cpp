@@ -1,8 +1,10 @@
 #include "monsters/Monster.h"
 
-#include "display/Window.h"
+#include "world/StateHash.h"
+#include "heroes/EntityLinks.h"
+#include "world/Map.h"
+#include "world/Camera.h"
 #include "engine/Assets.h"
-#include "engine/Sound.h"
 #include "heroes/Player.h"
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
@@ -77,18 +79,18 @@ void Monster::collisionWith(Entity* other) {
 bool Monster::isDead() { return health <= 0; }
 
 void Monster::artificialIntelligence(double dt, Map* map, const EntityList& entities) {
-    if (stateTimer <= 0) decideIdleOrWander(false);
+    if (stateTimer <= 0) decideIdleOrWander(map->random, false);
     detectHeroes(entities);
     act(dt, map);
 }
 
-void Monster::decideIdleOrWander(bool axesOnly) {
-    state = static_cast<MonsterState>(Random::pick(2));
+void Monster::decideIdleOrWander(Random& random, bool axesOnly) {
+    state = static_cast<MonsterState>(random.pick(2));
     stateTimer = kIdleTime;
     if (state != WANDER) return;
     stateTimer = kWanderTime;
     // Odd indices are the four axis directions.
-    const int i = axesOnly ? 2 * Random::pick(kAxisDirections) + 1 : Random::pick(kDirections);
+    const int i = axesOnly ? 2 * random.pick(kAxisDirections) + 1 : random.pick(kDirections);
     headAlong(dxMoster[i], dyMoster[i]);
 }
 
@@ -153,9 +155,9 @@ bool Monster::moveBy(const Vector2D& v, Map* map) {
     return pushed;
 }
 
-void Monster::renderSheet(ALLEGRO_BITMAP*& sheet, const char* path) {
+void Monster::renderSheet(const Camera& camera, ALLEGRO_BITMAP*& sheet, const char* path) {
     if (ALLEGRO_BITMAP* bitmap = Assets::load(sheet, path)) {
-        const Vector2D s = Window::getInstance()->getWindowPos(position);
+        const Vector2D s = camera.toScreen(position);
         const double left = s.x - width / 2;
         const double top = s.y - height / 2;
         al_draw_tinted_scaled_bitmap(bitmap, al_map_rgb(255, 255, 255), 0, 0, width, height, left, top, width, height,
@@ -166,13 +168,13 @@ void Monster::renderSheet(ALLEGRO_BITMAP*& sheet, const char* path) {
                                          top, width, height, flip);
         }
     }
-    renderWeakness();
+    renderWeakness(camera);
 }
 
-void Monster::renderWeakness() {
+void Monster::renderWeakness(const Camera& camera) {
     ALLEGRO_BITMAP* icons = Assets::load(weaknessImg, "resources/graphics/weakness.png");
     if (!icons) return;
-    const Vector2D s = Window::getInstance()->getWindowPos(position);
+    const Vector2D s = camera.toScreen(position);
     const ALLEGRO_COLOR opaque = al_map_rgba_f(1, 1, 1, 1);
     if (weakness != kAnyHero) {
         al_draw_tinted_scaled_bitmap(icons, opaque, kIconSize * weakness, 0, kIconSize, kIconSize,
@@ -184,10 +186,31 @@ void Monster::renderWeakness() {
     }
 }
 
-void Monster::playKindSound(ALLEGRO_SAMPLE*& sound, const char* path) { Sound::play(sound, path); }
+void Monster::playKindSound(ALLEGRO_SAMPLE*& sound, const char* path) { makeSound(sound, path); }
 
-ParticleSystem* Monster::deathBurst(int cell, double acceleration, double duration) const {
-    Particle* prototype = new Particle(cell, kParticleSize, kParticleSize, kParticleInterval, kParticleStartAlpha,
+ParticleSystem* Monster::deathBurst(Random& random, int cell, double acceleration, double duration) const {
+    Particle* prototype = new Particle(random, cell, kParticleSize, kParticleSize, kParticleInterval, kParticleStartAlpha,
                                        kParticleEndAlpha, kParticleLifetime);
     return new ParticleSystem(prototype, BURST, position, kBurstSpeed, acceleration, duration);
+}
+
+void Monster::relink(const EntityLinks& links) { target = links(target); }
+
+void Monster::hashInto(StateHash& hash) const {
+    Entity::hashInto(hash);
+    hash.add(health);
+    hash.add(damage);
+    hash.add(baseSpeed);
+    hash.add(speed);
+    hash.add(bounty);
+    hash.addLink(target);
+    hash.add(dx);
+    hash.add(dy);
+    hash.add(sightRange);
+    hash.add(attackRange);
+    hash.add(slowTimer);
+    hash.add(stateTimer);
+    hash.add(hurtTimer);
+    hash.add(weakness);
+    hash.add(static_cast<int>(state));
 }

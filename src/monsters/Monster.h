@@ -6,6 +6,8 @@
 #include "heroes/Entity.h"
 #include "monsters/MonsterState.h"
 
+class Random;
+
 // Base of the nine monster kinds: hit points, contact damage, speed, weakness,
 // the behaviour timers and the default idle/wander/chase behaviour.
 class Monster : public Entity {
@@ -37,6 +39,8 @@ public:
 
     Monster();
 
+    void relink(const EntityLinks& links) override;
+    void hashInto(StateHash& hash) const override;
     void collisionWith(Entity* other) override;
     void update(double dt, Map* map, const EntityList& entities) override;
     bool isDead() override;
@@ -45,7 +49,7 @@ public:
     // The kind's hurt sound.
     virtual void playSound() = 0;
 
-    void renderWeakness();
+    void renderWeakness(const Camera& camera);
 
 protected:
     static constexpr int kDirections = 8;
@@ -61,7 +65,7 @@ protected:
 
     // Idle for 1 s or wander for 2 s, equal chance. A wander takes a second draw:
     // one of the eight directions, or with axesOnly one of left, up, right, down.
-    void decideIdleOrWander(bool axesOnly);
+    void decideIdleOrWander(Random& random, bool axesOnly);
     // Sets the wander direction; the sprite faces the way it walks, and keeps
     // its facing on a purely vertical course.
     void headAlong(int stepX, int stepY);
@@ -76,8 +80,8 @@ protected:
 
     // What every kind shares: its sheet drawn with the hit overlay and the
     // weakness icons, its hurt sound, and its burst of particles at death.
-    void renderSheet(ALLEGRO_BITMAP*& sheet, const char* path);
+    void renderSheet(const Camera& camera, ALLEGRO_BITMAP*& sheet, const char* path);
     void playKindSound(ALLEGRO_SAMPLE*& sound, const char* path);
-    ParticleSystem* deathBurst(int cell, double acceleration = kBurstAcceleration,
+    ParticleSystem* deathBurst(Random& random, int cell, double acceleration = kBurstAcceleration,
                                double duration = kBurstDuration) const;
 };

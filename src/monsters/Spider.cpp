@@ -1,5 +1,6 @@
 #include "monsters/Spider.h"
 
+#include "world/Map.h"
 #include "heroes/Player.h"
 
 ALLEGRO_BITMAP* Spider::spider = nullptr;
@@ -15,14 +16,14 @@ constexpr int kDeathCell = 6;
 
 Spider::Spider() { setNumbers(kHealth, kDamage, kSpeed, Player::kRogue, kBounty); }
 
-void Spider::render(double) { renderSheet(spider, "resources/graphics/spider.png"); }
+void Spider::render(const Camera& camera) { renderSheet(camera, spider, "resources/graphics/spider.png"); }
 
-ParticleSystem* Spider::getDeathParticles() { return deathBurst(kDeathCell); }
+ParticleSystem* Spider::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 
 void Spider::playSound() { playKindSound(sound, "resources/sound/spider.wav"); }
 
 void Spider::artificialIntelligence(double dt, Map* map, const EntityList& entities) {
-    if (stateTimer <= 0) decideIdleOrWander(true);
+    if (stateTimer <= 0) decideIdleOrWander(map->random, true);
     detectHeroes(entities);
     if (state != WANDER) {
         act(dt, map);

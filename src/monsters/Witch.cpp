@@ -15,8 +15,8 @@ constexpr int kDeathCell = 2;
 
 Witch::Witch() { setNumbers(kHealth, kDamage, kSpeed, Player::kMage, kBounty); }
 
-void Witch::render(double) { renderSheet(witch, "resources/graphics/witch.png"); }
+void Witch::render(const Camera& camera) { renderSheet(camera, witch, "resources/graphics/witch.png"); }
 
-ParticleSystem* Witch::getDeathParticles() { return deathBurst(kDeathCell); }
+ParticleSystem* Witch::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 
 void Witch::playSound() { playKindSound(sound, "resources/sound/witch.wav"); }

@@ -1,6 +1,6 @@
 #include "monsters/Zombie.h"
 
-#include "world/Random.h"
+#include "world/Map.h"
 
 ALLEGRO_BITMAP* Zombie::zombie = nullptr;
 ALLEGRO_SAMPLE* Zombie::sound = nullptr;
@@ -18,9 +18,9 @@ constexpr int kShambleChance = 9;
 
 Zombie::Zombie() { setNumbers(kHealth, kDamage, kSpeed, kAnyHero, kBounty); }
 
-void Zombie::render(double) { renderSheet(zombie, "resources/graphics/zombie.png"); }
+void Zombie::render(const Camera& camera) { renderSheet(camera, zombie, "resources/graphics/zombie.png"); }
 
-ParticleSystem* Zombie::getDeathParticles() { return deathBurst(kDeathCell); }
+ParticleSystem* Zombie::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 
 void Zombie::playSound() { playKindSound(sound, "resources/sound/zombie.wav"); }
 
@@ -29,10 +29,10 @@ void Zombie::artificialIntelligence(double dt, Map* map, const EntityList& entit
         state = IDLE;
         stateTimer = kDecisionTime;
         // Nine times in ten it stands for another second.
-        if (Random::pick(kChances) == kShambleChance) {
+        if (map->random.pick(kChances) == kShambleChance) {
             state = WANDER;
-            const int stepX = dxMoster[Random::pick(kDirections)];
-            const int stepY = dyMoster[Random::pick(kDirections)];
+            const int stepX = dxMoster[map->random.pick(kDirections)];
+            const int stepY = dyMoster[map->random.pick(kDirections)];
             headAlong(stepX, stepY);
         }
     }

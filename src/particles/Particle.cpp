@@ -1,8 +1,9 @@
 #include "particles/Particle.h"
 
-#include "display/Window.h"
+#include "world/Camera.h"
 #include "engine/Assets.h"
 #include "world/Random.h"
+#include "world/StateHash.h"
 
 ALLEGRO_BITMAP* Particle::particles = nullptr;
 
@@ -16,21 +17,21 @@ constexpr int kLowByte = 0xFF;
 constexpr float kScale = 2.0f;
 }  // namespace
 
-Particle::Particle(int cell, int width, int height, double emitInterval, double startAlpha, double endAlpha,
-                   double lifetime)
+Particle::Particle(Random& random, int cell, int width, int height, double emitInterval, double startAlpha,
+                   double endAlpha, double lifetime)
     : cell(cell),
       width(width),
       height(height),
       emitInterval(emitInterval),
       angularVelocity(0.0),
-      angle(static_cast<double>(Random::draw() % kDegrees) / kDegrees * kTurn),
+      angle(static_cast<double>(random.draw() % kDegrees) / kDegrees * kTurn),
       startAlpha(startAlpha),
       endAlpha(endAlpha),
       lifetime(lifetime),
       age(0.0) {}
 
-Particle* Particle::clone() const {
-    return new Particle(cell, width, height, emitInterval, startAlpha, endAlpha, lifetime);
+Particle* Particle::clone(Random& random) const {
+    return new Particle(random, cell, width, height, emitInterval, startAlpha, endAlpha, lifetime);
 }
 
 void Particle::update(double dt) {
@@ -48,13 +49,30 @@ int Particle::alphaByte() const {
     return opacity & kLowByte;
 }
 
-void Particle::render(double) {
+void Particle::render(const Camera& camera) {
     // Without the picture the speck is simply not drawn.
     if (!Assets::load(particles, "resources/graphics/particles.png")) return;
-    const Vector2D s = Window::getInstance()->getWindowPos(position);
+    const Vector2D s = camera.toScreen(position);
     al_draw_tinted_scaled_rotated_bitmap_region(particles, 0, cell * height, width, height,
                                                 al_map_rgba(255, 255, 255, alphaByte()), width / 2, height / 2, s.x,
                                                 s.y, kScale, kScale, angle, 0);
 }
 
 bool Particle::isDead() const { return age >= lifetime; }
+
+void Particle::hashInto(StateHash& hash) const {
+    hash.add(cell);
+    hash.add(width);
+    hash.add(height);
+    hash.add(origin);
+    hash.add(emitInterval);
+    hash.add(position);
+    hash.add(velocity);
+    hash.add(acceleration);
+    hash.add(angularVelocity);
+    hash.add(angle);
+    hash.add(startAlpha);
+    hash.add(endAlpha);
+    hash.add(lifetime);
+    hash.add(age);
+}

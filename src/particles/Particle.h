@@ -4,6 +4,10 @@
 
 #include "world/Vector2D.h"
 
+class Camera;
+class Random;
+class StateHash;
+
 // One sprite speck of an effect, drawn from a cell of particles.png.
 class Particle {
 public:
@@ -24,12 +28,15 @@ public:
 
     static ALLEGRO_BITMAP* particles;
 
-    Particle(int cell, int width, int height, double emitInterval, double startAlpha, double endAlpha, double lifetime);
+    // The angle is drawn from the game's generator.
+    Particle(Random& random, int cell, int width, int height, double emitInterval, double startAlpha, double endAlpha,
+             double lifetime);
 
     // A new particle from the same seven values: fresh angle, zero vectors, age 0.
-    Particle* clone() const;
+    Particle* clone(Random& random) const;
+    void hashInto(StateHash& hash) const;
     void update(double dt);
-    void render(double alpha);
+    void render(const Camera& camera);
     bool isDead() const;
     // The draw alpha for the current age: the faded opacity truncated, its low 8 bits.
     int alphaByte() const;

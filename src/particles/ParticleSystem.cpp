@@ -3,6 +3,7 @@
 #include "heroes/Entity.h"
 #include "particles/Particle.h"
 #include "world/Random.h"
+#include "world/StateHash.h"
 
 namespace {
 // Converging specks start this far out from the spawn point.
@@ -15,9 +16,9 @@ constexpr int kDirectionSpan = 100;
 constexpr int kJitterSpan = 40;
 
 // (r % span - span / 2), the second coordinate drawn first.
-Vector2D randomPair(int span) {
-    const double b = Random::draw() % span - span / 2;
-    const double a = Random::draw() % span - span / 2;
+Vector2D randomPair(Random& random, int span) {
+    const double b = random.draw() % span - span / 2;
+    const double a = random.draw() % span - span / 2;
     return Vector2D(a, b);
 }
 
@@ -48,34 +49,34 @@ ParticleSystem::~ParticleSystem() {
     delete prototype;
 }
 
-void ParticleSystem::launch(Particle* p, const Vector2D& spawn) const {
+void ParticleSystem::launch(Particle* p, const Vector2D& spawn, Random& random) const {
     Vector2D d;
     switch (type) {
         case BURST:
-            d = randomPair(kDirectionSpan).normalize();
+            d = randomPair(random, kDirectionSpan).normalize();
             p->position = spawn;
             p->angularVelocity = kSpin;
             break;
         case CONVERGE: {
-            const Vector2D r = randomPair(kDirectionSpan).normalize();
+            const Vector2D r = randomPair(random, kDirectionSpan).normalize();
             p->position = spawn.add(r.mult(kConvergeRadius));
             d = r.mult(-1.0);
             p->angularVelocity = kSpin;
             break;
         }
         case RISE_SPINNING:
-            p->position = spawn.add(randomPair(kJitterSpan));
+            p->position = spawn.add(randomPair(random, kJitterSpan));
             d = kUp;
             p->angularVelocity = kSpin;
             break;
         case RISE:
-            p->position = spawn.add(randomPair(kJitterSpan));
+            p->position = spawn.add(randomPair(random, kJitterSpan));
             d = kUp;
             p->angularVelocity = 0.0;
             p->angle = 0.0;
             break;
         case FALL:
-            p->position = spawn.add(randomPair(kJitterSpan)).add(Vector2D(0.0, -kFallHeight));
+            p->position = spawn.add(randomPair(random, kJitterSpan)).add(Vector2D(0.0, -kFallHeight));
             d = kDown;
             p->angularVelocity = 0.0;
             p->angle = 0.0;
@@ -85,16 +86,16 @@ void ParticleSystem::launch(Particle* p, const Vector2D& spawn) const {
     p->acceleration = d.mult(acceleration);
 }
 
-void ParticleSystem::update(double dt) {
+void ParticleSystem::update(double dt, Random& random) {
     elapsed += dt;
     emitTimer += dt;
     // At most one particle a call: a short interval does not catch up.
     if (emitTimer > prototype->emitInterval && elapsed < duration) {
         emitTimer -= prototype->emitInterval;
-        Particle* p = prototype->clone();
+        Particle* p = prototype->clone(random);
         const Vector2D spawn = followed ? followed->position : origin;
         p->origin = spawn;
-        launch(p, spawn);
+        launch(p, spawn, random);
         liveParticles.push_back(p);
     }
     if (elapsed > duration) elapsed = duration;
@@ -112,8 +113,32 @@ void ParticleSystem::update(double dt) {
     }
 }
 
-void ParticleSystem::render(double alpha) {
-    for (Particle* p : liveParticles) p->render(alpha);
+void ParticleSystem::render(const Camera& camera) {
+    for (Particle* p : liveParticles) p->render(camera);
 }
 
 bool ParticleSystem::isDead() const { return elapsed >= duration && liveParticles.empty(); }
+
+ParticleSystem* ParticleSystem::clone() const {
+    ParticleSystem* copy = new ParticleSystem(new Particle(*prototype), type, origin, speed, acceleration, duration);
+    copy->elapsed = elapsed;
+    copy->emitTimer = emitTimer;
+    copy->followed = followed;
+    copy->liveParticles.reserve(liveParticles.size());
+    for (const Particle* p : liveParticles) copy->liveParticles.push_back(new Particle(*p));
+    return copy;
+}
+
+void ParticleSystem::hashInto(StateHash& hash) const {
+    hash.add(static_cast<int>(type));
+    hash.add(elapsed);
+    hash.add(duration);
+    hash.add(emitTimer);
+    hash.addLink(followed);
+    hash.add(origin);
+    hash.add(speed);
+    hash.add(acceleration);
+    prototype->hashInto(hash);
+    hash.add(static_cast<int>(liveParticles.size()));
+    for (const Particle* p : liveParticles) p->hashInto(hash);
+}

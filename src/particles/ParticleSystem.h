@@ -5,8 +5,11 @@
 #include "particles/GeneratorType.h"
 #include "world/Vector2D.h"
 
+class Camera;
 class Entity;
 class Particle;
+class Random;
+class StateHash;
 
 // Clones its prototype at a fixed rate for a while, launches each clone by its
 // generator type, and lives until the last clone has faded.
@@ -34,11 +37,15 @@ public:
     ParticleSystem(const ParticleSystem&) = delete;
     ParticleSystem& operator=(const ParticleSystem&) = delete;
 
-    void update(double dt);
-    void render(double alpha);
+    // A copy with particles of its own; the caller links `followed` to its copy.
+    ParticleSystem* clone() const;
+    void hashInto(StateHash& hash) const;
+    // Emission draws from the game's generator.
+    void update(double dt, Random& random);
+    void render(const Camera& camera);
     bool isDead() const;
 
 protected:
     // Places and launches a fresh clone from the spawn point by the generator type.
-    void launch(Particle* p, const Vector2D& spawn) const;
+    void launch(Particle* p, const Vector2D& spawn, Random& random) const;
 };

@@ -1,73 +1,53 @@
 #pragma once
 
 #include <allegro5/allegro.h>
-#include <allegro5/allegro_audio.h>
-#include <allegro5/allegro_font.h>
 
 #include <ctime>
 #include <functional>
-#include <vector>
+#include <memory>
 
 #include "engine/Screen.h"
-#include "heroes/Entity.h"
 #include "input/KeyLayout.h"
-#include "play/Hud.h"
-#include "replay/Replay.h"
+#include "input/LiveInputs.h"
+#include "input/StepInputs.h"
+#include "match/Match.h"
+#include "play/GameResult.h"
+#include "play/MatchView.h"
+#include "world/Camera.h"
 
-class Map;
-class ParticleSystem;
-class Player;
+class NetworkGame;
 class ReplayPlayback;
 class ReplayRecorder;
 
 namespace Game {
 
-// The screen a game is played on: the maze, the two heroes, the monsters and
-// pick-ups, the 90-second clock and the heads-up displays.
-//
-// Ownership: the screen owns the map, both heroes (through `players`, whether
-// or not they are still in the list), every other entity in `entities` and every
-// particle system. A picked-up item belongs to its hero's slot. All of a game's
-// objects are released when the next game starts, or with the screen.
+// The screen a game is played on. It feeds the match its inputs step by step (the
+// players' keys and pads, or a recording), plays the sounds each step made, keeps the
+// view on the heroes, draws the match and hands its result on.
 class GameScreen : public Screen {
 public:
-    static constexpr double kGameSeconds = 90.0;
-    // The clock ticks audibly from this whole second down to 0.
-    static constexpr int kClockTickFrom = 5;
-    static constexpr int kNoClockSecond = 60;
-    static constexpr double kDeathPause = 2.0;
-    static constexpr double kStartZone = 360.0;
-    static constexpr int kMonsters = 40;
-    static constexpr int kItems = 40;
-    static constexpr int kGoldPieces = 100;
-
-    EntityList entities;
-    Map* map = nullptr;
-    // Hero 1 and hero 2; their address is what the heroes get as the pair of players.
-    Player* players[2] = {nullptr, nullptr};
-    std::vector<ParticleSystem*> particleSystems;
-    double timeLeft = 0.0;
-    int lastClockSecond = kNoClockSecond;
-    Hud hud;
-    bool ended = false;
-    double endTimer = 0.0;
-    // Updates run since the game started: recordings count time in these.
-    int step = 0;
+    // The game being played; made anew by each start.
+    std::unique_ptr<Match> match;
+    MatchView view;
+    // What the players see of the maze: always on the heroes.
+    Camera camera;
     // Records every game the players play here, when set.
     ReplayRecorder* recorder = nullptr;
     // Set before start to play a recorded game instead of the players' inputs;
     // dropped when the screen stops, so the next game is the players' own.
     ReplayPlayback* playback = nullptr;
+    // Set for a network game: the match is played with the partner's machine, each
+    // player steering one hero with any of their keys or pads. Owned by main.
+    NetworkGame* network = nullptr;
     // A new game's seed when it is not a replay: the clock, or the tests' choice.
     std::function<unsigned()> newSeed = [] { return static_cast<unsigned>(std::time(nullptr)); };
+    // Takes the result of a game that ran to its end, before the game-over screen starts.
+    std::function<void(const GameResult&)> handResult;
 
-    static ALLEGRO_SAMPLE* clock;
-    static ALLEGRO_SAMPLE* death;
+    // The clock's end of a game, played as the game leaves for its result.
+    static ALLEGRO_SAMPLE* timeUp;
 
     explicit GameScreen(const KeyLayout& keys) : keys(keys) {}
-    ~GameScreen() override;
-    GameScreen(const GameScreen&) = delete;
-    GameScreen& operator=(const GameScreen&) = delete;
 
     void start(Engine* engine) override;
     void stop(Engine* engine) override;
@@ -80,46 +60,24 @@ public:
     void releaseHeld(Engine* engine) override;
     void programEnds(Engine* engine) override;
 
-    // The placement steps of a new game; they need the map.
-    void selectPlayers();
-    void selectMonsters();
-    void selectItems();
-    // Takes every monster and pick-up within reach of either hero out of the game.
-    void clearStartZone();
-
-    // min .. max inclusive from one random draw.
-    static int numRand(int min, int max);
-    // 0 Warrior, 1 Mage, 2 Rogue, from the hero's name.
-    static int classCode(Player* hero);
-    // The classes the two heroes of a game made from this seed get.
-    static void heroClassesFor(unsigned seed, int classes[2]);
-
-protected:
-    // The way out at the end of a game and on Escape; a demo goes its own way.
-    virtual void exitTo(Engine* engine, int screen);
-
 private:
-    // The two different classes of a new game's heroes, from the random sequence.
-    static void drawClasses(int classes[2]);
-    // One input reaches a hero: recorded, then acted on.
-    void give(int hero, InputEvent event);
-    // Hands the heroes what was recorded before this step; false when the recorded
-    // game was left here.
-    bool feedReplay(Engine* engine);
     void leaveToTitle(Engine* engine);
-    Replay::End result(Replay::Ending how) const;
-    void endGame(Engine* engine);
-    // Deletes an entity dropped from the list unless someone else still holds it.
-    void discard(Entity* entity) const;
-    // Drops a pointer from the list without touching the object behind it.
-    void forget(const Entity* entity);
-    void releaseGame();
-    // The view on the midpoint of the two heroes.
-    void centreView() const;
+    // The step that decided the game: the music stops, the result is kept.
+    void endGame();
+    // The result handed on to the game-over screen.
+    void handOn();
+    // A step of a network game, run by the rollback: only the first time it runs.
+    void freshStep();
+    void updateNetwork(Engine* engine);
+    // A hero's input from any of the local player's keys or pads.
+    void give(int hero, InputEvent event);
+    // Plays what the last step made; after the end only what the end made.
+    void playSounds();
 
     const KeyLayout& keys;
-    // The attacks the heroes made during one tick; kept to reuse its storage.
-    EntityList spawned;
+    LiveInputs live;
+    // The inputs of the step being run; kept to reuse its storage.
+    StepInputs given;
 };
 
 }  // namespace Game

@@ -3,10 +3,12 @@
 #include <allegro5/allegro_primitives.h>
 
 #include <cstdio>
+#include <string>
 
 #include "engine/Assets.h"
 #include "heroes/Player.h"
 #include "items/Item.h"
+#include "play/HeroMarkers.h"
 
 namespace {
 
@@ -18,6 +20,8 @@ constexpr int kDarknessWidth = 640;
 constexpr int kDarknessHeight = 360;
 
 constexpr int kClockY = 20;
+// Under the clock, small: the game holds still only for a moment.
+constexpr int kWaitingY = 78;
 
 constexpr int kFrameWidth = 184;
 constexpr int kFrameHeight = 120;
@@ -25,6 +29,9 @@ constexpr int kFrameY = 20;
 constexpr int kOneSlotRow = 120;
 constexpr int kGoldY = 116;
 constexpr int kNameY = 20;
+// The player's badge beside the name, as it stands beside the hero.
+constexpr int kBadgeGap = 4;
+constexpr int kBadgeY = 14;
 constexpr int kBarTop = 46;
 constexpr int kBarBottom = 62;
 constexpr double kBarLength = 116.0;
@@ -86,6 +93,11 @@ void Hud::drawClock(double timeLeft, int width) const {
     al_draw_text(clockFont, al_map_rgb(255, 255, 255), width / 2, kClockY, ALLEGRO_ALIGN_CENTRE, text);
 }
 
+void Hud::drawWaiting(int width) const {
+    if (!hudFont) return;
+    al_draw_text(hudFont, al_map_rgb(255, 255, 0), width / 2, kWaitingY, ALLEGRO_ALIGN_CENTRE, kWaitingText);
+}
+
 void Hud::drawHeroes(Player* const heroes[2]) const {
     drawHero(heroes[0], 0);
     drawHero(heroes[1], 1);
@@ -99,7 +111,13 @@ void Hud::drawHero(Player* hero, int side) const {
         char gold[16];
         std::snprintf(gold, sizeof gold, "%d", hero->gold);
         al_draw_text(hudFont, white, at.goldX, kGoldY, ALLEGRO_ALIGN_CENTRE, gold);
-        al_draw_text(hudFont, white, at.nameX, kNameY, at.nameAlign, hero->getName().c_str());
+        const std::string name = hero->getName();
+        al_draw_text(hudFont, white, at.nameX, kNameY, at.nameAlign, name.c_str());
+        const int nameWidth = al_get_text_width(hudFont, name.c_str());
+        const int badgeX = at.nameAlign == ALLEGRO_ALIGN_LEFT
+                               ? at.nameX + nameWidth + kBadgeGap
+                               : at.nameX - nameWidth - kBadgeGap - HeroMarkers::kBadgeSize;
+        HeroMarkers::drawBadge(side, badgeX, kBadgeY);
     }
 
     // The trailing bar shows white where health was lost a moment ago.

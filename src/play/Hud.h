@@ -34,6 +34,9 @@ public:
     // Whole seconds left, centred at the top of a picture `width` wide.
     void drawClock(double timeLeft, int width) const;
     void drawHeroes(Player* const heroes[2]) const;
+    // A network game held at the edge of what it may guess of the partner.
+    void drawWaiting(int width) const;
+    static constexpr const char* kWaitingText = "waiting for partner";
 
 private:
     void drawHero(Player* hero, int side) const;

@@ -1,10 +1,10 @@
 #include "replay/Replay.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
-#include "system/AtomicFile.h"
+#include "system/FileReader.h"
+#include "system/FileWriter.h"
+#include "system/Printable.h"
 
 // The reader takes nothing on trust: every line is checked whole, numbers must be
 // plain decimal within their range, and a file that is too big, cut short, foreign
@@ -12,7 +12,10 @@
 
 namespace {
 
-constexpr std::size_t kMaxFileBytes = 32u << 20;
+// The recorder keeps at most kMaxInputs inputs of at most 14 bytes ("16777216 2 12\n"):
+// 14 MiB and a header. No replay the game can write is larger, and the parser gets
+// through that much in about a second (a real game's replay is some 20 KiB).
+const FileReader::Kind kReplayFile = {"a replay", 16u << 20, false};
 constexpr int kHeroes = 2;
 constexpr int kClasses = 3;
 constexpr int kEndFields = 8;
@@ -143,7 +146,9 @@ bool Replay::parse(const std::string& text, Replay& replay, std::string& why) {
             why = "damaged: line " + std::to_string(lines.size() + 1) + " is too long";
             return false;
         }
-        lines.push_back(text.substr(at, stop - at));
+        // A replay that went through Windows ends its lines with CR LF; the CR is no part of the line.
+        const std::size_t end = stop > at && text[stop - 1] == '\r' ? stop - 1 : stop;
+        lines.push_back(text.substr(at, end - at));
         at = stop + 1;
         if (lines.size() > static_cast<std::size_t>(kMaxInputs) + 4) {
             why = "damaged: too many lines";
@@ -205,35 +210,13 @@ bool Replay::parse(const std::string& text, Replay& replay, std::string& why) {
 }
 
 bool Replay::load(const std::string& path, Replay& replay, std::string& why) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        why = path + ": " + std::strerror(errno);
-        return false;
-    }
     std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= kMaxFileBytes)
-        text.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        why = path + ": cannot be read";
-        return false;
-    }
-    if (text.size() > kMaxFileBytes) {
-        why = path + ": too large to be a replay";
-        return false;
-    }
+    if (FileReader::read(path, kReplayFile, text, why) != FileReader::kRead) return false;
     if (!parse(text, replay, why)) {
-        why = path + ": " + why;
+        why = Printable::excerpt(path, Printable::kPath) + ": " + why;
         return false;
     }
     return true;
 }
 
-bool Replay::save(const std::string& path, std::string& why) const {
-    if (AtomicFile::write(path, text(), why)) return true;
-    why = path + ": " + why;
-    return false;
-}
+bool Replay::save(const std::string& path, std::string& why) const { return FileWriter::write(path, text(), why); }

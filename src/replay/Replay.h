@@ -54,12 +54,14 @@ public:
 
     // The file's text.
     std::string text() const;
-    // Reads a whole file's text. False with a one-line reason when it is not a complete
-    // replay this version of the game can play.
+    // Reads a whole file's text (lines end in LF, or CR LF). False with a one-line
+    // reason when it is not a complete replay this version of the game can play.
     static bool parse(const std::string& text, Replay& replay, std::string& why);
-    // parse() of a file; the reason names the file.
+    // parse() of a file read through FileReader (a regular file of at most 16 MiB);
+    // the reason names the file.
     static bool load(const std::string& path, Replay& replay, std::string& why);
-    // Replaces the file atomically; false with a reason when it could not be written.
+    // Replaces the file whole through FileWriter; false with a reason naming the file
+    // when it could not be written.
     bool save(const std::string& path, std::string& why) const;
 
     static const char* endingName(Ending how);

@@ -11,6 +11,13 @@ bool ReplayPlayback::next(int step, Replay::Input& input) {
     return true;
 }
 
+bool ReplayPlayback::inputsFor(int step, StepInputs& inputs) {
+    inputs.clear();
+    Replay::Input input;
+    while (next(step, input)) inputs.add(input.hero, input.event);
+    return !leavesAt(step);
+}
+
 bool ReplayPlayback::leavesAt(int step) const { return game.end.how == Replay::kLeft && game.end.step == step; }
 
 bool ReplayPlayback::check(const Replay::End& end) const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "input/StepInputs.h"
 #include "replay/Replay.h"
 
 // Hands a recorded game to the game screen by step number, never by the clock, so a
@@ -15,6 +16,9 @@ public:
     void rewind();
     // The next input recorded before update number `step`, while one is left.
     bool next(int step, Replay::Input& input);
+    // Everything recorded before update number `step`, in its order; false when the
+    // recorded game was left there instead.
+    bool inputsFor(int step, StepInputs& inputs);
     // Escape was recorded before update number `step`.
     bool leavesAt(int step) const;
     // Compares the replayed game's end with the recorded one. A replay that drifted

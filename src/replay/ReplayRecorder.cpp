@@ -26,6 +26,10 @@ void ReplayRecorder::input(int step, int hero, InputEvent event) {
     game.inputs.push_back({step, hero, event});
 }
 
+void ReplayRecorder::inputs(int step, const StepInputs& given) {
+    for (const StepInputs::Input& in : given.inputs) input(step, in.hero, in.event);
+}
+
 void ReplayRecorder::finish(const Replay::End& end) {
     if (!recording) return;
     recording = false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "input/InputEvent.h"
+#include "input/StepInputs.h"
 #include "replay/Replay.h"
 
 // Records the game being played and writes it out when it ends, to every file it
@@ -16,6 +17,8 @@ public:
     void begin(unsigned seed, int class1, int class2);
     // hero 0 or 1; step: the updates run before the input arrived.
     void input(int step, int hero, InputEvent event);
+    // Every input the heroes get before update number `step`.
+    void inputs(int step, const StepInputs& given);
     // Writes the game once; a file that cannot be written gets one line on stderr.
     void finish(const Replay::End& end);
 

@@ -1,6 +1,9 @@
 #include "system/Options.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "system/Printable.h"
 
 // The one place the version is set is the project's CMake file.
 #ifndef DUNGEON_VERSION
@@ -21,8 +24,11 @@ const OptionHelp kOptionHelp[] = {
     {"--replay FILE", "play the recorded game FILE back"},
     {"--record FILE", "also record every game to FILE"},
     {"--set KEY=VALUE", "write one setting to the settings file and exit"},
+    {"--host [PORT]", "host a network game on UDP port PORT (24642)"},
+    {"--join HOST[:PORT]", "join the network game hosted by HOST ([ADDRESS]:PORT for IPv6)"},
+    {"--input-delay STEPS", "network game: your inputs run STEPS 1/60 s steps late (0-8, 2)"},
 };
-constexpr int kHelpColumn = 18;
+constexpr std::size_t kHelpColumn = 23;
 
 // Options that take a value: the next argument, or the part after "=".
 bool valueOption(const char* name, int argc, const char* const* argv, int& i, std::string& value, std::string& error,
@@ -49,8 +55,81 @@ bool setOption(int argc, const char* const* argv, int& i, Options& options) {
     std::string setting;
     if (!valueOption("--set", argc, argv, i, setting, options.error, "key=value")) return false;
     if (options.error.empty() && setting.find('=') == std::string::npos)
-        options.error = "option --set needs key=value, not '" + setting + "'";
+        options.error = "option --set needs key=value, not '" + Printable::excerpt(setting) + "'";
     options.set.push_back(setting);
+    return true;
+}
+
+// Plain decimal digits within [min, max].
+bool number(const std::string& text, int min, int max, int& value) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int v = std::stoi(text);
+    if (v < min || v > max) return false;
+    value = v;
+    return true;
+}
+
+constexpr int kMaxPort = 65535;
+
+bool portOf(const std::string& text, int& port, std::string& error) {
+    if (number(text, 1, kMaxPort, port)) return true;
+    error = "'" + text + "' is no UDP port (1-" + std::to_string(kMaxPort) + ")";
+    return false;
+}
+
+// --host, or --host PORT, or --host=PORT.
+bool hostOption(int argc, const char* const* argv, int& i, Options& options) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--host", 0) != 0) return false;
+    std::string port;
+    if (arg.rfind("--host=", 0) == 0) port = arg.substr(7);
+    else if (arg != "--host") return false;
+    else if (i + 1 < argc && argv[i + 1][0] != '-') port = argv[++i];
+    options.network = Options::Network::kHost;
+    if (!port.empty()) portOf(port, options.port, options.error);
+    return true;
+}
+
+// HOST, HOST:PORT, [IPV6]:PORT, [IPV6], or a bare IPv6 address.
+void joinAddress(const std::string& text, Options& options) {
+    std::string host = text;
+    std::string port;
+    if (!text.empty() && text[0] == '[') {
+        const std::size_t close = text.find(']');
+        if (close == std::string::npos || (close + 1 < text.size() && text[close + 1] != ':')) {
+            options.error = "'" + text + "' is no address: write [ADDRESS]:PORT";
+            return;
+        }
+        host = text.substr(1, close - 1);
+        if (close + 1 < text.size()) port = text.substr(close + 2);
+        if (port.empty() && close + 1 < text.size()) port = ":";
+    } else if (std::count(text.begin(), text.end(), ':') == 1) {
+        host = text.substr(0, text.find(':'));
+        port = text.substr(text.find(':') + 1);
+        if (port.empty()) port = ":";
+    }
+    if (host.empty()) {
+        options.error = "option --join needs the host's name or address";
+        return;
+    }
+    options.joinHost = host;
+    if (!port.empty()) portOf(port, options.port, options.error);
+}
+
+bool joinOption(int argc, const char* const* argv, int& i, Options& options) {
+    std::string address;
+    if (!valueOption("--join", argc, argv, i, address, options.error, "the host's name or address")) return false;
+    options.network = Options::Network::kJoin;
+    if (options.error.empty()) joinAddress(address, options);
+    return true;
+}
+
+bool delayOption(int argc, const char* const* argv, int& i, Options& options) {
+    std::string steps;
+    if (!valueOption("--input-delay", argc, argv, i, steps, options.error, "a number of steps")) return false;
+    if (options.error.empty() && !number(steps, 0, Options::kMaxInputDelay, options.inputDelay))
+        options.error = "option --input-delay needs 0 to " + std::to_string(Options::kMaxInputDelay) + " steps, not '" +
+                        steps + "'";
     return true;
 }
 
@@ -58,6 +137,8 @@ bool setOption(int argc, const char* const* argv, int& i, Options& options) {
 
 Options Options::parse(int argc, const char* const* argv) {
     Options options;
+    bool hosting = false;
+    bool joining = false;
     for (int i = 1; i < argc && options.error.empty(); ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") options.help = true;
@@ -66,8 +147,18 @@ Options Options::parse(int argc, const char* const* argv) {
         else if (valueOption("--replay", argc, argv, i, options.replay, options.error)) continue;
         else if (valueOption("--record", argc, argv, i, options.record, options.error)) continue;
         else if (setOption(argc, argv, i, options)) continue;
-        else options.error = "unknown option: " + arg;
+        else if (hostOption(argc, argv, i, options)) {
+            if (hosting) options.error = "option --host is given twice";
+            hosting = true;
+        } else if (joinOption(argc, argv, i, options)) {
+            if (joining) options.error = "option --join is given twice";
+            joining = true;
+        } else if (delayOption(argc, argv, i, options)) continue;
+        else options.error = "unknown option: " + Printable::excerpt(arg);
     }
+    if (options.error.empty() && hosting && joining) options.error = "a machine either hosts or joins, not both";
+    if (options.error.empty() && options.network != Network::kNone && !options.replay.empty())
+        options.error = "a recorded game is played back alone, not in a network game";
     return options;
 }
 
@@ -83,3 +174,5 @@ std::string Options::usage(const std::string& program) {
 }
 
 std::string Options::versionLine(const std::string& program) { return program + " " + DUNGEON_VERSION + "\n"; }
+
+std::string Options::gameVersion() { return DUNGEON_VERSION; }

@@ -7,6 +7,12 @@
 // nothing deeper in the game looks at argv.
 class Options {
 public:
+    // The UDP port a network game is hosted on unless another is asked for.
+    static constexpr int kDefaultPort = 24642;
+    static constexpr int kDefaultInputDelay = 2;
+    static constexpr int kMaxInputDelay = 8;
+    enum class Network { kNone, kHost, kJoin };
+
     bool help = false;
     bool version = false;
     // Start in fullscreen whatever the settings say.
@@ -17,6 +23,13 @@ public:
     std::string record;
     // Settings to write into the settings file ("key=value" each), after which the program ends.
     std::vector<std::string> set;
+    // A network game: hosted here, or joined at `joinHost` (a name, an IPv4 address or
+    // an IPv6 address without its brackets), on `port` either way.
+    Network network = Network::kNone;
+    std::string joinHost;
+    int port = kDefaultPort;
+    // Steps the local player's inputs run late in a network game.
+    int inputDelay = kDefaultInputDelay;
     // Why the command line was refused ("" when it was accepted).
     std::string error;
 
@@ -25,4 +38,6 @@ public:
     static std::string usage(const std::string& program);
     // "<program> <version>", for --version.
     static std::string versionLine(const std::string& program);
+    // The game's version alone, which a network partner must share.
+    static std::string gameVersion();
 };

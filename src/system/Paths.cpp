@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "system/FileReader.h"
+#include "system/FileWriter.h"
+#include "system/Printable.h"
 
 // The installed data folder as seen from the installed programs' folder; relative,
 // so that a moved installation still finds its data.
@@ -20,7 +22,8 @@
 namespace {
 
 constexpr mode_t kPrivateFolder = 0700;
-constexpr mode_t kNewFileMode = 0666;
+// Five entries take well under a kilobyte; ours is shipped with the game.
+const FileReader::Kind kDefaultTableFile = {"a high-score table", 64 * 1024, false};
 
 bool isFolder(const std::string& path) {
     struct stat s;
@@ -42,10 +45,28 @@ std::string join(std::string base, std::string relative) {
     return base == "/" ? "/" + relative : base + "/" + relative;
 }
 
-// An XDG base folder: the variable when it holds an absolute path, else HOME's fallback.
-std::string baseFolder(const std::string& variable, const std::string& home, const char* fallback) {
-    if (!variable.empty() && variable[0] == '/') return variable;
-    return home + "/" + fallback;
+bool absolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+// HOME when it is an absolute path, else the user database's home ("" when neither
+// is): a relative one would put the player's files under the working folder.
+std::string homeFolder(const Paths::Places& places, std::vector<std::string>& notes) {
+    if (absolute(places.home)) return places.home;
+    const std::string account = absolute(places.accountHome) ? places.accountHome : "";
+    if (!places.home.empty())
+        notes.push_back("HOME is not an absolute path ('" + Printable::excerpt(places.home) + "'): " +
+                        (account.empty() ? "no home folder is used" : "the home folder " + account + " is used instead"));
+    return account;
+}
+
+// An XDG base folder: the variable when it holds an absolute path (the XDG rule), else
+// the home's fallback; "" when there is neither.
+std::string baseFolder(const char* name, const std::string& variable, const std::string& home, const char* fallback,
+                       std::vector<std::string>& notes) {
+    if (absolute(variable)) return variable;
+    if (!variable.empty())
+        notes.push_back(std::string(name) + " is not an absolute path ('" + Printable::excerpt(variable) +
+                        "'), so it is ignored");
+    return home.empty() ? "" : home + "/" + fallback;
 }
 
 std::string folderOf(const std::string& path) {
@@ -70,7 +91,10 @@ std::string environment(const char* name) {
 
 Paths Paths::decide(const Places& places) {
     Paths paths;
-    paths.settings = baseFolder(places.configHome, places.home, ".config") + "/" + kGameFolder + "/settings.cfg";
+    const std::string home = homeFolder(places, paths.notes);
+    const std::string config = baseFolder("XDG_CONFIG_HOME", places.configHome, home, ".config", paths.notes);
+    if (!config.empty()) paths.settings = config + "/" + kGameFolder + "/settings.cfg";
+    else paths.notes.push_back("no settings are read: neither HOME nor XDG_CONFIG_HOME names an absolute folder");
     // From a source tree (or any folder with the game's resources) everything stays
     // in that folder, as it always has.
     if (holdsResources(places.workDir)) return paths;
@@ -81,7 +105,12 @@ Paths Paths::decide(const Places& places) {
                       (places.exeDir.empty() ? "" : " nor in " + installed);
         return paths;
     }
-    const std::string playerFolder = baseFolder(places.dataHome, places.home, ".local/share") + "/" + kGameFolder;
+    const std::string playerData = baseFolder("XDG_DATA_HOME", places.dataHome, home, ".local/share", paths.notes);
+    if (playerData.empty()) {
+        paths.error = "no folder for the high scores: neither HOME nor XDG_DATA_HOME names an absolute folder";
+        return paths;
+    }
+    const std::string playerFolder = playerData + "/" + kGameFolder;
     paths.data = installed;
     paths.highscores = playerFolder + "/highscores";
     paths.lastReplay = playerFolder + "/last.replay";
@@ -96,11 +125,9 @@ Paths::Places Paths::here() {
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length > 0) places.exeDir = folderOf(std::string(buffer, static_cast<std::size_t>(length)));
     places.home = environment("HOME");
-    // Without HOME the password database still knows the player's home.
-    if (places.home.empty()) {
-        const passwd* entry = getpwuid(getuid());
-        if (entry && entry->pw_dir) places.home = entry->pw_dir;
-    }
+    // Without a usable HOME the user database still knows the player's home.
+    const passwd* entry = getpwuid(getuid());
+    if (entry && entry->pw_dir) places.accountHome = entry->pw_dir;
     places.dataHome = environment("XDG_DATA_HOME");
     places.configHome = environment("XDG_CONFIG_HOME");
     return places;
@@ -108,20 +135,15 @@ Paths::Places Paths::here() {
 
 Paths Paths::decide() { return decide(here()); }
 
-void Paths::prepare() const {
-    if (defaultHighscores.empty()) return;
+std::string Paths::prepare() const {
+    if (defaultHighscores.empty()) return "";
     struct stat s;
-    if (lstat(highscores.c_str(), &s) == 0 || errno != ENOENT) return;
-    std::ifstream in(defaultHighscores, std::ios::binary);
-    if (!in) return;
-    std::ostringstream table;
-    table << in.rdbuf();
-    const std::string text = table.str();
-
+    if (lstat(highscores.c_str(), &s) == 0 || errno != ENOENT) return "";
+    std::string table;
+    std::string why;
+    if (FileReader::read(defaultHighscores, kDefaultTableFile, table, why) != FileReader::kRead)
+        return "the default high scores cannot be read: " + why;
     makeFolders(folderOf(highscores));
-    // Exclusive: a table that appeared meanwhile (another copy of the game) is kept.
-    const int fd = open(highscores.c_str(), O_WRONLY | O_CREAT | O_EXCL, kNewFileMode);
-    if (fd < 0) return;
-    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (close(fd) != 0 || !written) unlink(highscores.c_str());
+    if (!FileWriter::write(highscores, table, why)) return "the high-score table cannot be made: " + why;
+    return "";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Where the game's files are. Decided once at start-up and handed to what needs
 // them; nothing else in the game builds a path from the environment.
@@ -18,6 +19,9 @@ public:
     std::string defaultHighscores;
     // Why the game cannot run: its data was found nowhere ("" when it was).
     std::string error;
+    // What the environment asked for and did not get, one line each for stderr
+    // (a relative HOME, say).
+    std::vector<std::string> notes;
 
     // The game's folder name under the per-user data and config folders.
     static constexpr const char* kGameFolder = "deep-dungeon-loot";
@@ -31,6 +35,7 @@ public:
         std::string home;        // $HOME
         std::string dataHome;    // $XDG_DATA_HOME
         std::string configHome;  // $XDG_CONFIG_HOME
+        std::string accountHome; // the home folder the user database gives
     };
 
     // From the working folder, the executable's place and the environment.
@@ -41,5 +46,6 @@ public:
 
     // A player's first run of an installed game: makes the folder of the table and
     // fills it from the default table. A table already there is never touched.
-    void prepare() const;
+    // "" when all went well, else one line saying what could not be done.
+    std::string prepare() const;
 };

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <initializer_list>
+
 namespace {
 
 volatile sig_atomic_t quitAsked = 0;
@@ -19,8 +21,10 @@ void QuitSignal::install() {
     sigemptyset(&action.sa_mask);
     // Interrupted reads and rests carry on; the loop looks at the flag every pass.
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (const int quit : {SIGTERM, SIGINT, SIGHUP}) sigaction(quit, &action, nullptr);
+    // A terminal or session that has gone may leave stderr a pipe nobody reads: a line
+    // written there then fails instead of killing the program before it saves.
+    signal(SIGPIPE, SIG_IGN);
 }
 
 bool QuitSignal::take() {

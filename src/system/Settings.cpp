@@ -1,15 +1,30 @@
 #include "system/Settings.h"
 
 #include <allegro5/allegro.h>
+#include <allegro5/allegro_memfile.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
+#include "system/FileReader.h"
+#include "system/FileWriter.h"
+#include "system/Printable.h"
+
 namespace {
+
+// Every key with a line of comment each takes under 2 KiB; 64 KiB leaves room for
+// any notes a person writes by hand, and Allegro reads that much in a few
+// milliseconds. A larger file is no settings file of ours: it is refused whole
+// rather than read in part, and --set leaves it alone.
+const FileReader::Kind kSettingsFile = {"a settings file", 64 * 1024, false};
+// Beyond the file's own size, room for what Allegro writes back: the new line and
+// an "=" on each line it was missing from. Doubled while it is not enough.
+constexpr std::size_t kWritingSlack = 64;
+constexpr int kWritingAttempts = 4;
 
 constexpr int kMaxButton = 31;
 constexpr int kMaxDeadZone = 95;
@@ -63,6 +78,35 @@ bool number(const std::string& text, int& value) {
     return true;
 }
 
+std::string shown(const std::string& path) { return Printable::excerpt(path, Printable::kPath); }
+
+// Allegro's config of the file's text; null when Allegro cannot take it.
+ALLEGRO_CONFIG* parse(std::string& text) {
+    if (text.empty()) return al_create_config();
+    ALLEGRO_FILE* file = al_open_memfile(&text[0], static_cast<int64_t>(text.size()), "r");
+    if (!file) return nullptr;
+    ALLEGRO_CONFIG* config = al_load_config_file_f(file);
+    al_fclose(file);
+    return config;
+}
+
+// The file's new text, as Allegro writes a config out.
+bool textOf(const ALLEGRO_CONFIG* config, std::size_t room, std::string& text) {
+    for (int attempt = 0; attempt < kWritingAttempts; ++attempt, room *= 2) {
+        text.assign(room, '\0');
+        ALLEGRO_FILE* file = al_open_memfile(&text[0], static_cast<int64_t>(room), "w");
+        if (!file) return false;
+        const bool written = al_save_config_file_f(file, config);
+        const int64_t length = al_ftell(file);
+        al_fclose(file);
+        if (written && length >= 0) {
+            text.resize(static_cast<std::size_t>(length));
+            return true;
+        }
+    }
+    return false;
+}
+
 // Makes the folders leading to `path`, as mkdir -p would.
 bool makeFolders(const std::string& path) {
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
@@ -77,12 +121,12 @@ bool makeFolders(const std::string& path) {
 bool Settings::set(const std::string& name, const std::string& text, std::string& problem) {
     const Key* key = find(name);
     if (!key) {
-        problem = "unknown setting '" + name + "'";
+        problem = "unknown setting '" + Printable::excerpt(name) + "'";
         return false;
     }
     int value = 0;
     if (!number(text, value)) {
-        problem = name + " = '" + text + "' is not " + (key->max == 1 ? "yes or no" : "a whole number");
+        problem = name + " = '" + Printable::excerpt(text) + "' is not " + (key->max == 1 ? "yes or no" : "a whole number");
         return false;
     }
     if (value < key->min || value > key->max) {
@@ -95,13 +139,15 @@ bool Settings::set(const std::string& name, const std::string& text, std::string
 
 Settings Settings::read(const std::string& path, std::vector<std::string>& problems) {
     Settings settings;
-    if (path.empty() || !al_is_system_installed() || access(path.c_str(), F_OK) != 0) return settings;
-    // A folder or a device in its place opens but reads as nothing: it counts as unreadable.
-    struct stat file;
-    const bool regular = stat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode);
-    ALLEGRO_CONFIG* config = regular ? al_load_config_file(path.c_str()) : nullptr;
+    if (path.empty() || !al_is_system_installed()) return settings;
+    std::string text;
+    std::string why;
+    const FileReader::Status status = FileReader::read(path, kSettingsFile, text, why);
+    if (status == FileReader::kMissing) return settings;
+    ALLEGRO_CONFIG* config = status == FileReader::kRead ? parse(text) : nullptr;
     if (!config) {
-        problems.push_back(path + ": cannot be read; every setting keeps its default");
+        if (why.empty()) why = shown(path) + ": Allegro cannot read it";
+        problems.push_back(why + "; every setting keeps its default");
         return settings;
     }
     // Only the keys outside any section are the game's.
@@ -111,7 +157,7 @@ Settings Settings::read(const std::string& path, std::vector<std::string>& probl
         const char* value = al_get_config_value(config, nullptr, name);
         std::string problem;
         if (!settings.set(name, value ? value : "", problem))
-            problems.push_back(path + ": " + problem + "; " + (find(name) ? "the default stays" : "ignored"));
+            problems.push_back(shown(path) + ": " + problem + "; " + (find(name) ? "the default stays" : "ignored"));
     }
     al_destroy_config(config);
     return settings;
@@ -121,14 +167,33 @@ bool Settings::change(const std::string& path, const std::string& key, const std
                       std::string& problem) {
     Settings check;
     if (!check.set(key, value, problem)) return false;
-    ALLEGRO_CONFIG* config = access(path.c_str(), F_OK) == 0 ? al_load_config_file(path.c_str()) : al_create_config();
+    std::string text;
+    std::string why;
+    const FileReader::Status status = FileReader::read(path, kSettingsFile, text, why);
+    ALLEGRO_CONFIG* config = status == FileReader::kRead      ? parse(text)
+                             : status == FileReader::kMissing ? al_create_config()
+                                                              : nullptr;
     if (!config) {
-        problem = path + " cannot be read, so it is left as it is";
+        if (why.empty()) why = shown(path) + ": Allegro cannot read it";
+        problem = why + "; it is left as it is";
         return false;
     }
     al_set_config_value(config, nullptr, key.c_str(), value.c_str());
-    const bool saved = makeFolders(path) && al_save_config_file(path.c_str(), config);
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    std::string changed;
+    const bool worded = textOf(config, text.size() + lines + key.size() + value.size() + kWritingSlack, changed);
     al_destroy_config(config);
-    if (!saved) problem = path + " cannot be written";
-    return saved;
+    if (!worded) {
+        problem = shown(path) + ": the new settings could not be put in words; it is left as it is";
+        return false;
+    }
+    if (!makeFolders(path)) {
+        problem = shown(path) + ": its folder cannot be made (" + std::strerror(errno) + ")";
+        return false;
+    }
+    if (!FileWriter::write(path, changed, why)) {
+        problem = why + "; the setting is not saved";
+        return false;
+    }
+    return true;
 }

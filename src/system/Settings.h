@@ -5,8 +5,9 @@
 
 #include "input/PadProfile.h"
 
-// The player's settings, from one file read with Allegro's config API at start-up.
-// Every key is optional: a missing file or key means the game as it always was.
+// The player's settings, from one file read through FileReader at start-up and
+// taken apart by Allegro's config API. Every key is optional: a missing file or key
+// means the game as it always was.
 class Settings {
 public:
     static constexpr int kFullVolume = 100;
@@ -21,8 +22,9 @@ public:
     // adds one line to `problems`; a missing file is no problem.
     static Settings read(const std::string& path, std::vector<std::string>& problems);
     // Sets `key` to `value` in the file at `path` (made, with its folder, if needed),
-    // keeping everything else in it. False, with the reason in `problem`, when the key
-    // or value is not one the game takes or the file cannot be written.
+    // keeping everything else in it, and writes it through FileWriter. False, with the
+    // reason in `problem`, when the key or value is not one the game takes or the file
+    // cannot be read (it is then left as it is) or written.
     static bool change(const std::string& path, const std::string& key, const std::string& value,
                        std::string& problem);
 

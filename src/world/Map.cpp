@@ -1,13 +1,11 @@
 #include "world/Map.h"
 
 #include <cstring>
-#include <ctime>
 
-#include "display/Window.h"
+#include "world/Camera.h"
 #include "engine/Assets.h"
 #include "heroes/Entity.h"
 #include "world/MazeGenerator.h"
-#include "world/Random.h"
 
 ALLEGRO_BITMAP* Map::tileset = nullptr;
 
@@ -21,35 +19,27 @@ constexpr int kTintSpread = 128;
 // 1 / kCellSize, so a world coordinate times this is a cell index.
 constexpr double kPerCell = 0.015625;
 
-int tintChannel() { return kTintBase + Random::draw() % kTintSpread; }
+int tintChannel(Random& random) { return kTintBase + random.draw() % kTintSpread; }
 }  // namespace
 
-Map::Map() : Map(static_cast<unsigned>(std::time(nullptr))) {}
-
-Map::Map(unsigned seed) {
-    MazeGenerator generator(seed);
+Map::Map(unsigned seed) : random(seed) {
+    MazeGenerator generator(random);
     generator.generateMaze();
     static_assert(sizeof grid == sizeof generator.grid, "the map takes the generator's grid as it is");
     std::memcpy(grid, generator.grid, sizeof grid);
 
-    Window* window = Window::getInstance();
-    window->position = Vector2D(window->getWidth() / 2, window->getHeight() / 2);
-
     // Separate statements: the channels are drawn red, green, blue, in that order.
-    const int red = tintChannel();
-    const int green = tintChannel();
-    const int blue = tintChannel();
+    const int red = tintChannel(random);
+    const int green = tintChannel(random);
+    const int blue = tintChannel(random);
     tint = al_map_rgb(red, green, blue);
 }
 
-Map::~Map() {}
-
-void Map::render() {
+void Map::render(const Camera& camera) const {
     if (!Assets::load(tileset, kTilesetPath)) return;
 
     // The view plus one cell on every side; cells off the grid are skipped below.
-    const Window* window = Window::getInstance();
-    const BoundingBox view = window->getBounds();
+    const BoundingBox view = camera.getBounds();
     const int firstCol = static_cast<int>(view.getMinX() * kPerCell) - 1;
     const int lastCol = static_cast<int>(view.getMaxX() * kPerCell) + 1;
     const int firstRow = static_cast<int>(view.getMinY() * kPerCell) - 1;
@@ -64,7 +54,7 @@ void Map::render() {
         if (row < 0 || row >= kCells) continue;
         for (int col = firstCol; col <= lastCol; ++col) {
             if (col < 0 || col >= kCells) continue;
-            const Vector2D screen = window->getWindowPos(Vector2D(kCellSize * col, kCellSize * row));
+            const Vector2D screen = camera.toScreen(Vector2D(kCellSize * col, kCellSize * row));
             al_draw_tinted_scaled_bitmap(tileset, tint, 0, kCellSize * grid[row][col], kCellSize, kCellSize,
                                          screen.x, screen.y, kCellSize, kCellSize, 0);
         }
@@ -76,8 +66,8 @@ void Map::render() {
 void Map::positionInside(Entity* e) {
     // Retries until it lands on floor; the starting room is always open, so it ends.
     for (;;) {
-        const int col = Random::pick(kCells);
-        const int row = Random::pick(kCells);
+        const int col = random.pick(kCells);
+        const int row = random.pick(kCells);
         if (grid[row][col] == kFloor) {
             e->position = Vector2D(kCellSize * col + kCellSize / 2, kCellSize * row + kCellSize / 2);
             return;

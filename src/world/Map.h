@@ -2,6 +2,10 @@
 
 #include <allegro5/allegro.h>
 
+#include "world/Random.h"
+
+class Camera;
+
 class Entity;
 
 // The maze of one game: 64 x 64 cells of 64 pixels, drawn from the tileset in a tint.
@@ -15,17 +19,19 @@ public:
     // First index row; 0 is wall, anything else is passable.
     int grid[kCells][kCells];
     ALLEGRO_COLOR tint;
+    // The game's chance: the maze is drawn from it, and everything in the maze draws
+    // from it after, in the order the game asks.
+    Random random;
 
     static ALLEGRO_BITMAP* tileset;
 
-    // Generates a new maze (reseeding the random sequence), recentres the view, picks the tint.
-    Map();
-    // The same from a given seed: the same seed makes the same game.
+    // The maze of seed 1.
+    Map() : Map(1) {}
+    // Generates the maze from the seed, then picks the tint: the same seed makes the same game.
     explicit Map(unsigned seed);
-    ~Map();
 
     // Draws the cells around the view, one extra on every side.
-    void render();
+    void render(const Camera& camera) const;
     // Puts the entity on the centre of a random open cell.
     void positionInside(Entity* e);
 };

@@ -1,8 +1,5 @@
 #include "world/MazeGenerator.h"
 
-#include <cstdlib>
-#include <ctime>
-
 #include "world/Random.h"
 
 namespace {
@@ -27,9 +24,7 @@ constexpr int kFirstInner = 1;
 constexpr int kLastInner = MazeGenerator::kSize - 1;
 }  // namespace
 
-MazeGenerator::MazeGenerator() : MazeGenerator(static_cast<unsigned>(std::time(nullptr))) {}
-
-MazeGenerator::MazeGenerator(unsigned seed) : grid{} { std::srand(seed); }
+MazeGenerator::MazeGenerator(Random& random) : grid{}, random(random) {}
 
 void MazeGenerator::generateMaze() {
     Fill(0, 0, kSize, kSize, kWall);
@@ -37,17 +32,17 @@ void MazeGenerator::generateMaze() {
 
     int attempts = 0;
     while (attempts < kAttempts) {
-        const int row = Random::draw() % kSize;
-        const int col = Random::draw() % kSize;
+        const int row = random.draw() % kSize;
+        const int col = random.draw() % kSize;
         int dRow = 0;
         int dCol = 0;
         // A candidate that is no door costs nothing: draw again.
         if (!IsWall(row, col, dRow, dCol)) continue;
 
-        int h = Random::draw() % kSideChoices + kMinSide;
-        int w = Random::draw() % kSideChoices + kMinSide;
-        if (Random::draw() % kCorridorOdds < kCorridorBelow) {
-            if (Random::draw() % 2 == 0) {
+        int h = random.draw() % kSideChoices + kMinSide;
+        int w = random.draw() % kSideChoices + kMinSide;
+        if (random.draw() % kCorridorOdds < kCorridorBelow) {
+            if (random.draw() % 2 == 0) {
                 h = 1;
                 w = 2 * w;
             } else {

@@ -2,6 +2,8 @@
 
 // Grows a random dungeon of rooms and corridors, each joined by one door, out of
 // a fixed starting room. A temporary: the map makes one, runs it and copies the grid.
+class Random;
+
 class MazeGenerator {
 public:
     static constexpr int kSize = 64;
@@ -9,10 +11,8 @@ public:
     // 0 wall, 1 open floor; first index row.
     int grid[kSize][kSize];
 
-    // Reseeds the game's one random sequence from the clock.
-    MazeGenerator();
-    // Reseeds it with a given seed, so that a recorded game can be made again.
-    explicit MazeGenerator(unsigned seed);
+    // Draws from the game's generator, which goes on from where the maze left it.
+    explicit MazeGenerator(Random& random);
     void generateMaze();
 
     // Sets rows [r1, r2) x columns [c1, c2) to value.
@@ -21,4 +21,7 @@ public:
     bool IsWall(int row, int col, int& dRow, int& dCol);
     // True when rows [r1, r2) x columns [c1, c2) are all wall and inside rows and columns 1..63.
     bool CanAdd(int r1, int c1, int r2, int c2);
+
+private:
+    Random& random;
 };

@@ -10,6 +10,7 @@
 #include "engine/Sound.h"
 #include "heroes/Player.h"
 #include "input/KeyLayout.h"
+#include "match/Match.h"
 #include "play/GameScreen.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayback.h"
@@ -28,7 +29,7 @@ TEST_P(DemoFile, PlaysToItsRecordedEnd) {
     std::string why;
     ASSERT_TRUE(Replay::load(path, replay, why)) << why;
     int classes[2];
-    Game::GameScreen::heroClassesFor(replay.seed, classes);
+    Match::heroClassesFor(replay.seed, classes);
     EXPECT_EQ(classes[0], replay.classes[0]);
     EXPECT_EQ(classes[1], replay.classes[1]);
     EXPECT_GE(replay.end.step, kLongEnough);

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <memory>
 
-#include "display/Window.h"
 #include "support/Canvas.h"
+#include "world/Camera.h"
 #include "world/Map.h"
 
 namespace {
@@ -37,20 +37,18 @@ double meanLightness(const Canvas& canvas, int x0, int y0) {
 class MazeTiles : public testing::Test {
 protected:
     void SetUp() override {
-        saved = Window::getInstance()->position;
         map = std::make_unique<Map>();
         // Walls in the left half of the view, floor in the right.
         for (int r = 0; r < Map::kCells; ++r)
             for (int c = 0; c < Map::kCells; ++c) map->grid[r][c] = c < 10 ? Map::kWall : Map::kFloor;
-        Window::getInstance()->position = Vector2D(640, 360);
     }
     void TearDown() override {
         if (Map::tileset) al_destroy_bitmap(Map::tileset);
         Map::tileset = nullptr;
-        Window::getInstance()->position = saved;
     }
     std::unique_ptr<Map> map;
-    Vector2D saved;
+    // The maze's corner at the screen's.
+    const Camera camera{Vector2D(640, 360)};
 };
 
 TEST_F(MazeTiles, FloorIsClearlyDarkerThanTheWallAtEveryTint) {
@@ -61,7 +59,7 @@ TEST_F(MazeTiles, FloorIsClearlyDarkerThanTheWallAtEveryTint) {
             for (int b : kTintSteps) {
                 map->tint = al_map_rgb(r, g, b);
                 Canvas canvas(15 * kCell, 3 * kCell);  // enough for the two cells measured
-                map->render();
+                map->render(camera);
                 ASSERT_NE(Map::tileset, nullptr);
                 const double wall = meanLightness(canvas, 2 * kCell, 2 * kCell);
                 const double floor = meanLightness(canvas, 14 * kCell, 2 * kCell);
@@ -77,7 +75,7 @@ TEST_F(MazeTiles, FloorIsClearlyDarkerThanTheWallAtEveryTint) {
 TEST_F(MazeTiles, WallEndsInADarkerLip) {
     map->tint = al_map_rgb(160, 160, 160);
     Canvas canvas;
-    map->render();
+    map->render(camera);
     ASSERT_NE(Map::tileset, nullptr);
     auto rowLightness = [&](int y) {
         double sum = 0;

@@ -14,8 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "Clicks.h"
 #include "Sonogram.h"
-#include "play/GameScreen.h"
+#include "match/Match.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ const SoundFile kSounds[] = {
     {"goblin", 0.1, 0.8},   {"ghost", 0.1, 1.0},     {"loot", 0.1, 0.8},      {"gold", 0.1, 0.8},
     {"classchange", 0.1, 1.0}, {"heal", 0.1, 1.0},   {"poison", 0.1, 1.0},    {"haste", 0.1, 0.8},
     {"slow", 0.1, 1.0},     {"swap", 0.1, 1.0},      {"clock", 0.03, 0.5},    {"death", 0.5, 2.0},
-    {"title_stop", 0.2, 1.2},
+    {"title_stop", 0.2, 1.2}, {"timeup", 0.5, 2.0},  {"gameover", 0.5, 2.5},
 };
 
 class SoundFileTest : public testing::TestWithParam<SoundFile> {};
@@ -91,6 +92,20 @@ TEST_P(SoundFileTest, LoadsAsShortAudibleUnclippedSixteenBitSound) {
     EXPECT_LE(std::abs(int(data[al_get_sample_length(sample.get()) - 1])), kClickFree) << path << " ends with a click";
 }
 
+// A note cut off or started away from silence clicks: no step from one sample to the next
+// may stand out from the steps around it.
+TEST_P(SoundFileTest, HasNoClicks) {
+    const std::string path = std::string("resources/sound/") + GetParam().name + ".wav";
+    const SamplePtr sample = load(path);
+    ASSERT_TRUE(sample) << path;
+    ASSERT_EQ(ALLEGRO_AUDIO_DEPTH_INT16, al_get_sample_depth(sample.get())) << path;
+    const clicks::Click worst =
+        clicks::worst(pcm(sample.get()), al_get_sample_length(sample.get()), al_get_sample_frequency(sample.get()));
+    EXPECT_LE(worst.ratio, clicks::kStandsOut)
+        << path << ": a step of " << worst.step << " at sample " << worst.at << ", " << worst.ratio
+        << " times the largest step around it";
+}
+
 INSTANTIATE_TEST_SUITE_P(Effects, SoundFileTest, testing::ValuesIn(kSounds),
                          [](const testing::TestParamInfo<SoundFile>& info) { return std::string(info.param.name); });
 
@@ -102,11 +117,32 @@ TEST(MusicFileTest, LoadsAsAGameLengthOrMoreOfUnclippedSixteenBitAudio) {
     ASSERT_TRUE(music);
     ASSERT_EQ(ALLEGRO_AUDIO_DEPTH_INT16, al_get_sample_depth(music.get()));
     ASSERT_EQ(ALLEGRO_CHANNEL_CONF_1, al_get_sample_channels(music.get()));
-    EXPECT_GE(seconds(music.get()), Game::GameScreen::kGameSeconds);
+    EXPECT_GE(seconds(music.get()), Match::kGameSeconds);
     const int peak = peakOf(music.get());
     EXPECT_LT(peak, kFullScale);
     EXPECT_LE(peak, kMusicCeiling) << "leaves no headroom for the effects";
     EXPECT_GT(peak, kAudiblePeak);
+}
+
+// The music plays beside the effects at their rate: nothing of its treble is lost to a lower one.
+TEST(MusicFileTest, HasTheEffectsSampleRate) {
+    const SamplePtr music = load(kMusic);
+    const SamplePtr effect = load("resources/sound/gold.wav");
+    ASSERT_TRUE(music);
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(al_get_sample_frequency(music.get()), 44100u);
+    EXPECT_EQ(al_get_sample_frequency(music.get()), al_get_sample_frequency(effect.get()));
+}
+
+// Where several notes start together the encoder smears their attacks a little; a cut-off
+// note would still stand out twice over.
+TEST(MusicFileTest, HasNoClicks) {
+    const SamplePtr music = load(kMusic);
+    ASSERT_TRUE(music);
+    ASSERT_EQ(ALLEGRO_AUDIO_DEPTH_INT16, al_get_sample_depth(music.get()));
+    const clicks::Click worst =
+        clicks::worst(pcm(music.get()), al_get_sample_length(music.get()), al_get_sample_frequency(music.get()));
+    EXPECT_LE(worst.ratio, 2.0) << "a step of " << worst.step << " at sample " << worst.at;
 }
 
 // The music loops forever: its last sample must flow into its first, with no jump
@@ -185,8 +221,9 @@ float centredMixGain() {
 }
 
 // The loudest moment of play: the music with two effects started in the same tick, the
-// loudest one twice (two heroes take gold at once), every peak falling together.
-TEST(MixTest, MusicAndTwoEffectsAtOnceStayBelowFullScale) {
+// loudest one twice (two heroes take gold at once), every peak falling together, still
+// 1 dB under full scale at the output.
+TEST(MixTest, MusicAndTwoEffectsAtOnceStayADecibelBelowFullScale) {
     const SamplePtr music = load(kMusic);
     ASSERT_TRUE(music);
     std::vector<int> peaks;
@@ -200,7 +237,8 @@ TEST(MixTest, MusicAndTwoEffectsAtOnceStayBelowFullScale) {
 
     const float gain = centredMixGain();
     ASSERT_GT(gain, 0.0f) << "the mixer's output was never heard";
-    EXPECT_LT(worst * gain, 1.0) << "samples sum to " << worst << " of full scale, the mixer passes " << gain;
+    RecordProperty("OutputPeakMilliDb", static_cast<int>(std::lround(20000.0 * std::log10(worst * gain))));
+    EXPECT_LT(worst * gain, fromDb(-1.0)) << "samples sum to " << worst << " of full scale, the mixer passes " << gain;
 }
 
 std::vector<int16_t> samplesOf(const char* name) {
@@ -220,9 +258,10 @@ struct Pair {
 void PrintTo(const Pair& pair, std::ostream* out) { *out << pair.first << " and " << pair.second; }
 
 // Sounds heard in the same moments of play, once taken for one another: the two
-// lumbering monsters, a goblin hurt beside an item taken, the two hissing monsters.
+// lumbering monsters, a goblin hurt beside an item taken, the two hissing monsters, a blow
+// that did nothing and a hero hurt.
 const Pair kMustDiffer[] = {
-    {"minotaur", "zombie"}, {"goblin", "loot"}, {"spider", "medusa"}, {"gold", "loot"},
+    {"minotaur", "zombie"}, {"goblin", "loot"}, {"spider", "medusa"}, {"gold", "loot"}, {"miss", "hurt"},
 };
 // Mean difference of the two sonograms, in dB: these pairs measured 7 to 13 when alike,
 // sounds of different things in the game 10 to 20.
@@ -258,6 +297,16 @@ TEST(RewardSoundsTest, GoldIsBrighterAndLouderThanAnItemPickUp) {
     ASSERT_FALSE(item.empty());
     EXPECT_GE(pictureOf(gold).centroidHz, 2.0 * pictureOf(item).centroidHz) << "an octave brighter";
     EXPECT_GE(loudestStretchDb(gold) - loudestStretchDb(item), 2.0);
+}
+
+// A blow that does nothing must not sound like being hurt: a high, dry tink against a low buzz.
+TEST(ImmuneSoundTest, MissRingsHighAndShortAgainstTheHurtBuzz) {
+    const std::vector<int16_t> miss = samplesOf("miss"), hurt = samplesOf("hurt");
+    ASSERT_FALSE(miss.empty());
+    ASSERT_FALSE(hurt.empty());
+    EXPECT_GE(pictureOf(miss).centroidHz, 4.0 * pictureOf(hurt).centroidHz) << "two octaves above";
+    EXPECT_GE(pictureOf(miss).centroidHz, 1500.0);
+    EXPECT_LE(miss.size(), hurt.size()) << "no longer than the hurt sound";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -44,6 +46,8 @@ std::vector<Cell> heroCells(bool swordTurned) {
 const std::vector<SheetCase>& sheets() {
     static const std::vector<SheetCase> table = {
         {"resources/graphics/tileset.png", 64, 128, column(0, 64, 2), true},
+        {"resources/graphics/rock.png", 64, 64, column(0, 64, 1), true},
+        {"resources/graphics/markers.png", 52, 26, row(26, 2), false},
         {"resources/graphics/warrior.png", 96, 96, heroCells(true), false},
         {"resources/graphics/mage.png", 96, 96, heroCells(false), false},
         {"resources/graphics/rogue.png", 96, 96, heroCells(false), false},
@@ -129,5 +133,86 @@ std::string fileName(const testing::TestParamInfo<SheetCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GamePictures, SpriteFile, testing::ValuesIn(sheets()), fileName);
+
+// One 48 x 48 character as the game draws it: which pixels are opaque, and their mean colour.
+struct Figure {
+    explicit Figure(const char* path) {
+        ALLEGRO_BITMAP* sheet = al_load_bitmap(path);
+        if (!sheet) return;
+        double sum[3] = {0, 0, 0};
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                unsigned char r, g, b, a;
+                al_unmap_rgba(al_get_pixel(sheet, x, y), &r, &g, &b, &a);
+                solid[y][x] = a == 255;
+                if (!solid[y][x]) continue;
+                sum[0] += r, sum[1] += g, sum[2] += b;
+                centreX += x, centreY += y;
+                ++area;
+            }
+        al_destroy_bitmap(sheet);
+        for (int c = 0; c < 3; ++c) mean[c] = area ? sum[c] / area : 0.0;
+        if (area) centreX /= area, centreY /= area;
+    }
+    static constexpr int kSize = 48;
+    bool solid[kSize][kSize] = {};
+    int area = 0;
+    double mean[3] = {0, 0, 0};
+    double centreX = 0.0, centreY = 0.0;
+};
+
+// Distance between the two mean colours, in RGB steps: how alike the two read at a glance.
+double colourDifference(const Figure& a, const Figure& b) {
+    return std::sqrt(std::pow(a.mean[0] - b.mean[0], 2) + std::pow(a.mean[1] - b.mean[1], 2) +
+                     std::pow(a.mean[2] - b.mean[2], 2));
+}
+
+// How much the two outlines cover each other (shared over joint area) with their centres
+// laid on one another: 1 is the same shape, wherever it stands in its cell.
+double outlineOverlap(const Figure& a, const Figure& b) {
+    constexpr int n = Figure::kSize;
+    const int dx = static_cast<int>(std::lround(a.centreX - b.centreX));
+    const int dy = static_cast<int>(std::lround(a.centreY - b.centreY));
+    int both = 0, either = 0;
+    for (int y = -n; y < 2 * n; ++y)
+        for (int x = -n; x < 2 * n; ++x) {
+            const bool inA = x >= 0 && y >= 0 && x < n && y < n && a.solid[y][x];
+            const int bx = x - dx, by = y - dy;
+            const bool inB = bx >= 0 && by >= 0 && bx < n && by < n && b.solid[by][bx];
+            both += inA && inB;
+            either += inA || inB;
+        }
+    return either ? static_cast<double>(both) / either : 0.0;
+}
+
+struct LookAlike {
+    const char* hero;
+    const char* monster;
+};
+
+void PrintTo(const LookAlike& pair, std::ostream* os) { *os << pair.hero << " and " << pair.monster; }
+
+class HeroAndMonster : public testing::TestWithParam<LookAlike> {};
+
+// A monster must never pass for a hero, in colour or in shape. By these measures the goblin
+// once stood 22 from the Rogue in colour with outlines overlapping by 0.82, the witch's
+// outline the Mage's by 0.71; the heroes, told apart at a glance, overlap by 0.66 to 0.78.
+TEST_P(HeroAndMonster, DifferInColourAndOutline) {
+    const Figure hero((std::string("resources/graphics/") + GetParam().hero + ".png").c_str());
+    const Figure monster((std::string("resources/graphics/") + GetParam().monster + ".png").c_str());
+    ASSERT_GT(hero.area, 0);
+    ASSERT_GT(monster.area, 0);
+    const double colour = colourDifference(hero, monster), overlap = outlineOverlap(hero, monster);
+    RecordProperty("ColourDifference", static_cast<int>(std::lround(colour)));
+    RecordProperty("OutlineOverlapPercent", static_cast<int>(std::lround(100 * overlap)));
+    EXPECT_GE(colour, 45.0);
+    EXPECT_LE(overlap, 0.65);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, HeroAndMonster,
+                         testing::Values(LookAlike{"rogue", "goblin"}, LookAlike{"mage", "witch"}),
+                         [](const testing::TestParamInfo<LookAlike>& info) {
+                             return std::string(info.param.hero) + "_" + info.param.monster;
+                         });
 
 }  // namespace

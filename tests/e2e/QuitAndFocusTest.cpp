@@ -201,6 +201,25 @@ TEST_F(QuitAndFocus, SigtermKeepsTheNewRowAsItStands) {
     EXPECT_EQ(sanitizerReport(game), "");
 }
 
+// A closed terminal or a dropped ssh session (SIGHUP) in the middle of a game ends
+// the program as the close button does: status 0, and the game cut short is kept as
+// the last replay, ended by leaving.
+TEST_F(QuitAndFocus, HangupInAGameKeepsItAsLeft) {
+    Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    GameProcess game(desktop, {program.path});
+    int classes[2];
+    startGame(game, classes);
+    if (HasFatalFailure()) return;
+    game.signal(SIGHUP);
+    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
+    const std::vector<std::string> lines = fileLines(game.readFile("last.replay"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().compare(0, 4, "end "), 0) << lines.back();
+    EXPECT_NE(lines.back().find(" left "), std::string::npos) << lines.back();
+    EXPECT_EQ(sanitizerReport(game), "");
+}
+
 // Allegro's built-in exit chord sends SIGTERM: the program ends the way it ends by
 // the close button, with status 0, not killed by the signal.
 TEST_F(QuitAndFocus, CtrlAltEndEndsTheProgramLikeTheCloseButton) {

@@ -85,10 +85,9 @@ protected:
     int readings = 0;
 };
 
-TEST_F(EngineLoop, StartsOnScreenZeroWithNothingToHandOver) {
+TEST_F(EngineLoop, StartsOnScreenZeroWithAnEventQueue) {
     EXPECT_EQ(engine->currentScreen, 0);
     EXPECT_FALSE(engine->quit);
-    EXPECT_EQ(engine->finalScore, 0);
     EXPECT_NE(engine->eventQueue, nullptr);
 }
 
@@ -264,10 +263,11 @@ TEST_F(EngineLoop, JumpToTheCurrentScreenRestartsIt) {
     EXPECT_EQ(log, expected);
 }
 
-// SIGTERM (also Allegro's Ctrl+Alt+End) and SIGINT end the program as the close button
-// does: the pass runs to its end, then the screen is told once, and not stopped.
+// SIGTERM (also Allegro's Ctrl+Alt+End), SIGINT and SIGHUP (a closed terminal) end the
+// program as the close button does: the pass runs to its end, then the screen is told
+// once, and not stopped.
 TEST_F(EngineLoop, QuitSignalsEndTheProgramLikeTheCloseButton) {
-    for (int quitSignal : {SIGTERM, SIGINT}) {
+    for (int quitSignal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(quitSignal);
         log.clear();
         readings = 0;

@@ -3,6 +3,8 @@
 // as after start-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -14,7 +16,7 @@
 #include "frontend/DemoScreen.h"
 #include "frontend/TitleScreen.h"
 #include "heroes/Player.h"
-#include "input/KeyLayout.h"
+#include "match/Match.h"
 #include "replay/Replay.h"
 #include "support/Canvas.h"
 
@@ -138,7 +140,7 @@ protected:
     std::string demoFile(const std::string& name, unsigned seed, int leftAt = 1000000) {
         Replay replay;
         replay.seed = seed;
-        Game::GameScreen::heroClassesFor(seed, replay.classes);
+        Match::heroClassesFor(seed, replay.classes);
         replay.end.step = leftAt;
         replay.end.how = Replay::kLeft;
         return file(name, replay.text());
@@ -149,10 +151,16 @@ protected:
         return path;
     }
     void show(std::vector<std::string> files) {
-        demo.reset(new Game::DemoScreen(KeyLayout::keyboard(), std::move(files)));
+        demo.reset(new Game::DemoScreen(std::move(files)));
         enter(Game::kDemoScreen, demo.get());
     }
-    unsigned shownSeed() const { return demo->playing ? demo->playback->replay().seed : 0; }
+    // The seed among these whose new game is the one on show, or 0.
+    unsigned shownSeed(const std::vector<unsigned>& seeds) const {
+        if (!demo->playing) return 0;
+        for (unsigned seed : seeds)
+            if (demo->match->hash() == Match(seed).hash()) return seed;
+        return 0;
+    }
 
     std::string dir;
     std::unique_ptr<Game::DemoScreen> demo;
@@ -162,17 +170,17 @@ TEST_F(Demo, DemosTakeTurnsAndThoseThatCannotBePlayedAreSkipped) {
     Replay otherRules;
     otherRules.seed = 33;
     int classes[2];
-    Game::GameScreen::heroClassesFor(33, classes);
+    Match::heroClassesFor(33, classes);
     otherRules.classes[0] = classes[1];
     otherRules.classes[1] = classes[0];
     const std::vector<std::string> files = {demoFile("a", 11), file("damaged", "deep-dungeon-loot-replay 1\nseed"),
                                             dir + "/missing", file("other", otherRules.text()), demoFile("b", 22)};
-    demo.reset(new Game::DemoScreen(KeyLayout::keyboard(), files));
+    demo.reset(new Game::DemoScreen(files));
     engine->addScreen(Game::kDemoScreen, demo.get());
     std::vector<unsigned> seeds;
     for (int visit = 0; visit < 3; ++visit) {
         engine->jumpScreen(Game::kDemoScreen);
-        seeds.push_back(shownSeed());
+        seeds.push_back(shownSeed({11, 22, 33}));
         engine->jumpScreen(Game::kTitleScreen);
     }
     EXPECT_EQ(seeds, (std::vector<unsigned>{11, 22, 11}));
@@ -185,14 +193,14 @@ TEST_F(Demo, PlaysSilentlyAndAKeyOrButtonFadesBackToTheTitle) {
         ASSERT_TRUE(demo->playing);
         EXPECT_TRUE(Sound::isMuted());
         tick(30);
-        const int step = demo->step;
+        const int step = demo->match->steps;
         EXPECT_GT(step, 0);
         if (button) sendButton();
         else keyDown(ALLEGRO_KEY_W);
-        EXPECT_FALSE(demo->players[0]->upHeld) << "keys drive no hero";
+        EXPECT_FALSE(demo->match->players[0]->upHeld) << "keys drive no hero";
         tick(kFadeSteps - 2);
         EXPECT_EQ(engine->currentScreen, Game::kDemoScreen);
-        EXPECT_EQ(demo->step, step) << "the game stands still while it fades";
+        EXPECT_EQ(demo->match->steps, step) << "the game stands still while it fades";
         tick(3);
         EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
         EXPECT_FALSE(Sound::isMuted());
@@ -212,9 +220,9 @@ TEST_F(Demo, TheEndOfTheDemoFadesBackToTheTitleAndNothingIsWritten) {
 
     // A game over by the clock ends the demo too, never on the game-over screen.
     show({demoFile("a", 11)});
-    demo->timeLeft = Game::Engine::kStep / 2;
+    demo->match->timeLeft = Match::kStep / 2;
     tick(2);
-    EXPECT_TRUE(demo->ended);
+    EXPECT_TRUE(demo->match->ended);
     EXPECT_TRUE(demo->leaving);
     tick(kFadeSteps + 1);
     EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
@@ -253,6 +261,16 @@ TEST_F(Demo, BlinkingDemoAndTheTitlesInvitationAreDrawnOverTheGame) {
             }
         return n;
     };
+    // Whatever maze passes under them, the words stand on dark panels.
+    auto brightIn = [](const Canvas& c, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Canvas::Rgba p = c.at(x, y);
+                n += std::max({p.r, p.g, p.b}) > 60;
+            }
+        return n;
+    };
     int shown = 0, hidden = 0;
     for (int i = 0; i < 4; ++i) {
         Canvas canvas;
@@ -260,6 +278,11 @@ TEST_F(Demo, BlinkingDemoAndTheTitlesInvitationAreDrawnOverTheGame) {
         const bool demoDrawn = yellowIn(canvas, 520, 90, 760, 145) > 200;
         EXPECT_EQ(demoDrawn, demo->demoVisible);
         EXPECT_EQ(whiteIn(canvas, 400, 644, 880, 700) > 200, demo->demoVisible);
+        if (demoDrawn) {
+            EXPECT_EQ(brightIn(canvas, 560, 82, 720, 89), 0) << "above DEMO";
+            EXPECT_EQ(brightIn(canvas, 440, 636, 840, 643), 0) << "above the invitation";
+            EXPECT_EQ(brightIn(canvas, 440, 696, 840, 703), 0) << "below the invitation";
+        }
         (demoDrawn ? shown : hidden)++;
         tick(30);
     }

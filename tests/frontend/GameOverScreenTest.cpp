@@ -18,6 +18,7 @@
 namespace {
 
 const char* const kConfirm = "resources/sound/heal.wav";
+const char* const kSting = "resources/sound/gameover.wav";
 const std::string kFiveRows = "ROB MIA 0 2 50\nKIT JON 1 0 40\nELI SAM 2 1 35\nZOE TED 0 1 20\nANN BEN 1 2 10\n";
 
 std::string pointsOf(const HighScoreTable& table) {
@@ -33,10 +34,12 @@ protected:
 
     void begin(const std::string* file, int finalScore, const InitialsLayout& layout = InitialsLayout::keyboard()) {
         if (file) TemporaryDirectory::write("highscores", *file);
-        engine->finalScore = finalScore;
-        engine->player1Class = Player::kWarrior;
-        engine->player2Class = Player::kMage;
         screen.reset(new Game::GameOverScreen(layout));
+        // Handed over before the screen starts, as the game screen does.
+        screen->result.points = finalScore;
+        screen->result.classes[0] = Player::kWarrior;
+        screen->result.classes[1] = Player::kMage;
+        screen->result.replayed = replayed;
         enter(Game::kGameOverScreen, screen.get());
     }
     void begin(const std::string& file, int finalScore, const InitialsLayout& layout = InitialsLayout::keyboard()) {
@@ -54,6 +57,8 @@ protected:
 
     std::unique_ptr<TemporaryDirectory> dir;
     std::unique_ptr<Game::GameOverScreen> screen;
+    // The next result handed over comes from a replayed game.
+    bool replayed = false;
     SoundLog sounds;
 };
 
@@ -94,6 +99,20 @@ TEST_F(GameOver, NewResultTakesThePlaceBelowEveryEqualOrBetterEntry) {
             EXPECT_EQ(row(c.newRow).player1Class, Player::kWarrior) << c.what;
             EXPECT_EQ(row(c.newRow).player2Class, Player::kMage) << c.what;
         }
+    }
+}
+
+// The end of a game is heard: once, as "GAME OVER" stands in full, with or without a new high score.
+TEST_F(GameOver, StingsOnceTheFadeInIsOver) {
+    for (const int finalScore : {0, 45}) {
+        TemporaryDirectory fresh;
+        sounds.clear();
+        begin(kFiveRows, finalScore);
+        tick(kFadeSteps - 2);
+        EXPECT_EQ(sounds.count(kSting), 0) << finalScore;
+        pastFadeIn();
+        tick(120);
+        EXPECT_EQ(sounds.count(kSting), 1) << finalScore;
     }
 }
 
@@ -197,7 +216,7 @@ TEST_F(GameOver, TableIsSavedEvenWithoutANewResult) {
 
 TEST_F(GameOver, ReplayedResultIsShownButNeverEnteredNorSaved) {
     const std::string file = "ROB MIA 0 2 50\n\n\nKIT   JON 1 0 40\n";
-    engine->resultReplayed = true;
+    replayed = true;
     begin(file, 45);
     EXPECT_FALSE(screen->entering);
     EXPECT_EQ(screen->newRow, Game::GameOverScreen::kNoRow);
@@ -271,7 +290,7 @@ TEST_F(GameOver, EveryVisitReadsTheFileAfresh) {
     press({ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_R});
     tick(3 * kFadeSteps);
     ASSERT_EQ(engine->currentScreen, Game::kTitleScreen);
-    engine->finalScore = 45;
+    screen->result.points = 45;
     engine->jumpScreen(Game::kGameOverScreen);
     EXPECT_EQ(pointsOf(screen->table), "50 45 45 40 35 ");
     EXPECT_EQ(screen->newRow, 2);
@@ -390,8 +409,8 @@ bool filled(const Canvas& canvas, const Box& box) {
 TEST_F(GameOverDrawing, PortraitsStandBesideTheNamesOfEveryRow) {
     if (!heroesDrawPortraits()) GTEST_SKIP() << "hero portraits are not drawn yet";
     begin("ROB MIA 0 1 50\nKIT JON 2 0 40\nODD ONE 7 -1 30\n", 5);
-    engine->player1Class = Player::kRogue;
-    engine->player2Class = Player::kMage;
+    screen->result.classes[0] = Player::kRogue;
+    screen->result.classes[1] = Player::kMage;
     pastFadeIn();
     Canvas canvas;
     render();
@@ -399,7 +418,7 @@ TEST_F(GameOverDrawing, PortraitsStandBesideTheNamesOfEveryRow) {
     const Box boxes[] = {
         {500, 212, red}, {732, 212, purple},  // Warrior and Rogue (file codes 0 1)
         {500, 276, blue}, {732, 276, red},    // Mage and Warrior (file codes 2 0)
-        {500, 628, purple}, {732, 628, blue}, // the engine's pair under the result
+        {500, 628, purple}, {732, 628, blue}, // the result's own pair under it
     };
     for (const Box& b : boxes) EXPECT_TRUE(filled(canvas, b)) << b.x << "," << b.y;
     // Unknown class codes draw no portrait.

@@ -90,8 +90,8 @@ TEST_F(PadFrontend, AnyButtonLeavesTheInstructionsAndBackReturnsToTheTitle) {
 TEST_F(PadFrontend, PadsEnterInitialsBesideTheKeyboard) {
     TemporaryDirectory dir;
     TemporaryDirectory::write("highscores", "ROB MIA 0 2 50\nKIT JON 1 0 40\n");
-    engine->finalScore = 45;
     Game::GameOverScreen screen(InitialsLayout::keyboard());
+    screen.result.points = 45;
     enter(Game::kGameOverScreen, &screen);
     tick(kFadeSteps);
     ASSERT_TRUE(screen.entering);

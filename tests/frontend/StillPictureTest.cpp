@@ -108,10 +108,10 @@ TEST_F(StillPicture, TheGameOverScreenRedrawsOnlyItsFadesAndTheInitials) {
     TemporaryDirectory dir;
     TemporaryDirectory::write("highscores", "ROB MIA 0 2 50\nKIT JON 1 0 40\nELI SAM 2 1 35\nZOE TED 0 1 20\n"
                                             "ANN BEN 1 2 10\n");
-    engine->finalScore = 30;
-    engine->player1Class = Player::kWarrior;
-    engine->player2Class = Player::kMage;
     Game::GameOverScreen over(InitialsLayout::keyboard());
+    over.result.points = 30;
+    over.result.classes[0] = Player::kWarrior;
+    over.result.classes[1] = Player::kMage;
     enter(Game::kGameOverScreen, &over);
     follow(kFadeSteps + 1);
     EXPECT_EQ(follow(60), 0);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HeroFixtures.h"
 #include "heroes/Dagger.h"
@@ -10,7 +11,6 @@
 #include "heroes/Rogue.h"
 #include "heroes/SwordSwing.h"
 #include "heroes/Warrior.h"
-#include "support/Canvas.h"
 
 using namespace heroes_test;
 
@@ -64,7 +64,6 @@ TEST(StrikeTest, EveryAttackSlowsHurtsAndPaysTheSameWay) {
     };
     for (AttackKind kind : {kSword, kFire, kKnife}) {
         for (const StrikeCase& c : cases) {
-            SoundLog log;
             Warrior owner;
             owner.classId = c.ownerClass;  // as gear may have changed it
             owner.gold = 10;
@@ -78,13 +77,12 @@ TEST(StrikeTest, EveryAttackSlowsHurtsAndPaysTheSameWay) {
             EXPECT_EQ(owner.gold, c.goldAfter) << name;
             EXPECT_EQ(monster.hurtTimer, c.hurtTimerAfter) << name;
             EXPECT_EQ(monster.hurtSounds, c.hurtSounds) << name;
-            EXPECT_EQ(log.count(kMiss), c.missSounds) << name;
+            EXPECT_EQ(soundsOf(owner), std::vector<std::string>(c.missSounds, kMiss)) << name;
         }
     }
 }
 
 TEST(StrikeTest, OnlyMonstersAreStruck) {
-    SoundLog log;
     Warrior owner;
     Mage partner;
     DummyItem coin(Item::kGold);
@@ -93,11 +91,14 @@ TEST(StrikeTest, OnlyMonstersAreStruck) {
         attack->collisionWith(&partner);
         attack->collisionWith(&coin);
         attack->collisionWith(&owner);
+        EXPECT_TRUE(attack->sounds.empty()) << kind;
     }
     EXPECT_EQ(partner.health, Mage::kHealth);
     EXPECT_EQ(owner.health, Warrior::kHealth);
     EXPECT_FALSE(coin.pickedUp);
-    EXPECT_TRUE(log.played().empty());
+    EXPECT_TRUE(owner.sounds.empty());
+    EXPECT_TRUE(partner.sounds.empty());
+    EXPECT_TRUE(coin.sounds.empty());
 }
 
 TEST(SwordTest, BladeBoxTurnsClockwiseAQuarterEverySixteenthOfASecond) {
@@ -204,7 +205,6 @@ TEST(SwordTest, TheBladePassesThroughWalls) {
 }
 
 TEST(SwordTest, MonsterImmuneToTheSwordIsSlowedAndTheMissSounds) {
-    SoundLog log;
     auto map = openMap();
     Warrior owner;
     owner.position = Vector2D(1000, 1000);
@@ -214,7 +214,7 @@ TEST(SwordTest, MonsterImmuneToTheSwordIsSlowedAndTheMissSounds) {
     swing.update(kTick, map.get(), EntityList{&owner, &monster});
     EXPECT_EQ(monster.health, 100);
     EXPECT_EQ(monster.slowTimer, 1.0);
-    EXPECT_EQ(log.count(kMiss), 2);  // once for every tick of contact
+    EXPECT_EQ(soundsOf(owner), std::vector<std::string>(2, kMiss));  // once for every tick of contact
 }
 
 TEST(ProjectileTest, StartsAheadOfTheHeroAlongItsFacing) {
@@ -329,7 +329,6 @@ TEST(ProjectileTest, SpentOnTheFirstMonsterOfTheListOnly) {
 }
 
 TEST(ProjectileTest, ImmuneMonsterStillSpendsTheFireball) {
-    SoundLog log;
     auto map = openMap();
     Mage owner;
     owner.position = Vector2D(1000, 1000);
@@ -339,7 +338,7 @@ TEST(ProjectileTest, ImmuneMonsterStillSpendsTheFireball) {
     EXPECT_TRUE(fireball.isDead());
     EXPECT_EQ(monster.health, 100);
     EXPECT_EQ(monster.slowTimer, 1.0);
-    EXPECT_EQ(log.count(kMiss), 1);
+    EXPECT_EQ(soundsOf(owner), std::vector<std::string>{kMiss});
 }
 
 TEST(ProjectileTest, FliesOverItemsAndHeroes) {

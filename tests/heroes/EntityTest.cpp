@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "HeroFixtures.h"
 #include "heroes/Fireball.h"
 #include "heroes/Mage.h"
 #include "heroes/Warrior.h"
+#include "world/Random.h"
 
 using namespace heroes_test;
 
@@ -152,12 +152,12 @@ TEST(EntityListTest, FindsTheFirstOverlappingEntityInListOrder) {
 TEST(EntityListTest, HeroTouchingReportsWhatTheWholeListWouldForAHero) {
     // Random crowds around two heroes that lead the list, as in a game: the short test
     // over the heroes must give the hero the whole-list test gives, and null otherwise.
-    std::srand(4242);
+    Random random(4242);
     Warrior first;
     Mage second;
     std::vector<DummyMonster> crowd;
     for (int i = 0; i < 12; ++i) crowd.emplace_back(Vector2D(0, 0));
-    auto near = [] { return 400.0 + std::rand() % 160; };
+    auto near = [&random] { return 400.0 + random.next() % 160; };
     for (int round = 0; round < 500; ++round) {
         first.position = Vector2D(near(), near());
         second.position = Vector2D(near(), near());

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "HeroFixtures.h"
-#include "display/Window.h"
 #include "heroes/Dagger.h"
 #include "heroes/Fireball.h"
 #include "heroes/Mage.h"
@@ -17,6 +16,7 @@
 #include "heroes/SwordSwing.h"
 #include "heroes/Warrior.h"
 #include "support/Canvas.h"
+#include "world/Camera.h"
 
 using namespace heroes_test;
 
@@ -63,12 +63,7 @@ private:
 // World and screen coincide: the view's corner is at the world's origin.
 class HeroDrawing : public testing::Test {
 protected:
-    void SetUp() override {
-        saved = Window::getInstance()->position;
-        Window::getInstance()->position = Vector2D(640, 360);
-    }
-    void TearDown() override { Window::getInstance()->position = saved; }
-    Vector2D saved;
+    const Camera camera{Vector2D(640, 360)};
 };
 
 std::unique_ptr<Player> makeHero(int classId) {
@@ -110,7 +105,7 @@ TEST_F(HeroDrawing, HeroFacingRightIsMirroredButItsPortraitIsNot) {
             hero->position = Vector2D(640, 360);
             for (InputEvent e : c.turn) hero->inputEvent(e, nullptr, EntityList(), nullptr);
             Canvas canvas;
-            hero->render(0);
+            hero->render(camera);
             hero->renderScreen(100, 100);
             const std::string name = hero->getName() + " turned " + std::to_string(c.turn.size());
             EXPECT_EQ(canvas.at(620, 360), c.left) << name;
@@ -144,7 +139,7 @@ TEST_F(HeroDrawing, HurtOverlayFadesWithTheHurtTimer) {
         for (int i = 0; i < c.ticks; ++i) hero.update(kTick, map.get(), EntityList{&hero});
         hero.position = Vector2D(640, 360);
         Canvas canvas;
-        hero.render(0);
+        hero.render(camera);
         EXPECT_TRUE(near(canvas.at(640, 360), c.expected)) << c.ticks << " ticks: " << show(canvas.at(640, 360));
         // The portrait never shows the hurt.
         hero.renderScreen(100, 100);
@@ -171,7 +166,7 @@ TEST_F(HeroDrawing, ClassIconSitsFortyEightPixelsAboveTheCentre) {
         hero->classId = c.shownClass;
         hero->position = Vector2D(640.4, 360.4);
         Canvas canvas;
-        hero->render(0);
+        hero->render(camera);
         // Icon from (632.4, 312.4) to (648.4, 328.4).
         EXPECT_EQ(canvas.at(633, 313), c.expected) << hero->getName();
         EXPECT_EQ(canvas.at(647, 327), c.expected) << hero->getName();
@@ -202,7 +197,7 @@ TEST_F(HeroDrawing, SwordIsDrawnBesideTheHeroAndTurnsAroundIt) {
         SwordSwing swing(&owner, c.facing, 60);
         swing.elapsed = c.elapsed;
         Canvas canvas;
-        swing.render(0);
+        swing.render(camera);
         const std::string name = std::to_string(c.facing) + " at " + std::to_string(c.elapsed);
         EXPECT_EQ(canvas.at(c.tipX, c.tipY), kTip) << name;
         EXPECT_EQ(canvas.at(c.hiltX, c.hiltY), kHilt) << name;
@@ -230,7 +225,7 @@ TEST_F(HeroDrawing, ProjectilePointsTheWayItFlies) {
             else thrown = std::make_unique<Fireball>(&owner, c.facing, 20);
             thrown->position = Vector2D(640, 360);
             Canvas canvas;
-            thrown->render(0);
+            thrown->render(camera);
             const std::string name = std::string(dagger ? "dagger " : "fireball ") + std::to_string(c.facing);
             EXPECT_EQ(canvas.at(c.tipX, c.tipY), kTip) << name;
             EXPECT_EQ(canvas.at(c.tailX, c.tailY), kHilt) << name;
@@ -273,7 +268,7 @@ TEST_F(HeroDrawing, MissingPicturesDrawNothing) {
     Fireball fireball(&mage, RIGHT, 40);
     Dagger dagger(&rogue, LEFT, 20);
     Canvas canvas;
-    for (Entity* e : std::vector<Entity*>{&warrior, &mage, &rogue, &swing, &fireball, &dagger}) e->render(0);
+    for (Entity* e : std::vector<Entity*>{&warrior, &mage, &rogue, &swing, &fireball, &dagger}) e->render(camera);
     for (Player* p : {static_cast<Player*>(&warrior), static_cast<Player*>(&mage), static_cast<Player*>(&rogue)})
         p->renderScreen(10, 10);
     EXPECT_EQ(Warrior::warrior, nullptr);

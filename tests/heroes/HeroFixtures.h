@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "heroes/Entity.h"
 #include "items/Item.h"
@@ -20,7 +22,8 @@ public:
         weakness = weak;
         bounty = reward;
     }
-    void render(double) override {}
+    Entity* clone() const override { return new DummyMonster(*this); }
+    void render(const Camera&) override {}
     void playSound() override { ++hurtSounds; }
     int hurtSounds = 0;
 };
@@ -32,7 +35,8 @@ public:
     ~DummyItem() override {
         if (destroyed) ++*destroyed;
     }
-    void render(double) override {}
+    Item* clone() const override { return new DummyItem(*this); }
+    void render(const Camera&) override {}
     void action(Map*, const EntityList&, Player** players, Player* user) override {
         ++actions;
         actedOn = user;
@@ -68,6 +72,13 @@ inline std::unique_ptr<Map> solidMap() {
 // The centre of a cell.
 inline Vector2D cellCentre(int row, int col) {
     return Vector2D(col * Map::kCellSize + Map::kCellSize / 2, row * Map::kCellSize + Map::kCellSize / 2);
+}
+
+// The files of the sounds an entity has made so far, in order.
+inline std::vector<std::string> soundsOf(const Entity& e) {
+    std::vector<std::string> paths;
+    for (const SoundCue& cue : e.sounds) paths.push_back(cue.path);
+    return paths;
 }
 
 inline bool touchesWall(const BoundingBox& box) { return box.getMaxX() - box.getMinX() > 0; }

@@ -12,7 +12,6 @@
 #include "heroes/Rogue.h"
 #include "heroes/SwordSwing.h"
 #include "heroes/Warrior.h"
-#include "support/Canvas.h"
 
 using namespace heroes_test;
 
@@ -243,12 +242,11 @@ TEST(HeroAttackTest, EachClassMakesItsAttackWithItsFacingDamageAndSound) {
         {Player::kRogue, 0.15, "resources/sound/dagger.wav"},
     };
     for (const Case& c : cases) {
-        SoundLog log;
         auto hero = makeHero(c.classId);
         hero->attackDamage = 77;
         press(*hero, {LEFT_PRESSED, ATTACK_PRESSED});
         EXPECT_EQ(hero->attackCooldown, c.cooldown);
-        EXPECT_EQ(log.played(), std::vector<std::string>{c.sound});
+        EXPECT_EQ(soundsOf(*hero), std::vector<std::string>{c.sound});
         Entity* attack = hero->pendingAttack;
         ASSERT_NE(attack, nullptr);
         EXPECT_EQ(attack->type, Entity::kAttack);

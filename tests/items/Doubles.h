@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "heroes/Entity.h"
 #include "heroes/Player.h"
@@ -19,8 +21,9 @@ public:
         attackDamage = 10;
         position = at;
     }
+    Entity* clone() const override { return copySlots(new TestHero(*this)); }
     void collisionWith(Entity*) override {}
-    void render(double) override {}
+    void render(const Camera&) override {}
     std::string getName() override { return "Test"; }
     void prepareAttack() override {}
     void renderScreen(int, int) override {}
@@ -29,7 +32,8 @@ public:
 class TestMonster : public Monster {
 public:
     explicit TestMonster(Vector2D at) { position = at; }
-    void render(double) override {}
+    Entity* clone() const override { return new TestMonster(*this); }
+    void render(const Camera&) override {}
     void playSound() override {}
 };
 
@@ -40,6 +44,15 @@ public:
         position = at;
     }
     void collisionWith(Entity*) override {}
+    Entity* clone() const override { return new TestAttack(*this); }
     void update(double, Map*, const EntityList&) override {}
-    void render(double) override {}
+    void render(const Camera&) override {}
 };
+
+// The files of the sounds the entities have made so far, each one's in order.
+inline std::vector<std::string> soundsOf(std::initializer_list<const Entity*> entities) {
+    std::vector<std::string> paths;
+    for (const Entity* e : entities)
+        for (const SoundCue& cue : e->sounds) paths.push_back(cue.path);
+    return paths;
+}

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "display/Window.h"
 #include "items/Item.h"
 #include "support/Canvas.h"
+#include "world/Camera.h"
 
 namespace {
 
@@ -18,8 +18,6 @@ Canvas::Rgba cellColour(int cell) { return Canvas::Rgba{20 + 20 * cell, 230 - 20
 class ItemDraw : public testing::Test {
 protected:
     void SetUp() override {
-        window = Window::getInstance();
-        saved = window->position;
         Item::items = Canvas::solid(kCell * kCells, kCell, al_map_rgb(0, 0, 0));
         ALLEGRO_BITMAP* previous = al_get_target_bitmap();
         al_set_target_bitmap(Item::items);
@@ -32,10 +30,8 @@ protected:
     void TearDown() override {
         al_destroy_bitmap(Item::items);
         Item::items = nullptr;
-        window->position = saved;
     }
-    Window* window = nullptr;
-    Vector2D saved;
+    Camera camera;
 };
 
 TEST_F(ItemDraw, LyingItemsLookAlikeButGold) {
@@ -44,8 +40,8 @@ TEST_F(ItemDraw, LyingItemsLookAlikeButGold) {
         Canvas canvas;
         std::unique_ptr<Item> item(Item::create(kind));
         item->position = Vector2D(2000, 1500);
-        window->position = item->position;  // the item shows at the centre of the screen, (640, 360)
-        item->render(0.0);
+        camera.position = item->position;  // the item shows at the centre of the screen, (640, 360)
+        item->render(camera);
 
         const Canvas::Rgba expected = cellColour(kind == Item::kGold ? 1 : 0);
         EXPECT_EQ(canvas.at(640, 360), expected);

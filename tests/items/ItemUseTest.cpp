@@ -17,7 +17,7 @@
 #include "items/Sword.h"
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
-#include "support/Canvas.h"
+#include "world/Random.h"
 
 namespace {
 
@@ -67,7 +67,6 @@ TEST(ItemUse, EffectLandsOnThePartnerAndTheUserEarnsGold) {
     for (const Case& c : cases) {
         for (int userIndex = 0; userIndex < 2; ++userIndex) {
             SCOPED_TRACE(std::string(c.name) + (userIndex == 0 ? ", first hero uses" : ", second hero uses"));
-            SoundLog sounds;
             Pair pair;
             Player* user = pair.players[userIndex];
             Player* partner = pair.players[1 - userIndex];
@@ -95,7 +94,10 @@ TEST(ItemUse, EffectLandsOnThePartnerAndTheUserEarnsGold) {
             EXPECT_EQ(user->hurtTimer, 0.0);
             EXPECT_EQ(item->target, partner);
             EXPECT_EQ(pair.players[userIndex], user);
-            EXPECT_EQ(sounds.count(kHurt), c.kind == Item::kPotionPoison ? 1 : 0);
+            // Poison hurts the partner audibly; nothing else makes a sound of its own.
+            const std::vector<std::string> hurt(c.kind == Item::kPotionPoison ? 1 : 0, kHurt);
+            EXPECT_EQ(soundsOf({partner}), hurt);
+            EXPECT_TRUE(soundsOf({user, item.get()}).empty());
         }
     }
 }
@@ -172,10 +174,9 @@ TEST(ItemUse, EachKindPlaysItsOwnSound) {
         {Item::kPotionSlow, "resources/sound/slow.wav"},     {Item::kPotionChange, "resources/sound/swap.wav"},
     };
     for (const Case& c : cases) {
-        SoundLog sounds;
         std::unique_ptr<Item> item(Item::create(c.kind));
         item->playUseSound();
-        EXPECT_EQ(sounds.played(), std::vector<std::string>{c.path}) << c.kind;
+        EXPECT_EQ(soundsOf({item.get()}), std::vector<std::string>{c.path}) << c.kind;
     }
 }
 
@@ -200,7 +201,8 @@ TEST(ItemUse, UseParticlesFollowThePartner) {
         Pair pair;
         std::unique_ptr<Item> item;
         use(c.kind, pair, &pair.mage, item);
-        std::unique_ptr<ParticleSystem> effect(item->getUseParticles());
+        Random random;
+        std::unique_ptr<ParticleSystem> effect(item->getUseParticles(random));
         ASSERT_NE(effect, nullptr);
         EXPECT_EQ(effect->followed, &pair.warrior);
         EXPECT_EQ(effect->origin.x, 300);
@@ -223,21 +225,25 @@ TEST(ItemUse, UseParticlesFollowThePartner) {
 }
 
 TEST(ItemUse, KindsWithoutAUseEffectGiveNoParticles) {
+    Random random;
+    const Random untouched = random;
     Pair pair;
     std::unique_ptr<Item> item;
     use(Item::kPotionChange, pair, &pair.warrior, item);
-    EXPECT_EQ(item->getUseParticles(), nullptr);
+    EXPECT_EQ(item->getUseParticles(random), nullptr);
     Gold gold;
-    EXPECT_EQ(gold.getUseParticles(), nullptr);
+    EXPECT_EQ(gold.getUseParticles(random), nullptr);
     // An instance no hero has used has nobody to follow.
     PotionLife unused;
-    EXPECT_EQ(unused.getUseParticles(), nullptr);
+    EXPECT_EQ(unused.getUseParticles(random), nullptr);
+    EXPECT_TRUE(random == untouched);
 }
 
 TEST(ItemUse, TakenGoldLeavesAFountainOfSpecks) {
     Gold gold;
     gold.position = Vector2D(1234.5, 640);
-    std::unique_ptr<ParticleSystem> effect(gold.getDeathParticles());
+    Random random;
+    std::unique_ptr<ParticleSystem> effect(gold.getDeathParticles(random));
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->followed, nullptr);
     EXPECT_EQ(effect->origin.x, 1234.5);
@@ -257,7 +263,7 @@ TEST(ItemUse, TakenGoldLeavesAFountainOfSpecks) {
 
     for (int kind = Item::kAmulet; kind <= Item::kPotionChange; ++kind) {
         std::unique_ptr<Item> item(Item::create(kind));
-        EXPECT_EQ(item->getDeathParticles(), nullptr) << kind;
+        EXPECT_EQ(item->getDeathParticles(random), nullptr) << kind;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Doubles.h"
@@ -8,7 +9,6 @@
 #include "items/Item.h"
 #include "items/PotionHaste.h"
 #include "items/PotionLife.h"
-#include "support/Canvas.h"
 
 namespace {
 
@@ -34,7 +34,6 @@ TEST(PickUp, TakesTheFirstFreeUsableSlot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SoundLog sounds;
         TestHero hero(c.heroClass);
         for (size_t i = 0; i < c.before.size(); ++i) hero.slotKind[i] = c.before[i];
         Item* item = new PotionHaste();
@@ -56,9 +55,9 @@ TEST(PickUp, TakesTheFirstFreeUsableSlot) {
         EXPECT_EQ(item->pickedUp, taken);
         EXPECT_EQ(item->isDead(), taken);
         if (taken) {
-            EXPECT_EQ(sounds.played(), std::vector<std::string>{kLoot});
+            EXPECT_EQ(soundsOf({&hero, item}), std::vector<std::string>{kLoot});
         } else {
-            EXPECT_TRUE(sounds.played().empty());
+            EXPECT_TRUE(soundsOf({&hero, item}).empty());
             delete item;  // never reached a slot
         }
     }
@@ -82,7 +81,6 @@ TEST(PickUp, RefusedItemIsOfferedAgainOnceASlotFrees) {
 }
 
 TEST(PickUp, ItemIsTakenOnlyOnce) {
-    SoundLog sounds;
     TestHero rogue(Player::kRogue);
     TestHero mage(Player::kMage, rogue.position);
     Item* item = new PotionLife();
@@ -97,7 +95,7 @@ TEST(PickUp, ItemIsTakenOnlyOnce) {
     EXPECT_EQ(rogue.slotKind[1], Player::kEmptySlot);
     EXPECT_EQ(mage.slotKind[0], Player::kEmptySlot);
     EXPECT_EQ(mage.slotItem[0], nullptr);
-    EXPECT_EQ(sounds.count(kLoot), 1);
+    EXPECT_EQ(soundsOf({&rogue, &mage, item}), std::vector<std::string>{kLoot});
 }
 
 TEST(PickUp, GoldCountsWhateverTheInventoryHolds) {
@@ -112,7 +110,6 @@ TEST(PickUp, GoldCountsWhateverTheInventoryHolds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SoundLog sounds;
         TestHero hero(c.heroClass);
         hero.gold = 7;
         for (size_t i = 0; i < c.before.size(); ++i) hero.slotKind[i] = c.before[i];
@@ -126,7 +123,7 @@ TEST(PickUp, GoldCountsWhateverTheInventoryHolds) {
         EXPECT_EQ(hero.gold, 8);
         EXPECT_TRUE(gold.pickedUp);
         EXPECT_TRUE(gold.isDead());
-        EXPECT_EQ(sounds.played(), std::vector<std::string>{kGoldSound});
+        EXPECT_EQ(soundsOf({&hero, &gold}), std::vector<std::string>{kGoldSound});
         for (size_t i = 0; i < c.before.size(); ++i) {
             EXPECT_EQ(hero.slotKind[i], c.before[i]);
             EXPECT_EQ(hero.slotItem[i], nullptr);
@@ -154,7 +151,6 @@ TEST(PickUp, OnlyHeroesTakeItems) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SoundLog sounds;
         // A hero elsewhere in the list, not touching.
         TestHero hero(Player::kRogue, Vector2D(100, 100));
         PotionHaste haste;
@@ -170,7 +166,7 @@ TEST(PickUp, OnlyHeroesTakeItems) {
         }
         EXPECT_EQ(hero.slotKind[0], Player::kEmptySlot);
         EXPECT_EQ(hero.gold, 0);
-        EXPECT_TRUE(sounds.played().empty());
+        EXPECT_TRUE(soundsOf({&hero, &haste, &gold, &monster, &attack, &potion, &coin}).empty());
         EXPECT_FALSE(potion.pickedUp);
         EXPECT_FALSE(coin.pickedUp);
     }

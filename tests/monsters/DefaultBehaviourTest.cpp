@@ -16,7 +16,8 @@ namespace {
 class Probe : public Monster {
 public:
     using Monster::moveBy;
-    void render(double) override {}
+    Entity* clone() const override { return new Probe(*this); }
+    void render(const Camera&) override {}
     void playSound() override {}
 };
 
@@ -52,15 +53,15 @@ TEST(MonsterDecision, IdleTakesOneDrawAndWanderTwo) {
     auto map = openMap();
     int idles = 0, wanders = 0;
     for (unsigned seed = 1; seed <= 60; ++seed) {
-        std::srand(seed);
-        const int state = Random::pick(2);
-        const int direction = Random::pick(8);
+        Random expected(seed);
+        const int state = expected.pick(2);
+        const int direction = expected.pick(8);
 
         Goblin g;
         g.position = cellCentre(32, 32);
         const int flipBefore = static_cast<int>(seed % 2);
         g.flip = flipBefore;
-        const int draws = drawsMadeBy(seed, [&] { g.artificialIntelligence(kTick, map.get(), {&g}); });
+        const int draws = drawsMadeBy(map.get(), seed, [&] { g.artificialIntelligence(kTick, map.get(), {&g}); });
         if (state == IDLE) {
             ++idles;
             EXPECT_EQ(draws, 1) << seed;
@@ -88,7 +89,7 @@ TEST(MonsterDecision, NoDrawWhileTheStateLasts) {
     Goblin g;
     g.position = cellCentre(32, 32);
     g.stateTimer = 0.5;
-    EXPECT_EQ(drawsMadeBy(11, [&] { g.artificialIntelligence(kTick, map.get(), {&g}); }), 0);
+    EXPECT_EQ(drawsMadeBy(map.get(), 11, [&] { g.artificialIntelligence(kTick, map.get(), {&g}); }), 0);
     EXPECT_DOUBLE_EQ(g.stateTimer, 0.5 - kTick);
 }
 
@@ -107,7 +108,7 @@ TEST(MonsterDetection, SightAndReachAreStrict) {
         {"just inside reach", {-35.99, 0}, true, ATTACK},
     };
     for (const Case& c : cases) {
-        std::srand(5);
+        map->random = Random(5);
         Goblin g;
         g.position = cellCentre(32, 32);
         TestHero hero(g.position.add(c.offset));
@@ -137,7 +138,7 @@ TEST(MonsterDetection, TheLaterHeroInTheListIsTheTarget) {
         {"second out of sight", {150, 0}, {250, 0}, 0, CHASE},
     };
     for (const Case& c : cases) {
-        std::srand(5);
+        map->random = Random(5);
         Goblin g;
         g.position = cellCentre(32, 32);
         TestHero a(g.position.add(c.first)), b(g.position.add(c.second));
@@ -149,7 +150,7 @@ TEST(MonsterDetection, TheLaterHeroInTheListIsTheTarget) {
 
 TEST(MonsterChase, StepsStraightAtTheHeroAtItsSpeed) {
     auto map = openMap();
-    std::srand(5);
+    map->random = Random(5);
     Goblin g;
     g.position = cellCentre(32, 32);
     const Vector2D start = g.position;
@@ -167,7 +168,7 @@ TEST(MonsterChase, ChaserPressesIntoAWallAndSlidesAlongIt) {
                          "################",
                          "................",
                          "................"});
-    std::srand(9);
+    map->random = Random(9);
     Goblin g;
     g.position = cellCentre(11, 12);
     TestHero hero(g.position.add(Vector2D(100, -150)));
@@ -195,7 +196,7 @@ TEST(MonsterSlow, HalfSpeedForASecondAfterTheLastTouchEvenWhenImmune) {
         {"Goblin", new Goblin, 150}, {"Minotaur", new Minotaur, 96},
     };
     for (const Case& c : cases) {
-        std::srand(2);
+        map->random = Random(2);
         c.m->position = cellCentre(32, 32);
         c.m->slowTimer = 1.0;
         c.m->hurtTimer = 0.5;

@@ -19,13 +19,13 @@ TEST(Spider, WandersAlongOneAxisOnly) {
     auto map = openMap();
     std::set<std::pair<int, int>> seen;
     for (unsigned seed = 1; seed <= 200; ++seed) {
-        std::srand(seed);
-        const bool wanders = Random::pick(2) == WANDER;
-        const int axis = Random::pick(4);
+        Random expected(seed);
+        const bool wanders = expected.pick(2) == WANDER;
+        const int axis = expected.pick(4);
 
         Spider s;
         s.position = cellCentre(32, 32);
-        const int draws = drawsMadeBy(seed, [&] { s.artificialIntelligence(kTick, map.get(), {&s}); });
+        const int draws = drawsMadeBy(map.get(), seed, [&] { s.artificialIntelligence(kTick, map.get(), {&s}); });
         EXPECT_EQ(draws, wanders ? 2 : 1) << seed;
         if (!wanders) continue;
         EXPECT_EQ(s.dx * s.dy, 0) << seed;
@@ -59,12 +59,13 @@ TEST(Wander, WallEndsTheWanderOfSpiderAndBatOnly) {
         m.artificialIntelligence(kTick, map.get(), {&m});
         EXPECT_LE(m.entityBox().getMaxX(), wallLeft) << c.name;
         EXPECT_EQ(m.state, WANDER) << c.name;
+        const auto nextTick = [&] { m.artificialIntelligence(kTick, map.get(), {&m}); };
         if (c.newDecisionNextTick) {
             EXPECT_DOUBLE_EQ(m.stateTimer, -kTick) << c.name;
-            EXPECT_GT(drawsMadeBy(4, [&] { m.artificialIntelligence(kTick, map.get(), {&m}); }), 0) << c.name;
+            EXPECT_GT(drawsMadeBy(map.get(), 4, nextTick), 0) << c.name;
         } else {
             EXPECT_DOUBLE_EQ(m.stateTimer, 1.0 - kTick) << c.name;
-            EXPECT_EQ(drawsMadeBy(4, [&] { m.artificialIntelligence(kTick, map.get(), {&m}); }), 0) << c.name;
+            EXPECT_EQ(drawsMadeBy(map.get(), 4, nextTick), 0) << c.name;
         }
         delete c.m;
     }
@@ -74,14 +75,14 @@ TEST(Zombie, MostlyStandsAndSometimesShamblesForASecond) {
     auto map = openMap();
     int stands = 0, shambles = 0;
     for (unsigned seed = 1; seed <= 300; ++seed) {
-        std::srand(seed);
-        const bool shamble = Random::pick(10) == 9;
-        const int xDraw = Random::pick(8);
-        const int yDraw = Random::pick(8);
+        Random expected(seed);
+        const bool shamble = expected.pick(10) == 9;
+        const int xDraw = expected.pick(8);
+        const int yDraw = expected.pick(8);
 
         Zombie z;
         z.position = cellCentre(32, 32);
-        const int draws = drawsMadeBy(seed, [&] { z.artificialIntelligence(kTick, map.get(), {&z}); });
+        const int draws = drawsMadeBy(map.get(), seed, [&] { z.artificialIntelligence(kTick, map.get(), {&z}); });
         EXPECT_DOUBLE_EQ(z.stateTimer, 1.0 - kTick) << seed;
         if (!shamble) {
             ++stands;
@@ -103,13 +104,13 @@ TEST(Zombie, MostlyStandsAndSometimesShamblesForASecond) {
 TEST(Bat, EveryDecisionIsAOneSecondFlightWithTwoDraws) {
     auto map = openMap();
     for (unsigned seed = 1; seed <= 60; ++seed) {
-        std::srand(seed);
-        const int xDraw = Random::pick(8);
-        const int yDraw = Random::pick(8);
+        Random expected(seed);
+        const int xDraw = expected.pick(8);
+        const int yDraw = expected.pick(8);
 
         Bat b;
         b.position = cellCentre(32, 32);
-        EXPECT_EQ(drawsMadeBy(seed, [&] { b.artificialIntelligence(kTick, map.get(), {&b}); }), 2) << seed;
+        EXPECT_EQ(drawsMadeBy(map.get(), seed, [&] { b.artificialIntelligence(kTick, map.get(), {&b}); }), 2) << seed;
         EXPECT_EQ(b.state, WANDER) << seed;
         EXPECT_DOUBLE_EQ(b.stateTimer, 1.0 - kTick) << seed;
         EXPECT_EQ(b.dx, Monster::dxMoster[xDraw]) << seed;
@@ -119,7 +120,7 @@ TEST(Bat, EveryDecisionIsAOneSecondFlightWithTwoDraws) {
 
 TEST(Bat, IgnoresAHeroNextToItButHurtsItByContact) {
     auto map = openMap();
-    std::srand(21);
+    map->random = Random(21);
     Bat bat;
     bat.position = cellCentre(32, 32);
     TestHero hero(bat.position.add(Vector2D(20, 0)));
@@ -218,7 +219,7 @@ TEST(Minotaur, ChargesTheFirstAlignedHeroOfTheList) {
 TEST(Minotaur, StandsStunnedForASecondAfterChargingIntoAWall) {
     // A corridor down column 10, closed by a wall at row 13; the hero is beyond it.
     auto map = drawnMap(6, 10, {".", ".", ".", ".", ".", ".", ".", "#", "."});
-    std::srand(8);
+    map->random = Random(8);
     Minotaur m;
     m.position = cellCentre(10, 10);
     m.stateTimer = 5.0;

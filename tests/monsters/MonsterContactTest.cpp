@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "MonsterFixtures.h"
 #include "monsters/Goblin.h"
 #include "monsters/Witch.h"
-#include "support/Canvas.h"
 
 namespace {
 
@@ -32,11 +32,11 @@ TEST(MonsterContact, TouchHurtsOnlyAHeroThatIsNotStillHurt) {
         TestHero other(Vector2D(0, 0), c.health);
         other.type = c.otherType;
         other.hurtTimer = c.hurtTimer;
-        SoundLog log;
         witch.collisionWith(&other);
         EXPECT_EQ(other.health, c.expectHealth) << c.name;
         EXPECT_EQ(other.hurtTimer, c.expectHurtTimer) << c.name;
-        EXPECT_EQ(log.count("resources/sound/hurt.wav"), c.expectSounds) << c.name;
+        EXPECT_EQ(soundsOf(other), std::vector<std::string>(c.expectSounds, "resources/sound/hurt.wav")) << c.name;
+        EXPECT_TRUE(witch.sounds.empty()) << c.name;
     }
 }
 
@@ -53,7 +53,7 @@ std::vector<int> hurtTicks(const EntityList& entities, const TestHero& hero, Map
 
 TEST(MonsterContact, HeroIsHurtAtMostOnceASecondWhateverTheCrowd) {
     auto map = openMap();
-    std::srand(7);
+    map->random = Random(7);
     const Vector2D spot = cellCentre(32, 32);
     TestHero hero(spot);
     Witch witch;
@@ -62,7 +62,6 @@ TEST(MonsterContact, HeroIsHurtAtMostOnceASecondWhateverTheCrowd) {
         m->position = spot;
     const EntityList entities = {&hero, &witch, &goblinA, &goblinB};
 
-    SoundLog log;
     const std::vector<int> at = hurtTicks(entities, hero, map.get(), 150);
 
     // 2.5 s of contact: hurt at the start and each time the second has run out.
@@ -70,12 +69,12 @@ TEST(MonsterContact, HeroIsHurtAtMostOnceASecondWhateverTheCrowd) {
     for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], 60);
     // The first monster of the list strikes every time: the witch, 30 a blow.
     EXPECT_EQ(hero.health, 10);
-    EXPECT_EQ(log.count("resources/sound/hurt.wav"), 3);
+    EXPECT_EQ(soundsOf(hero), std::vector<std::string>(3, "resources/sound/hurt.wav"));
 }
 
 TEST(MonsterContact, OnlyTheFirstHeroOfTheListIsHurtWhenBothTouch) {
     auto map = openMap();
-    std::srand(7);
+    map->random = Random(7);
     const Vector2D spot = cellCentre(32, 32);
     TestHero first(spot), second(Vector2D(spot.x + 10, spot.y));
     Witch witch;
@@ -92,7 +91,7 @@ TEST(MonsterContact, OnlyTheFirstHeroOfTheListIsHurtWhenBothTouch) {
 
 TEST(MonsterContact, MonsterStandingAttackedHeroDoesNotMove) {
     auto map = openMap();
-    std::srand(3);
+    map->random = Random(3);
     TestHero hero(cellCentre(32, 32));
     Goblin goblin;
     goblin.position = Vector2D(hero.position.x + 30, hero.position.y);

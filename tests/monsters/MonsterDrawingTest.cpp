@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "display/Window.h"
 #include "monsters/Goblin.h"
 #include "monsters/Zombie.h"
 #include "support/Canvas.h"
+#include "world/Camera.h"
 
 namespace {
 
@@ -69,9 +69,8 @@ const Vector2D kSpot(1000, 1000);
 
 class MonsterDrawing : public testing::Test {
 protected:
-    MonsterDrawing() : sheet(Goblin::goblin, goblinSheet()), icons(Monster::weaknessImg, weaknessStrip()) {
-        Window::getInstance()->position = kSpot;
-    }
+    MonsterDrawing() : sheet(Goblin::goblin, goblinSheet()), icons(Monster::weaknessImg, weaknessStrip()) {}
+    const Camera camera{kSpot};
     Lent sheet;
     Lent icons;
 };
@@ -80,7 +79,7 @@ TEST_F(MonsterDrawing, FrameIsCentredOnThePosition) {
     Canvas canvas;
     Goblin g;
     g.position = kSpot;
-    g.render(0);
+    g.render(camera);
     struct Case {
         int x, y;
         bool frame;
@@ -110,7 +109,7 @@ TEST_F(MonsterDrawing, HitOverlayFadesWithTheHurtTimer) {
         Goblin g;
         g.position = kSpot;
         g.hurtTimer = c.hurtTimer;
-        g.render(0);
+        g.render(camera);
         const Canvas::Rgba p = canvas.at(640, 360);
         EXPECT_LE(std::abs(p.r - c.red), 1) << c.hurtTimer;
         EXPECT_LE(std::abs(p.g - c.green), 1) << c.hurtTimer;
@@ -134,7 +133,7 @@ TEST_F(MonsterDrawing, WeaknessIconsStandAboveTheMonster) {
         Goblin g;
         g.position = kSpot;
         g.weakness = c.weakness;
-        g.render(0);
+        g.render(camera);
         const int shown = c.weakness == Monster::kAnyHero ? 0 : c.weakness;
         EXPECT_EQ(canvas.at(c.left, 312), rgba(iconColour(shown))) << c.weakness;
         EXPECT_EQ(canvas.at(c.left + 7, 327), rgba(iconColour(shown))) << c.weakness;
@@ -165,7 +164,7 @@ TEST_F(MonsterDrawing, MirroredMonsterShowsItsSheetFlipped) {
         Goblin g;
         g.position = kSpot;
         g.flip = c.flip;
-        g.render(0);
+        g.render(camera);
         EXPECT_EQ(canvas.at(c.markedColumn, 360), rgba(overlayColour())) << c.flip;
         EXPECT_EQ(canvas.at(640, 360), rgba(frameColour())) << c.flip;
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "heroes/Player.h"
 #include "monsters/Monster.h"
 #include "world/Map.h"
+#include "world/Random.h"
 
 constexpr double kTick = Game::Engine::kStep;
 
@@ -22,8 +22,9 @@ public:
     }
     std::string getName() override { return "Test"; }
     void prepareAttack() override {}
+    Entity* clone() const override { return copySlots(new TestHero(*this)); }
     void renderScreen(int, int) override {}
-    void render(double) override {}
+    void render(const Camera&) override {}
     void collisionWith(Entity*) override {}
     void update(double dt, Map*, const EntityList&) override {
         hurtTimer -= dt;
@@ -53,20 +54,24 @@ inline std::unique_ptr<Map> openMap() {
     return drawnMap(1, 1, floor);
 }
 
-// How many rand() draws `run` makes after srand(seed): the next number it leaves
-// is found in the sequence the seed gives.
+// Seeds the map's chance, then tells how many draws `run` takes from it: how many
+// steps bring a copy made before it to where it leaves the generator.
 template <class Run>
-int drawsMadeBy(unsigned seed, Run run) {
+int drawsMadeBy(Map* map, unsigned seed, Run run) {
     constexpr int kLookAhead = 16;
-    std::srand(seed);
-    std::vector<int> sequence;
-    for (int i = 0; i < kLookAhead; ++i) sequence.push_back(std::rand());
-    std::srand(seed);
+    map->random = Random(seed);
+    Random before = map->random;
     run();
-    const int next = std::rand();
-    for (int i = 0; i < kLookAhead; ++i)
-        if (sequence[i] == next) return i;
+    for (int i = 0; i < kLookAhead; ++i, before.next())
+        if (before == map->random) return i;
     return -1;
+}
+
+// The files of the sounds an entity has made so far, in order.
+inline std::vector<std::string> soundsOf(const Entity& e) {
+    std::vector<std::string> paths;
+    for (const SoundCue& cue : e.sounds) paths.push_back(cue.path);
+    return paths;
 }
 
 // Every entity of the list updated once, front to back, as the game screen does.

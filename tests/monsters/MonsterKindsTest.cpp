@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "display/Window.h"
 #include "monsters/Bat.h"
 #include "monsters/Construct.h"
 #include "monsters/Ghost.h"
@@ -15,6 +14,8 @@
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
 #include "support/Canvas.h"
+#include "world/Camera.h"
+#include "world/Random.h"
 
 namespace {
 
@@ -37,20 +38,27 @@ struct KindCase {
     double burstDuration;
     ALLEGRO_BITMAP** sheet;
     const char* soundPath;
+    ALLEGRO_SAMPLE** sound;
 };
 
 const KindCase kKinds[] = {
-    {"Spider", make<Spider>, 20, 15, 310, 2, 2, 200.0, 6, 0.0, 0.3, &Spider::spider, "resources/sound/spider.wav"},
-    {"Bat", make<Bat>, 10, 5, 330, -1, 1, 200.0, 5, 0.0, 0.3, &Bat::bat, "resources/sound/bat.wav"},
+    {"Spider", make<Spider>, 20, 15, 310, 2, 2, 200.0, 6, 0.0, 0.3, &Spider::spider, "resources/sound/spider.wav",
+     &Spider::sound},
+    {"Bat", make<Bat>, 10, 5, 330, -1, 1, 200.0, 5, 0.0, 0.3, &Bat::bat, "resources/sound/bat.wav", &Bat::sound},
     {"Minotaur", make<Minotaur>, 100, 25, 192, 0, 2, 360.0, 1, 0.0, 0.3, &Minotaur::minotaur,
-     "resources/sound/minotaur.wav"},
+     "resources/sound/minotaur.wav", &Minotaur::sound},
     {"Construct", make<Construct>, 160, 30, 192, 0, 3, 200.0, 4, 0.0, 0.3, &Construct::construct,
-     "resources/sound/construct.wav"},
-    {"Witch", make<Witch>, 100, 30, 256, 1, 3, 200.0, 2, 0.0, 0.3, &Witch::witch, "resources/sound/witch.wav"},
-    {"Zombie", make<Zombie>, 60, 25, 128, -1, 1, 200.0, 3, 0.0, 0.3, &Zombie::zombie, "resources/sound/zombie.wav"},
-    {"Medusa", make<Medusa>, 80, 30, 256, 1, 2, 200.0, 8, 0.0, 0.3, &Medusa::medusa, "resources/sound/medusa.wav"},
-    {"Goblin", make<Goblin>, 30, 10, 300, 2, 3, 200.0, 7, 0.0, 0.3, &Goblin::goblin, "resources/sound/goblin.wav"},
-    {"Ghost", make<Ghost>, 60, 20, 192, -1, 2, 200.0, 0, -300.0, 0.5, &Ghost::ghost, "resources/sound/ghost.wav"},
+     "resources/sound/construct.wav", &Construct::sound},
+    {"Witch", make<Witch>, 100, 30, 256, 1, 3, 200.0, 2, 0.0, 0.3, &Witch::witch, "resources/sound/witch.wav",
+     &Witch::sound},
+    {"Zombie", make<Zombie>, 60, 25, 128, -1, 1, 200.0, 3, 0.0, 0.3, &Zombie::zombie, "resources/sound/zombie.wav",
+     &Zombie::sound},
+    {"Medusa", make<Medusa>, 80, 30, 256, 1, 2, 200.0, 8, 0.0, 0.3, &Medusa::medusa, "resources/sound/medusa.wav",
+     &Medusa::sound},
+    {"Goblin", make<Goblin>, 30, 10, 300, 2, 3, 200.0, 7, 0.0, 0.3, &Goblin::goblin, "resources/sound/goblin.wav",
+     &Goblin::sound},
+    {"Ghost", make<Ghost>, 60, 20, 192, -1, 2, 200.0, 0, -300.0, 0.5, &Ghost::ghost, "resources/sound/ghost.wav",
+     &Ghost::sound},
 };
 
 TEST(MonsterKinds, EachKindStartsWithItsOwnNumbers) {
@@ -86,7 +94,8 @@ TEST(MonsterKinds, DeathBurstsLeaveWhereTheMonsterDiedInItsOwnColour) {
     for (const KindCase& k : kKinds) {
         std::unique_ptr<Monster> m(k.create());
         m->position = Vector2D(1234.5, 987.25);
-        std::unique_ptr<ParticleSystem> burst(m->getDeathParticles());
+        Random random;
+        std::unique_ptr<ParticleSystem> burst(m->getDeathParticles(random));
         ASSERT_NE(burst, nullptr) << k.name;
         EXPECT_EQ(burst->type, BURST) << k.name;
         EXPECT_EQ(burst->origin.x, 1234.5) << k.name;
@@ -109,15 +118,15 @@ TEST(MonsterKinds, DeathBurstsLeaveWhereTheMonsterDiedInItsOwnColour) {
 TEST(MonsterKinds, EachKindCriesWithItsOwnSound) {
     for (const KindCase& k : kKinds) {
         std::unique_ptr<Monster> m(k.create());
-        SoundLog log;
         m->playSound();
-        ASSERT_EQ(log.played().size(), 1u) << k.name;
-        EXPECT_EQ(log.played()[0], k.soundPath) << k.name;
+        ASSERT_EQ(m->sounds.size(), 1u) << k.name;
+        EXPECT_STREQ(m->sounds[0].path, k.soundPath) << k.name;
+        EXPECT_EQ(m->sounds[0].sample, k.sound) << k.name;
     }
 }
 
 TEST(MonsterKinds, EachKindDrawsFromItsOwnSheet) {
-    Window::getInstance()->position = Vector2D(1000, 1000);
+    const Camera camera(Vector2D(1000, 1000));
     for (const KindCase& k : kKinds) {
         // A sheet of the kind's own shade, lent to its class-wide slot for this draw.
         const int shade = 40 + 20 * static_cast<int>(&k - kKinds);
@@ -128,7 +137,7 @@ TEST(MonsterKinds, EachKindDrawsFromItsOwnSheet) {
             Canvas canvas;
             std::unique_ptr<Monster> m(k.create());
             m->position = Vector2D(1000, 1000);
-            m->render(0);
+            m->render(camera);
             EXPECT_EQ(canvas.at(640, 360), (Canvas::Rgba{shade, 0, 0, 255})) << k.name;
         }
         *k.sheet = previous;

@@ -1,10 +1,11 @@
 #include <allegro5/allegro_primitives.h>
 #include <gtest/gtest.h>
 
-#include "display/Window.h"
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
 #include "support/Canvas.h"
+#include "world/Camera.h"
+#include "world/Random.h"
 
 namespace {
 
@@ -18,9 +19,6 @@ bool grey(const Canvas::Rgba& c, int level) { return c.r == level && c.g == leve
 class ParticleDraw : public testing::Test {
 protected:
     void SetUp() override {
-        window = Window::getInstance();
-        saved = window->position;
-        window->position = Vector2D(1000, 1000);  // world (1000, 1000) is screen (640, 360)
         // Every cell red but one white, to see which row is drawn.
         Particle::particles = Canvas::solid(kSize, kSize * kCells, al_map_rgb(255, 0, 0));
         ALLEGRO_BITMAP* previous = al_get_target_bitmap();
@@ -31,19 +29,19 @@ protected:
     void TearDown() override {
         al_destroy_bitmap(Particle::particles);
         Particle::particles = nullptr;
-        window->position = saved;
     }
-    Window* window = nullptr;
-    Vector2D saved;
+    // World (1000, 1000) is screen (640, 360).
+    const Camera camera{Vector2D(1000, 1000)};
+    Random random;
 };
 
 TEST_F(ParticleDraw, DrawsItsCellTwiceAsLargeWithTheFadedAlpha) {
     Canvas canvas;
-    Particle p(kWhiteCell, kSize, kSize, 0.03, 1.0, 0.0, 0.4);
+    Particle p(random, kWhiteCell, kSize, kSize, 0.03, 1.0, 0.0, 0.4);
     p.position = Vector2D(1000, 1000);
     p.angle = 0.0;
     p.age = 0.2;  // halfway: alpha 127 over black
-    p.render(0.0);
+    p.render(camera);
 
     EXPECT_TRUE(grey(canvas.at(640, 360), 127));
     EXPECT_TRUE(grey(canvas.at(608, 328), 127));
@@ -56,15 +54,15 @@ TEST_F(ParticleDraw, DrawsItsCellTwiceAsLargeWithTheFadedAlpha) {
 
 TEST_F(ParticleDraw, SystemDrawsEveryLiveParticle) {
     Canvas canvas;
-    ParticleSystem system(new Particle(kWhiteCell, kSize, kSize, 0.03, 1.0, 1.0, 0.4), BURST, Vector2D(0, 0), 0, 0,
-                          1.0);
+    ParticleSystem system(new Particle(random, kWhiteCell, kSize, kSize, 0.03, 1.0, 1.0, 0.4), BURST, Vector2D(0, 0),
+                          0, 0, 1.0);
     const Vector2D at[] = {Vector2D(900, 1000), Vector2D(1100, 1050)};
     for (const Vector2D& a : at) {
-        Particle* p = system.prototype->clone();
+        Particle* p = system.prototype->clone(random);
         p->position = a;
         system.liveParticles.push_back(p);
     }
-    system.render(0.0);
+    system.render(camera);
     EXPECT_TRUE(grey(canvas.at(540, 360), 255));
     EXPECT_TRUE(grey(canvas.at(740, 410), 255));
     EXPECT_TRUE(canvas.isBlack(640, 360));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -20,13 +19,16 @@ public:
     explicit Marker(Vector2D at) { position = at; }
     void collisionWith(Entity*) override {}
     void update(double, Map*, const EntityList&) override {}
-    void render(double) override {}
+    Entity* clone() const override { return new Marker(*this); }
+    void render(const Camera&) override {}
 };
 
+// The prototype's own angle is never used: every emission draws a fresh one.
 std::unique_ptr<ParticleSystem> systemAt(Vector2D at, GeneratorType type, double interval, double lifetime,
                                          double speed, double acceleration, double duration) {
-    return std::make_unique<ParticleSystem>(new Particle(0, 32, 32, interval, 1.0, 0.0, lifetime), type, at, speed,
-                                            acceleration, duration);
+    Random prototypeChance;
+    return std::make_unique<ParticleSystem>(new Particle(prototypeChance, 0, 32, 32, interval, 1.0, 0.0, lifetime),
+                                            type, at, speed, acceleration, duration);
 }
 
 TEST(ParticleSystem, EmitsAtMostOneParticleATickWhileItRuns) {
@@ -41,12 +43,12 @@ TEST(ParticleSystem, EmitsAtMostOneParticleATickWhileItRuns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.interval);
-        std::srand(1);
+        Random random(1);
         auto system = systemAt(Vector2D(100, 100), BURST, c.interval, 10.0, 50, 0, c.duration);
         std::vector<int> ticks;
         for (int tick = 1; tick <= 30; ++tick) {
             const size_t before = system->liveParticles.size();
-            system->update(kDt);
+            system->update(kDt, random);
             const size_t after = system->liveParticles.size();
             ASSERT_LE(after, before + 1);
             if (after > before) ticks.push_back(tick);
@@ -61,7 +63,8 @@ TEST(ParticleSystem, UpdateAsLongAsTheDurationEmitsNothing) {
     const double steps[] = {0.3, 0.5};
     for (double dt : steps) {
         auto system = systemAt(Vector2D(0, 0), BURST, 0.015, 0.4, 100, 0, 0.3);
-        system->update(dt);
+        Random random;
+        system->update(dt, random);
         EXPECT_TRUE(system->liveParticles.empty()) << dt;
         EXPECT_EQ(system->elapsed, 0.3) << dt;
         EXPECT_TRUE(system->isDead()) << dt;
@@ -70,10 +73,11 @@ TEST(ParticleSystem, UpdateAsLongAsTheDurationEmitsNothing) {
 
 TEST(ParticleSystem, TimerEqualToIntervalDoesNotEmit) {
     auto system = systemAt(Vector2D(0, 0), BURST, 0.5, 10.0, 100, 0, 2.0);
-    system->update(0.5);
+    Random random;
+    system->update(0.5, random);
     EXPECT_TRUE(system->liveParticles.empty());
     EXPECT_EQ(system->emitTimer, 0.5);
-    system->update(0.25);
+    system->update(0.25, random);
     EXPECT_EQ(system->liveParticles.size(), 1u);
     EXPECT_EQ(system->emitTimer, 0.25);  // the remainder carries over
 }
@@ -81,37 +85,40 @@ TEST(ParticleSystem, TimerEqualToIntervalDoesNotEmit) {
 TEST(ParticleSystem, DiesOnlyWhenDoneEmittingAndEmpty) {
     // Interval 0.1, lifetime 0.5, duration 0.3, steps of 0.25: one particle at the first step.
     auto system = systemAt(Vector2D(0, 0), BURST, 0.1, 0.5, 100, 0, 0.3);
-    system->update(0.25);
+    Random random;
+    system->update(0.25, random);
     ASSERT_EQ(system->liveParticles.size(), 1u);
     EXPECT_EQ(system->liveParticles[0]->age, 0.25);  // a new particle moves in the call that made it
     EXPECT_FALSE(system->isDead());
 
-    system->update(0.25);
+    system->update(0.25, random);
     EXPECT_EQ(system->elapsed, 0.3);
     ASSERT_EQ(system->liveParticles.size(), 1u);  // at its lifetime, still drawn once
     EXPECT_EQ(system->liveParticles[0]->age, 0.5);
     EXPECT_FALSE(system->isDead());
 
-    system->update(0.25);
+    system->update(0.25, random);
     EXPECT_TRUE(system->liveParticles.empty());
     EXPECT_TRUE(system->isDead());
 }
 
 TEST(ParticleSystem, EmittingWithAnEmptyListIsNotDead) {
     auto system = systemAt(Vector2D(0, 0), BURST, 5.0, 0.4, 100, 0, 1.0);
-    system->update(kDt);
+    Random random;
+    system->update(kDt, random);
     EXPECT_TRUE(system->liveParticles.empty());
     EXPECT_FALSE(system->isDead());
 }
 
 TEST(ParticleSystem, DeadParticlesLeaveInOrder) {
     auto system = systemAt(Vector2D(0, 0), BURST, 0.015, 10.0, 100, 0, 1.0);
-    for (int i = 0; i < 3; ++i) system->update(kDt);
+    Random random;
+    for (int i = 0; i < 3; ++i) system->update(kDt, random);
     ASSERT_EQ(system->liveParticles.size(), 3u);
     Particle* first = system->liveParticles[0];
     Particle* third = system->liveParticles[2];
     system->liveParticles[1]->age = system->liveParticles[1]->lifetime;
-    system->update(kDt);
+    system->update(kDt, random);
     ASSERT_EQ(system->liveParticles.size(), 3u);  // one gone, one new
     EXPECT_EQ(system->liveParticles[0], first);
     EXPECT_EQ(system->liveParticles[1], third);
@@ -123,11 +130,11 @@ struct Draws {
 };
 
 Draws drawsOf(unsigned seed) {
-    std::srand(seed);
+    Random random(seed);
     Draws d;
-    d.angle = Random::draw();
-    d.b = Random::draw();
-    d.a = Random::draw();
+    d.angle = random.draw();
+    d.b = random.draw();
+    d.a = random.draw();
     return d;
 }
 
@@ -161,9 +168,13 @@ TEST(ParticleSystem, EachGeneratorLaunchesItsWay) {
         }
 
         auto system = systemAt(spawn, c.type, 0.1, 1.0, speed, accel, 1.0);
-        std::srand(c.seed);  // after the prototype's own draw
-        system->update(dt);
+        Random random(c.seed);
+        system->update(dt, random);
         ASSERT_EQ(system->liveParticles.size(), 1u);
+        // Those three draws and no more.
+        Random three(c.seed);
+        for (int i = 0; i < 3; ++i) three.next();
+        EXPECT_TRUE(random == three);
         const Particle& p = *system->liveParticles[0];
         // Launched, then moved once in the same call.
         const Vector2D v = d.mult(speed + accel * dt);
@@ -189,8 +200,8 @@ TEST(ParticleSystem, ZeroRandomVectorLaunchesStill) {
     const GeneratorType types[] = {BURST, CONVERGE};
     for (GeneratorType type : types) {
         auto system = systemAt(Vector2D(200, 100), type, 0.01, 1.0, 120, -300, 1.0);
-        std::srand(seed);  // after the prototype's own draw
-        system->update(kDt);
+        Random random(seed);
+        system->update(kDt, random);
         ASSERT_EQ(system->liveParticles.size(), 1u);
         const Particle& p = *system->liveParticles[0];
         EXPECT_EQ(p.velocity.x, 0.0) << type;
@@ -201,11 +212,11 @@ TEST(ParticleSystem, ZeroRandomVectorLaunchesStill) {
 }
 
 TEST(ParticleSystem, GhostBurstBrakesAndComesBackThroughTheSpawnPoint) {
-    std::srand(3);
+    Random random(3);
     const Vector2D spawn(640, 640);
     // One particle: the second tick is past the duration.
     auto system = systemAt(spawn, BURST, 0.01, 1.0, 100, -300, 0.02);
-    system->update(kDt);
+    system->update(kDt, random);
     ASSERT_EQ(system->liveParticles.size(), 1u);
     const Particle* p = system->liveParticles[0];
     const Vector2D d = p->velocity.normalize();
@@ -216,7 +227,7 @@ TEST(ParticleSystem, GhostBurstBrakesAndComesBackThroughTheSpawnPoint) {
     int turnTick = 0;
     double farthest = 0;
     for (int tick = 2; tick <= 45; ++tick) {
-        system->update(kDt);
+        system->update(kDt, random);
         ASSERT_EQ(system->liveParticles.size(), 1u);
         const double v = p->velocity.x * d.x + p->velocity.y * d.y;
         if (!turnTick && v <= 0) turnTick = tick;
@@ -236,17 +247,17 @@ TEST(ParticleSystem, GhostBurstBrakesAndComesBackThroughTheSpawnPoint) {
 }
 
 TEST(ParticleSystem, FollowedEntityMovesTheSpawnPointOnly) {
-    std::srand(8);
+    Random random(8);
     Marker marker(Vector2D(100, 100));
-    ParticleSystem system(new Particle(0, 32, 32, 0.015, 1.0, 0.0, 10.0), BURST, &marker, 60, 0, 1.0);
+    ParticleSystem system(new Particle(random, 0, 32, 32, 0.015, 1.0, 0.0, 10.0), BURST, &marker, 60, 0, 1.0);
     EXPECT_EQ(system.followed, &marker);
-    system.update(kDt);
+    system.update(kDt, random);
     ASSERT_EQ(system.liveParticles.size(), 1u);
     const Particle* older = system.liveParticles[0];
     const Vector2D olderWas = older->position;
 
     marker.position = Vector2D(300, 50);
-    system.update(kDt);
+    system.update(kDt, random);
     ASSERT_EQ(system.liveParticles.size(), 2u);
     const Particle* newer = system.liveParticles[1];
     EXPECT_EQ(newer->origin.x, 300);

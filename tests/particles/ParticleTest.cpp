@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "particles/Particle.h"
@@ -11,29 +10,29 @@ namespace {
 TEST(Particle, AngleComesFromOneDrawInDegreesOfA628Turn) {
     const unsigned seeds[] = {1, 42, 9001};
     for (unsigned seed : seeds) {
-        std::srand(seed);
-        const int r = Random::draw();
-        std::srand(seed);
-        Particle p(3, 32, 32, 0.03, 1.0, 0.0, 0.4);
+        Random expected(seed);
+        const int r = expected.draw();
+        Random random(seed);
+        Particle p(random, 3, 32, 32, 0.03, 1.0, 0.0, 0.4);
         EXPECT_DOUBLE_EQ(p.angle, (r % 360) / 360.0 * 6.28) << seed;
+        EXPECT_TRUE(random == expected) << seed;
         EXPECT_EQ(p.angularVelocity, 0.0);
         EXPECT_EQ(p.age, 0.0);
     }
 }
 
 TEST(Particle, CloneCopiesOnlyTheSevenValues) {
-    std::srand(5);
-    Particle proto(7, 32, 16, 0.05, 0.9, 0.2, 0.6);
+    Random random(5);
+    Particle proto(random, 7, 32, 16, 0.05, 0.9, 0.2, 0.6);
     proto.position = Vector2D(10, 20);
     proto.origin = Vector2D(1, 2);
     proto.velocity = Vector2D(3, 4);
     proto.acceleration = Vector2D(5, 6);
     proto.angularVelocity = 2.5;
     proto.age = 0.3;
-    const int r = Random::draw();
-    std::srand(5);
-    Random::draw();  // the prototype's angle
-    std::unique_ptr<Particle> p(proto.clone());
+    Random expected = random;
+    const int r = expected.draw();
+    std::unique_ptr<Particle> p(proto.clone(random));
 
     EXPECT_EQ(p->cell, 7);
     EXPECT_EQ(p->width, 32);
@@ -45,6 +44,7 @@ TEST(Particle, CloneCopiesOnlyTheSevenValues) {
     EXPECT_EQ(p->age, 0.0);
     EXPECT_EQ(p->angularVelocity, 0.0);
     EXPECT_DOUBLE_EQ(p->angle, (r % 360) / 360.0 * 6.28);  // a fresh draw
+    EXPECT_TRUE(random == expected);
     for (const Vector2D* v : {&p->position, &p->origin, &p->velocity, &p->acceleration}) {
         EXPECT_EQ(v->x, 0.0);
         EXPECT_EQ(v->y, 0.0);
@@ -52,7 +52,8 @@ TEST(Particle, CloneCopiesOnlyTheSevenValues) {
 }
 
 TEST(Particle, MovesWithTheVelocityAlreadyAccelerated) {
-    Particle p(0, 32, 32, 0.03, 1.0, 0.0, 10.0);
+    Random random;
+    Particle p(random, 0, 32, 32, 0.03, 1.0, 0.0, 10.0);
     p.position = Vector2D(1, 2);
     p.velocity = Vector2D(10, -20);
     p.acceleration = Vector2D(4, 100);
@@ -79,7 +80,8 @@ TEST(Particle, AgeStopsAtTheLifetime) {
         {0.15, 0.25, 0.4, true},  // lands exactly on the lifetime
     };
     for (const Case& c : cases) {
-        Particle p(0, 32, 32, 0.03, 1.0, 0.0, 0.4);
+        Random random;
+        Particle p(random, 0, 32, 32, 0.03, 1.0, 0.0, 0.4);
         p.age = c.age;
         p.update(c.dt);
         EXPECT_DOUBLE_EQ(p.age, c.expected) << c.age;
@@ -97,7 +99,8 @@ TEST(Particle, AlphaIsTheTruncatedFadeKeptToItsLowByte) {
         {0.0, -0.1, 0.0, 231},                                                                   // -25 wraps
     };
     for (const Case& c : cases) {
-        Particle p(0, 32, 32, 0.03, c.startAlpha, c.endAlpha, 0.4);
+        Random random;
+        Particle p(random, 0, 32, 32, 0.03, c.startAlpha, c.endAlpha, 0.4);
         p.age = c.age;
         EXPECT_EQ(p.alphaByte(), c.alpha) << c.age << " " << c.startAlpha << " " << c.endAlpha;
     }

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "PlayDoubles.h"
-#include "display/Window.h"
 #include "items/Gold.h"
 #include "monsters/Goblin.h"
+#include "play/Hud.h"
 #include "support/Canvas.h"
 
 namespace {
@@ -23,19 +23,25 @@ const Rgba kBlack{0, 0, 0, 255};
 const Rgba kMagenta{255, 0, 255, 255};
 constexpr int kBarY = 54;
 
-// A screen with two test heroes and nothing else.
+// The game's HUD over two test heroes and nothing else.
 struct HudScreen {
-    Game::GameScreen screen{KeyLayout::keyboard()};
+    Hud hud;
     TestHero* hero1;
     TestHero* hero2;
+    Player* players[2];
 
     HudScreen(int slots1 = 1, int slots2 = 1) {
         hero1 = new TestHero("Warrior", slots1);
         hero2 = new TestHero("Rogue", slots2);
-        screen.players[0] = hero1;
-        screen.players[1] = hero2;
-        screen.entities = {hero1, hero2};
+        players[0] = hero1;
+        players[1] = hero2;
     }
+    ~HudScreen() {
+        delete hero1;
+        delete hero2;
+    }
+    HudScreen(const HudScreen&) = delete;
+    HudScreen& operator=(const HudScreen&) = delete;
 };
 
 struct BarCase {
@@ -63,7 +69,7 @@ TEST(GameDrawing, HealthBarsTrailInWhiteAndMirrorOnTheRight) {
             hero->maxHealth = c.maxHealth;
         }
         Canvas canvas;
-        hud.screen.hud.drawHeroes(hud.screen.players);
+        hud.hud.drawHeroes(hud.players);
 
         // Hero 1 grows rightward from 78.
         EXPECT_EQ(canvas.at(77, kBarY), kBlack);
@@ -117,9 +123,9 @@ TEST(GameDrawing, EachHeroGetsTheFrameOfItsSideAndSlotCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.slots1) + " and " + std::to_string(c.slots2) + " slots");
         HudScreen hud(c.slots1, c.slots2);
-        hud.screen.hud.frames = quadrantAtlas();
+        hud.hud.frames = quadrantAtlas();
         Canvas canvas;
-        hud.screen.hud.drawHeroes(hud.screen.players);
+        hud.hud.drawHeroes(hud.players);
 
         // Hero 1's frame covers (20, 20) to (203, 139), over its bar.
         EXPECT_EQ(canvas.at(150, 100), c.frame1);
@@ -141,9 +147,9 @@ TEST(GameDrawing, EachHeroGetsTheFrameOfItsSideAndSlotCount) {
 
 TEST(GameDrawing, PortraitsSitOverTheFramesInTheTopCorners) {
     HudScreen hud;
-    hud.screen.hud.frames = quadrantAtlas();
+    hud.hud.frames = quadrantAtlas();
     Canvas canvas;
-    hud.screen.hud.drawHeroes(hud.screen.players);
+    hud.hud.drawHeroes(hud.players);
 
     ASSERT_EQ(hud.hero1->portraits.size(), 1u);
     EXPECT_EQ(hud.hero1->portraits[0], std::make_pair(20, 20));
@@ -181,7 +187,7 @@ TEST(GameDrawing, CarriedItemsShowInTheirSlotsOnly) {
     ALLEGRO_BITMAP* loaded = Item::items;
     Item::items = iconStrip();
     Canvas canvas;
-    hud.screen.hud.drawHeroes(hud.screen.players);
+    hud.hud.drawHeroes(hud.players);
     al_destroy_bitmap(Item::items);
     Item::items = loaded;
 
@@ -201,7 +207,7 @@ TEST(GameDrawing, CarriedItemsShowInTheirSlotsOnly) {
     delete life;
     Item::items = iconStrip();
     Canvas again;
-    hud.screen.hud.drawHeroes(hud.screen.players);
+    hud.hud.drawHeroes(hud.players);
     al_destroy_bitmap(Item::items);
     Item::items = loaded;
     for (const auto& p : {std::pair{144, 76}, std::pair{160, 100}, std::pair{191, 123}})
@@ -233,14 +239,13 @@ TEST(GameDrawing, TheClockShowsWholeSecondsCentredAtTheTop) {
     const Case cases[] = {{90.0, "90"}, {59.999, "59"}, {5.99, "5"}, {0.4, "0"}, {0.0, "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        Game::GameScreen screen(KeyLayout::keyboard());
-        screen.hud.clockFont = al_create_builtin_font();
-        ASSERT_NE(screen.hud.clockFont, nullptr);
-        screen.timeLeft = c.timeLeft;
+        Hud hud;
+        hud.clockFont = al_create_builtin_font();
+        ASSERT_NE(hud.clockFont, nullptr);
         Canvas expected;
-        al_draw_text(screen.hud.clockFont, al_map_rgb(255, 255, 255), 640, 20, ALLEGRO_ALIGN_CENTRE, c.shown);
+        al_draw_text(hud.clockFont, al_map_rgb(255, 255, 255), 640, 20, ALLEGRO_ALIGN_CENTRE, c.shown);
         Canvas canvas;
-        screen.hud.drawClock(screen.timeLeft, 1280);
+        hud.drawClock(c.timeLeft, 1280);
         EXPECT_TRUE(anyLit(canvas, 600, 20, 680, 40));
         EXPECT_TRUE(sameRegion(canvas, expected, 560, 0, 720, 80));
     }
@@ -250,9 +255,9 @@ TEST(GameDrawing, GoldIsCentredUnderEachFrameAndNamesFaceInward) {
     HudScreen hud;
     hud.hero1->gold = 7;
     hud.hero2->gold = 123;
-    hud.screen.hud.hudFont = al_create_builtin_font();
-    ASSERT_NE(hud.screen.hud.hudFont, nullptr);
-    ALLEGRO_FONT* font = hud.screen.hud.hudFont;
+    hud.hud.hudFont = al_create_builtin_font();
+    ASSERT_NE(hud.hud.hudFont, nullptr);
+    ALLEGRO_FONT* font = hud.hud.hudFont;
     const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
 
     Canvas expected;
@@ -261,16 +266,16 @@ TEST(GameDrawing, GoldIsCentredUnderEachFrameAndNamesFaceInward) {
     al_draw_text(font, white, 76, 20, ALLEGRO_ALIGN_LEFT, "Warrior");
     al_draw_text(font, white, 1204, 20, ALLEGRO_ALIGN_RIGHT, "Rogue");
     Canvas canvas;
-    hud.screen.hud.drawHeroes(hud.screen.players);
+    hud.hud.drawHeroes(hud.players);
 
     EXPECT_TRUE(anyLit(canvas, 30, 112, 60, 130));
     // Left of and below the first slot, whose backing is no part of the text.
     EXPECT_TRUE(sameRegion(canvas, expected, 0, 100, 78, 140));
     EXPECT_TRUE(sameRegion(canvas, expected, 0, 124, 200, 140));
     EXPECT_TRUE(sameRegion(canvas, expected, 1150, 100, 1280, 140));
-    // Names, between the portraits' right edge and the bars.
-    EXPECT_TRUE(sameRegion(canvas, expected, 70, 16, 300, 44));
-    EXPECT_TRUE(sameRegion(canvas, expected, 1000, 16, 1210, 44));
+    // Names, from the portraits' edge to the players' badges beside them (8 pixels a letter here).
+    EXPECT_TRUE(sameRegion(canvas, expected, 70, 16, 76 + 7 * 8 + 2, 44));
+    EXPECT_TRUE(sameRegion(canvas, expected, 1204 - 5 * 8 - 2, 16, 1210, 44));
 }
 
 class GameDrawingPlay : public PlayTest {};
@@ -284,7 +289,7 @@ TEST_F(GameDrawingPlay, TheDarknessQuarterCoversTheWholeScreenOverTheWorld) {
     lit->y1 = 150;
     lit->x2 = 1280;
     lit->y2 = 720;
-    game.entities.push_back(lit);
+    game.match->entities.push_back(lit);
 
     ALLEGRO_BITMAP* darkness = Canvas::solid(1280, 720, al_map_rgb(0, 200, 0));
     ALLEGRO_BITMAP* previous = al_get_target_bitmap();
@@ -296,7 +301,7 @@ TEST_F(GameDrawingPlay, TheDarknessQuarterCoversTheWholeScreenOverTheWorld) {
     al_set_target_bitmap(previous);
     al_restore_state(&state);
     // Straight alpha: the quarter's pixels are black at half opacity.
-    game.hud.darkness = darkness;
+    game.view.hud.darkness = darkness;
 
     Canvas canvas;
     game.render(engine, 0.0);
@@ -319,7 +324,7 @@ TEST_F(GameDrawingPlay, LaterEntitiesAreDrawnOverEarlierOnes) {
         d->y1 = 300;
         d->x2 = 700;
         d->y2 = 400;
-        game.entities.push_back(d);
+        game.match->entities.push_back(d);
     }
     first->colour = al_map_rgb(0, 0, 255);
     last->colour = al_map_rgb(0, 255, 0);
@@ -365,7 +370,7 @@ TEST_F(GameDrawingPlay, ThingsPartlyInsideTheViewAreStillDrawn) {
     smallGame(new TestHero(), new TestHero("Mage"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Window::getInstance()->position = centre;
+        game.camera.position = centre;
         Entity* entity;
         if (c.kind == kGoblin) {
             entity = new Goblin();
@@ -382,11 +387,11 @@ TEST_F(GameDrawingPlay, ThingsPartlyInsideTheViewAreStillDrawn) {
             entity = dummy;
         }
         entity->position = c.at;
-        game.entities.push_back(entity);
+        game.match->entities.push_back(entity);
         Canvas canvas;
         game.render(engine, 0.0);
         EXPECT_EQ(canvas.at(c.x, c.y), c.colour);
-        game.entities.pop_back();
+        game.match->entities.pop_back();
         delete entity;
     }
     Goblin::goblin = lent[0];
@@ -401,8 +406,8 @@ TEST_F(GameDrawingPlay, TheGameFontIsLoadedForTheClockAndTheHud) {
     smallGame(new TestHero(), new TestHero("Mage"));
     Canvas canvas;
     game.render(engine, 0.0);
-    ASSERT_NE(game.hud.clockFont, nullptr);
-    ASSERT_NE(game.hud.hudFont, nullptr);
+    ASSERT_NE(game.view.hud.clockFont, nullptr);
+    ASSERT_NE(game.view.hud.hudFont, nullptr);
     EXPECT_TRUE(anyLit(canvas, 590, 20, 690, 80));
     EXPECT_TRUE(anyLit(canvas, 76, 20, 200, 40));
     EXPECT_TRUE(anyLit(canvas, 1100, 20, 1204, 40));

@@ -29,29 +29,30 @@ TEST_F(GameInput, AnItemUseOfEitherHeroAddsItsEffect) {
     for (const ItemKey& k : keys) {
         SCOPED_TRACE("key " + std::to_string(k.keycode));
         Game::GameScreen screen(*k.layout);
-        screen.map = new Map();
-        screen.players[0] = new TestHero("Rogue", 2);
-        screen.players[1] = new TestHero("Warrior");
-        screen.entities = {screen.players[0], screen.players[1]};
+        handBuilt(screen, new TestHero("Rogue", 2), new TestHero("Warrior"));
+        Match& match = *screen.match;
         int destroyed = 0;
         TestItem* uses[2] = {new TestItem(Item::kPotionLife, true), new TestItem(Item::kPotionHaste, true)};
         for (int h = 0; h < 2; ++h) {
             uses[h]->destroyed = &destroyed;
-            screen.players[h]->usedItem = uses[h];
+            match.players[h]->usedItem = uses[h];
         }
 
+        // A key pressed reaches its hero at the next update.
         ALLEGRO_EVENT event = keyEvent(ALLEGRO_EVENT_KEY_DOWN, k.keycode);
         screen.handleEvents(engine, &event);
+        screen.update(engine, Game::Engine::kStep);
 
-        EXPECT_EQ(screen.particleSystems.size(), 1u);
+        EXPECT_EQ(match.particleSystems.size(), 1u);
         EXPECT_EQ(destroyed, 1);
-        EXPECT_EQ(screen.players[k.hero]->usedItem, nullptr);
-        EXPECT_EQ(screen.players[1 - k.hero]->usedItem, uses[1 - k.hero]);
+        EXPECT_EQ(match.players[k.hero]->usedItem, nullptr);
+        EXPECT_EQ(match.players[1 - k.hero]->usedItem, uses[1 - k.hero]);
         // A release of an item key sends nothing.
         ALLEGRO_EVENT release = keyEvent(ALLEGRO_EVENT_KEY_UP, k.keycode);
-        screen.players[k.hero]->usedItem = new TestItem(Item::kPotionSlow, true);
+        match.players[k.hero]->usedItem = new TestItem(Item::kPotionSlow, true);
         screen.handleEvents(engine, &release);
-        EXPECT_EQ(screen.particleSystems.size(), 1u);
+        screen.update(engine, Game::Engine::kStep);
+        EXPECT_EQ(match.particleSystems.size(), 1u);
     }
 }
 
@@ -67,33 +68,32 @@ TEST_F(GameInput, AUseWithoutAnEffectAddsNoneAndTheInstanceIsGone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game::GameScreen screen(KeyLayout::keyboard());
-        screen.map = new Map();
-        screen.players[0] = new TestHero();
-        screen.players[1] = new TestHero("Mage");
-        screen.entities = {screen.players[0], screen.players[1]};
+        handBuilt(screen, new TestHero(), new TestHero("Mage"));
         int destroyed = 0;
         if (c.used) {
             TestItem* use = new TestItem(Item::kPotionChange, c.effect);
             use->destroyed = &destroyed;
-            screen.players[0]->usedItem = use;
+            screen.match->players[0]->usedItem = use;
         }
         ALLEGRO_EVENT event = keyEvent(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_T);
         screen.handleEvents(engine, &event);
-        EXPECT_EQ(screen.particleSystems.size(), c.systems);
+        screen.update(engine, Game::Engine::kStep);
+        EXPECT_EQ(screen.match->particleSystems.size(), c.systems);
         EXPECT_EQ(destroyed, c.used ? 1 : 0);
-        EXPECT_EQ(screen.players[0]->usedItem, nullptr);
+        EXPECT_EQ(screen.match->players[0]->usedItem, nullptr);
     }
 }
 
 TEST_F(GameInput, OnlyAKeyOrAnotherInputLooksAtTheUse) {
     smallGame(new TestHero(), new TestHero("Mage"));
     TestItem* use = new TestItem(Item::kPotionLife, true);
-    game.players[0]->usedItem = use;
+    game.match->players[0]->usedItem = use;
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_W);
     send(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_W);
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_R);
-    EXPECT_EQ(game.players[0]->usedItem, use);
-    EXPECT_TRUE(game.particleSystems.empty());
+    tick();
+    EXPECT_EQ(game.match->players[0]->usedItem, use);
+    EXPECT_TRUE(game.match->particleSystems.empty());
 }
 
 TEST_F(GameInput, EscapeHeldDoesNothingAndItsReleaseLeavesForTheTitle) {
@@ -102,7 +102,8 @@ TEST_F(GameInput, EscapeHeldDoesNothingAndItsReleaseLeavesForTheTitle) {
         engine->addScreen(Game::kGameScreen, &screen);
         engine->currentScreen = Game::kGameScreen;
         title.starts = 0;
-        engine->finalScore = -5;
+        hands = 0;
+        screen.handResult = game.handResult;
         screen.start(engine);
 
         ALLEGRO_EVENT press = keyEvent(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_ESCAPE);
@@ -115,7 +116,7 @@ TEST_F(GameInput, EscapeHeldDoesNothingAndItsReleaseLeavesForTheTitle) {
         EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
         EXPECT_EQ(title.starts, 1);
         EXPECT_EQ(gameOver.starts, 0);
-        EXPECT_EQ(engine->finalScore, -5);
+        EXPECT_EQ(hands, 0) << "a game left hands on no result";
     }
     engine->addScreen(Game::kGameScreen, &game);
 }
@@ -123,16 +124,17 @@ TEST_F(GameInput, EscapeHeldDoesNothingAndItsReleaseLeavesForTheTitle) {
 TEST_F(GameInput, NothingIsTakenOnceTheGameHasEnded) {
     smallGame(new TestHero(), new TestHero("Mage"));
     TestItem* use = new TestItem(Item::kPotionLife, true);
-    game.players[0]->usedItem = use;
-    game.players[1]->health = 0;
+    game.match->players[0]->usedItem = use;
+    game.match->players[1]->health = 0;
     tick();
-    ASSERT_TRUE(game.ended);
-    const size_t systems = game.particleSystems.size();
+    ASSERT_TRUE(game.match->ended);
+    const size_t systems = game.match->particleSystems.size();
 
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_T);
     send(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_ESCAPE);
-    EXPECT_EQ(game.players[0]->usedItem, use);
-    EXPECT_EQ(game.particleSystems.size(), systems);
+    tick();
+    EXPECT_EQ(game.match->players[0]->usedItem, use);
+    EXPECT_EQ(game.match->particleSystems.size(), systems);
     EXPECT_EQ(engine->currentScreen, Game::kGameScreen);
     EXPECT_EQ(title.starts, 0);
 }
@@ -141,14 +143,15 @@ TEST_F(GameInput, NothingIsTakenOnceTheGameHasEnded) {
 // using it before then must not leave the list pointing at a destroyed item.
 TEST_F(GameInput, AnItemUsedBeforeTheWalkDropsItIsNotLeftInTheList) {
     game.start(engine);
-    for (size_t i = 2; i < game.entities.size(); ++i) delete game.entities[i];
-    game.entities.resize(2);
-    for (Player* hero : game.players) hero->health = hero->maxHealth = 1000;
+    Match& match = *game.match;
+    for (size_t i = 2; i < match.entities.size(); ++i) delete match.entities[i];
+    match.entities.resize(2);
+    for (Player* hero : match.players) hero->health = hero->maxHealth = 1000;
     TestItem* carried = new TestItem(Item::kPotionLife);
     carried->pickedUp = true;
-    game.players[0]->slotKind[0] = Item::kPotionLife;
-    game.players[0]->slotItem[0] = carried;
-    game.entities.push_back(carried);
+    match.players[0]->slotKind[0] = Item::kPotionLife;
+    match.players[0]->slotItem[0] = carried;
+    match.entities.push_back(carried);
 
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_T);
     tick();
@@ -168,14 +171,14 @@ TEST_F(GameInput, AKeyStormNeverPushesADirectionPastOne) {
         engine->addScreen(Game::kGameScreen, &screen);
         engine->currentScreen = Game::kGameScreen;
         screen.start(engine);
-        for (Player* hero : screen.players) hero->health = hero->maxHealth = 100000;
+        for (Player* hero : screen.match->players) hero->health = hero->maxHealth = 100000;
         std::srand(42);
         for (int i = 0; i < 4000 && engine->currentScreen == Game::kGameScreen; ++i) {
             const int type = std::rand() % 2 ? ALLEGRO_EVENT_KEY_DOWN : ALLEGRO_EVENT_KEY_UP;
             ALLEGRO_EVENT event = keyEvent(type, keys[std::rand() % keyCount]);
             screen.handleEvents(engine, &event);
             if (i % 8 == 0) screen.update(engine, Game::Engine::kStep);
-            for (const Player* hero : screen.players) {
+            for (const Player* hero : screen.match->players) {
                 ASSERT_TRUE(hero->direction.x == -1.0 || hero->direction.x == 0.0 || hero->direction.x == 1.0);
                 ASSERT_TRUE(hero->direction.y == -1.0 || hero->direction.y == 0.0 || hero->direction.y == 1.0);
             }
@@ -195,19 +198,22 @@ TEST_F(GameInput, LosingFocusStopsBothHeroes) {
     ALLEGRO_EVENT focusLost = {};
     focusLost.type = ALLEGRO_EVENT_DISPLAY_SWITCH_OUT;
     engine->dispatch(focusLost);
-    for (const Player* hero : game.players) {
+    // The presses and the releases reach the heroes together, at the next update.
+    const Vector2D stood = game.match->players[0]->position;
+    tick();
+    for (const Player* hero : game.match->players) {
         EXPECT_EQ(hero->direction.x, 0.0);
         EXPECT_EQ(hero->direction.y, 0.0);
     }
-    const Vector2D stood = game.players[0]->position;
-    tick();
-    EXPECT_EQ(game.players[0]->position.x, stood.x);
-    EXPECT_EQ(game.players[0]->position.y, stood.y);
+    EXPECT_EQ(game.match->players[0]->position.x, stood.x);
+    EXPECT_EQ(game.match->players[0]->position.y, stood.y);
 
     for (int key : {ALLEGRO_KEY_W, ALLEGRO_KEY_D, ALLEGRO_KEY_DOWN, ALLEGRO_KEY_LEFT}) send(ALLEGRO_EVENT_KEY_UP, key);
-    EXPECT_EQ(game.players[0]->direction.y, 0.0) << "a late release";
+    tick();
+    EXPECT_EQ(game.match->players[0]->direction.y, 0.0) << "a late release";
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_W);
-    EXPECT_EQ(game.players[0]->direction.y, -1.0) << "pressed again";
+    tick();
+    EXPECT_EQ(game.match->players[0]->direction.y, -1.0) << "pressed again";
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 namespace {
 
 using namespace play_test;
-using Game::GameScreen;
 
 constexpr unsigned kSeed = 20241215;
 
@@ -31,7 +30,7 @@ protected:
     void startReplay(const std::vector<Replay::Input>& inputs, const Replay::End& end) {
         Replay replay;
         replay.seed = kSeed;
-        GameScreen::heroClassesFor(kSeed, replay.classes);
+        Match::heroClassesFor(kSeed, replay.classes);
         replay.inputs = inputs;
         replay.end = end;
         playback.reset(new ReplayPlayback(replay));
@@ -67,15 +66,15 @@ TEST_F(GameRecording, HeroInputsAreRecordedWithTheStepTheyArrivedBefore) {
     send(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_W);
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_P);
     tick(1);
-    const int gold1 = game.players[0]->gold;
-    const int health2 = game.players[1]->health;
+    const int gold1 = game.match->players[0]->gold;
+    const int health2 = game.match->players[1]->health;
     send(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_ESCAPE);
     EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
 
     const Replay& recorded = recorder.replay();
     EXPECT_EQ(recorded.seed, kSeed);
-    EXPECT_EQ(recorded.classes[0], GameScreen::classCode(game.players[0]));
-    EXPECT_EQ(recorded.classes[1], GameScreen::classCode(game.players[1]));
+    EXPECT_EQ(recorded.classes[0], Match::classCode(game.match->players[0]));
+    EXPECT_EQ(recorded.classes[1], Match::classCode(game.match->players[1]));
     const std::vector<Replay::Input> expected = {
         {3, 0, UP_PRESSED}, {3, 1, UP_PRESSED}, {5, 0, UP_RELEASED}, {5, 1, ITEM2_PRESSED}};
     EXPECT_EQ(recorded.inputs, expected);
@@ -88,17 +87,17 @@ TEST_F(GameRecording, HeroInputsAreRecordedWithTheStepTheyArrivedBefore) {
 TEST_F(GameRecording, TheSeedMakesTheWholeGameAndTellsTheHeroesClasses) {
     startRecorded();
     std::vector<Vector2D> first;
-    for (const Entity* e : game.entities) first.push_back(e->position);
+    for (const Entity* e : game.match->entities) first.push_back(e->position);
     int classes[2];
-    GameScreen::heroClassesFor(kSeed, classes);
-    EXPECT_EQ(classes[0], GameScreen::classCode(game.players[0]));
-    EXPECT_EQ(classes[1], GameScreen::classCode(game.players[1]));
+    Match::heroClassesFor(kSeed, classes);
+    EXPECT_EQ(classes[0], Match::classCode(game.match->players[0]));
+    EXPECT_EQ(classes[1], Match::classCode(game.match->players[1]));
 
     game.start(engine);
-    ASSERT_EQ(game.entities.size(), first.size());
+    ASSERT_EQ(game.match->entities.size(), first.size());
     for (size_t i = 0; i < first.size(); ++i) {
-        EXPECT_EQ(game.entities[i]->position.x, first[i].x) << i;
-        EXPECT_EQ(game.entities[i]->position.y, first[i].y) << i;
+        EXPECT_EQ(game.match->entities[i]->position.x, first[i].x) << i;
+        EXPECT_EQ(game.match->entities[i]->position.y, first[i].y) << i;
     }
 }
 
@@ -108,16 +107,16 @@ TEST_F(GameRecording, ReplayFeedsEachInputBeforeItsStepAndTakesNoKeys) {
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_W);
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_DOWN);
     tick(2);
-    EXPECT_FALSE(game.players[0]->upHeld);
-    EXPECT_FALSE(game.players[1]->downHeld);
-    EXPECT_FALSE(game.players[0]->rightHeld);
+    EXPECT_FALSE(game.match->players[0]->upHeld);
+    EXPECT_FALSE(game.match->players[1]->downHeld);
+    EXPECT_FALSE(game.match->players[0]->rightHeld);
     tick(1);
-    EXPECT_TRUE(game.players[0]->rightHeld);
-    EXPECT_TRUE(game.players[1]->leftHeld);
+    EXPECT_TRUE(game.match->players[0]->rightHeld);
+    EXPECT_TRUE(game.match->players[1]->leftHeld);
     tick(1);
-    EXPECT_TRUE(game.players[0]->rightHeld);
+    EXPECT_TRUE(game.match->players[0]->rightHeld);
     tick(1);
-    EXPECT_FALSE(game.players[0]->rightHeld);
+    EXPECT_FALSE(game.match->players[0]->rightHeld);
 }
 
 TEST_F(GameRecording, ReplayLeavesForTheTitleAtTheRecordedStepAndIsNotRecorded) {
@@ -125,8 +124,8 @@ TEST_F(GameRecording, ReplayLeavesForTheTitleAtTheRecordedStepAndIsNotRecorded) 
     Replay::End end = leftAt(4);
     startReplay({}, end);
     for (int i = 0; i < 2; ++i) {
-        end.gold[i] = game.players[i]->gold;
-        end.health[i] = game.players[i]->health;
+        end.gold[i] = game.match->players[i]->gold;
+        end.health[i] = game.match->players[i]->health;
     }
     startReplay({}, end);
 
@@ -164,12 +163,14 @@ TEST_F(GameRecording, OnlyAReplayedGameHandsOverAReplayedResult) {
     for (const bool replayed : {true, false, true}) {
         if (replayed) startReplay({}, leftAt(100000));
         else startRecorded();
-        game.timeLeft = Game::Engine::kStep / 2;
+        game.match->timeLeft = Game::Engine::kStep / 2;
+        hands = 0;
         testing::internal::CaptureStderr();
         tick(1);
         testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(game.ended);
-        EXPECT_EQ(engine->resultReplayed, replayed);
+        EXPECT_TRUE(game.match->ended);
+        EXPECT_EQ(hands, 1);
+        EXPECT_EQ(handed.replayed, replayed);
     }
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <set>
 #include <typeindex>
 #include <typeinfo>
@@ -10,16 +10,15 @@
 #include <vector>
 
 #include "PlayDoubles.h"
-#include "display/Window.h"
 #include "heroes/Mage.h"
 #include "heroes/Rogue.h"
 #include "heroes/Warrior.h"
+#include "match/Match.h"
 #include "world/Random.h"
 
 namespace {
 
 using namespace play_test;
-using Game::GameScreen;
 
 int classOf(const Player* hero) {
     if (dynamic_cast<const Warrior*>(hero)) return Player::kWarrior;
@@ -28,41 +27,61 @@ int classOf(const Player* hero) {
     return -1;
 }
 
-TEST(GameStart, NumRandSpansMinToMaxFromOneDraw) {
-    const std::pair<int, int> ranges[] = {{0, 2}, {0, 8}, {2, 9}, {5, 5}};
-    for (const auto& range : ranges) {
-        for (unsigned seed = 1; seed <= 200; ++seed) {
-            std::srand(seed);
-            const int r = Random::draw();
-            std::srand(seed);
-            const int n = GameScreen::numRand(range.first, range.second);
-            EXPECT_EQ(n, range.first + static_cast<int>(r * (range.second - range.first + 1.0) / 32768.0));
-            EXPECT_GE(n, range.first);
-            EXPECT_LE(n, range.second);
-        }
-    }
+// min .. max inclusive from one draw, as every chance of a new game is spread.
+int spread(Random& random, int min, int max) {
+    return min + static_cast<int>(random.draw() * (max - min + 1.0) / 32768.0);
+}
+
+// What a new game from the seed must hold, drawn one by one from its own maze's generator.
+struct Expected {
+    int classes[2];
+    Vector2D heroesAt;
+    // Rank 0 a monster, 1 an item, 2 gold; `kind` the draw it was made from.
+    struct Thing {
+        int rank;
+        int kind;
+        Vector2D at;
+    };
+    std::vector<Thing> placed;
+    // The generator once the game is set up: nothing more may have been drawn.
+    Random after;
+};
+
+Expected expectedGame(unsigned seed) {
+    Expected e;
+    Map maze(seed);
+    // Class codes follow the draws: 0 Warrior, 1 Mage, 2 Rogue, the second redrawn until it differs.
+    e.classes[0] = spread(maze.random, 0, 2);
+    e.classes[1] = spread(maze.random, 0, 2);
+    while (e.classes[1] == e.classes[0]) e.classes[1] = spread(maze.random, 0, 2);
+    Dummy spot;
+    maze.positionInside(&spot);
+    e.heroesAt = spot.position;
+    auto place = [&](int rank, int kind) {
+        maze.positionInside(&spot);
+        e.placed.push_back(Expected::Thing{rank, kind, spot.position});
+    };
+    for (int i = 0; i < 40; ++i) place(0, spread(maze.random, 0, 8));
+    for (int i = 0; i < 40; ++i) place(1, spread(maze.random, Item::kAmulet, Item::kPotionChange));
+    for (int i = 0; i < 100; ++i) place(2, Item::kGold);
+    e.after = maze.random;
+    return e;
 }
 
 TEST(GameStart, HeroesHaveDifferentClassesAndAllSixPairsOccur) {
     std::set<std::pair<int, int>> pairs;
     for (unsigned seed = 1; seed <= 300; ++seed) {
-        GameScreen game(KeyLayout::keyboard());
-        game.map = new Map();
-        std::srand(seed);
-        // Class codes follow the draws: 0 Warrior, 1 Mage, 2 Rogue, the second redrawn until it differs.
-        const int k1 = GameScreen::numRand(0, 2);
-        int k2 = GameScreen::numRand(0, 2);
-        while (k2 == k1) k2 = GameScreen::numRand(0, 2);
-        std::srand(seed);
-        game.selectPlayers();
+        SCOPED_TRACE(seed);
+        const Expected expected = expectedGame(seed);
+        const Match game(seed);
 
         const int c1 = classOf(game.players[0]);
         const int c2 = classOf(game.players[1]);
-        EXPECT_EQ(c1, k1);
-        EXPECT_EQ(c2, k2);
+        EXPECT_EQ(c1, expected.classes[0]);
+        EXPECT_EQ(c2, expected.classes[1]);
         EXPECT_NE(c1, c2);
         pairs.insert({c1, c2});
-        ASSERT_EQ(game.entities.size(), 2u);
+        ASSERT_GE(game.entities.size(), 2u);
         EXPECT_EQ(game.entities[0], game.players[0]);
         EXPECT_EQ(game.entities[1], game.players[1]);
         EXPECT_EQ(game.players[0]->position.x, game.players[1]->position.x);
@@ -71,116 +90,92 @@ TEST(GameStart, HeroesHaveDifferentClassesAndAllSixPairsOccur) {
     EXPECT_EQ(pairs.size(), 6u);
 }
 
-TEST(GameStart, FortyMonstersOfNineKindsThenFortyItemsThenAHundredGold) {
-    std::set<std::type_index> monsterKinds;
+// Each monster's and item's kind is one draw spread over its range, and each is placed
+// right after its kind is drawn; then everything within 360 of the heroes is taken out.
+TEST(GameStart, FortyMonstersOfNineKindsThenFortyItemsThenAHundredGoldEachFromOneDraw) {
+    std::map<int, std::type_index> monsterKinds;
     std::set<int> itemKinds;
-    for (unsigned seed = 1; seed <= 5; ++seed) {
-        GameScreen game(KeyLayout::keyboard());
-        game.map = new Map();
-        std::srand(seed);
-        game.selectMonsters();
-        ASSERT_EQ(game.entities.size(), 40u);
-        for (Entity* e : game.entities) {
-            EXPECT_EQ(e->type, Entity::kMonster);
-            monsterKinds.insert(typeid(*e));
+    size_t cleared = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        const Expected expected = expectedGame(seed);
+        const Match game(seed);
+        EXPECT_TRUE(game.map.random == expected.after) << "one draw for each kind, one placement for each thing";
+        EXPECT_EQ(game.players[0]->position.x, expected.heroesAt.x);
+        EXPECT_EQ(game.players[0]->position.y, expected.heroesAt.y);
+
+        std::vector<Expected::Thing> kept;
+        for (const Expected::Thing& t : expected.placed) {
+            if (t.at.distanceTo(expected.heroesAt) > 360.0) kept.push_back(t);
+            else ++cleared;
         }
-        game.selectItems();
-        ASSERT_EQ(game.entities.size(), 180u);
-        for (size_t i = 40; i < 180; ++i) {
-            const Item* item = dynamic_cast<const Item*>(game.entities[i]);
-            ASSERT_NE(item, nullptr);
-            if (i < 80) {
-                EXPECT_NE(item->kind, Item::kGold);
-                itemKinds.insert(item->kind);
+        ASSERT_EQ(game.entities.size(), 2u + kept.size());
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const Entity* e = game.entities[2 + i];
+            const Expected::Thing& t = kept[i];
+            EXPECT_EQ(e->position.x, t.at.x) << i;
+            EXPECT_EQ(e->position.y, t.at.y) << i;
+            const Item* item = dynamic_cast<const Item*>(e);
+            if (t.rank == 0) {
+                ASSERT_EQ(e->type, Entity::kMonster) << i;
+                // The same draw always makes the same kind of monster, and no two draws one kind.
+                const auto made = monsterKinds.emplace(t.kind, std::type_index(typeid(*e))).first;
+                EXPECT_EQ(made->second, std::type_index(typeid(*e))) << i;
             } else {
-                EXPECT_EQ(item->kind, Item::kGold);
+                ASSERT_NE(item, nullptr) << i;
+                EXPECT_EQ(item->kind, t.kind) << i;
+                if (t.rank == 1) itemKinds.insert(item->kind);
             }
         }
     }
+    EXPECT_GT(cleared, 0u) << "start zones held things to clear";
+    std::set<std::type_index> distinct;
+    for (const auto& made : monsterKinds) distinct.insert(made.second);
     EXPECT_EQ(monsterKinds.size(), 9u);
+    EXPECT_EQ(distinct.size(), 9u);
     EXPECT_EQ(itemKinds, (std::set<int>{2, 3, 4, 5, 6, 7, 8, 9}));
-}
-
-// Hero 1 at (1000, 1000), hero 2 at (2000, 1000): whatever lies within 360 of either goes.
-TEST(GameStart, ClearingTakesEverythingWithin360OfEitherHeroIncluding360) {
-    struct Placed {
-        double x, y;
-        bool stays;
-    };
-    const Placed placed[] = {
-        {1000.0, 1000.0, false},  // on the heroes' point
-        {1359.5, 1000.0, false},  // 359.5 from hero 1
-        {1000.0, 1360.0, false},  // exactly 360 below hero 1
-        {1000.0, 640.0, false},   // exactly 360 above hero 1
-        {1000.0, 1360.5, true},   // 360.5 from hero 1
-        {1640.0, 1000.0, false},  // exactly 360 from hero 2
-        {2000.0, 1361.0, true},   // 361 from hero 2
-        {2361.0, 1000.0, true},   // 361 from hero 2, on the far side
-        {3000.0, 3000.0, true},
-    };
-    GameScreen game(KeyLayout::keyboard());
-    game.players[0] = new TestHero();
-    game.players[1] = new TestHero("Mage");
-    game.players[0]->position = Vector2D(1000.0, 1000.0);
-    game.players[1]->position = Vector2D(2000.0, 1000.0);
-    game.entities = {game.players[0], game.players[1]};
-    int destroyed = 0;
-    std::vector<Entity*> expected = {game.players[0], game.players[1]};
-    int removed = 0;
-    for (const Placed& p : placed) {
-        Dummy* d = new Dummy();
-        d->position = Vector2D(p.x, p.y);
-        d->destroyed = &destroyed;
-        game.entities.push_back(d);
-        if (p.stays) expected.push_back(d);
-        else ++removed;
-    }
-
-    game.clearStartZone();
-
-    EXPECT_EQ(game.entities, expected);
-    EXPECT_EQ(destroyed, removed);
 }
 
 class GameStartPlay : public PlayTest {};
 
 TEST_F(GameStartPlay, StartsWithHeroesFirstOnOneOpenCellCentreAndAClearZone) {
     for (int round = 0; round < 3; ++round) {
-        Window::getInstance()->position = Vector2D(0.0, 0.0);
+        game.camera.position = Vector2D(0.0, 0.0);
         game.start(engine);
-        ASSERT_GE(game.entities.size(), 2u);
-        EXPECT_EQ(game.entities[0], game.players[0]);
-        EXPECT_EQ(game.entities[1], game.players[1]);
-        EXPECT_NE(classOf(game.players[0]), classOf(game.players[1]));
+        const Match& match = *game.match;
+        ASSERT_GE(match.entities.size(), 2u);
+        EXPECT_EQ(match.entities[0], match.players[0]);
+        EXPECT_EQ(match.entities[1], match.players[1]);
+        EXPECT_NE(classOf(match.players[0]), classOf(match.players[1]));
 
-        const Vector2D at = game.players[0]->position;
-        EXPECT_EQ(at.x, game.players[1]->position.x);
-        EXPECT_EQ(at.y, game.players[1]->position.y);
+        const Vector2D at = match.players[0]->position;
+        EXPECT_EQ(at.x, match.players[1]->position.x);
+        EXPECT_EQ(at.y, match.players[1]->position.y);
         const int col = static_cast<int>(at.x) / Map::kCellSize;
         const int row = static_cast<int>(at.y) / Map::kCellSize;
         EXPECT_EQ(at.x, col * Map::kCellSize + 32.0);
         EXPECT_EQ(at.y, row * Map::kCellSize + 32.0);
-        EXPECT_NE(game.map->grid[row][col], Map::kWall);
+        EXPECT_NE(match.map.grid[row][col], Map::kWall);
         // The first frame comes before the first update: the view is on the heroes already.
-        EXPECT_EQ(Window::getInstance()->position.x, at.x);
-        EXPECT_EQ(Window::getInstance()->position.y, at.y);
+        EXPECT_EQ(game.camera.position.x, at.x);
+        EXPECT_EQ(game.camera.position.y, at.y);
 
         // Monsters, then items, then gold, none of them near the heroes.
         int lastRank = 0;
-        for (size_t i = 2; i < game.entities.size(); ++i) {
-            const Entity* e = game.entities[i];
+        for (size_t i = 2; i < match.entities.size(); ++i) {
+            const Entity* e = match.entities[i];
             EXPECT_GT(e->position.distanceTo(at), 360.0);
             const Item* item = dynamic_cast<const Item*>(e);
             const int rank = e->type == Entity::kMonster ? 0 : (item && item->kind == Item::kGold ? 2 : 1);
             EXPECT_GE(rank, lastRank);
             lastRank = rank;
         }
-        EXPECT_LE(game.entities.size(), 2u + 40u + 40u + 100u);
-        EXPECT_TRUE(game.particleSystems.empty());
-        EXPECT_EQ(game.timeLeft, 90.0);
-        EXPECT_EQ(game.lastClockSecond, 60);
-        EXPECT_FALSE(game.ended);
-        EXPECT_EQ(game.endTimer, 0.0);
+        EXPECT_LE(match.entities.size(), 2u + 40u + 40u + 100u);
+        EXPECT_TRUE(match.particleSystems.empty());
+        EXPECT_EQ(match.timeLeft, 90.0);
+        EXPECT_EQ(match.lastClockSecond, 60);
+        EXPECT_FALSE(match.ended);
+        EXPECT_EQ(match.endTimer, 0.0);
     }
 }
 
@@ -190,9 +185,9 @@ struct Snapshot {
     std::vector<std::pair<double, double>> positions;
 };
 
-Snapshot snapshotOf(const GameScreen& game) {
+Snapshot snapshotOf(const Match& game) {
     Snapshot s;
-    std::memcpy(s.grid, game.map->grid, sizeof s.grid);
+    std::memcpy(s.grid, game.map.grid, sizeof s.grid);
     for (const Entity* e : game.entities) {
         s.kinds.push_back(typeid(*e).name());
         s.positions.emplace_back(e->position.x, e->position.y);
@@ -205,9 +200,9 @@ TEST_F(GameStartPlay, TwoStartsInTheSameSecondAreSetUpAlike) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         const std::time_t before = std::time(nullptr);
         game.start(engine);
-        const Snapshot first = snapshotOf(game);
+        const Snapshot first = snapshotOf(*game.match);
         game.start(engine);
-        const Snapshot second = snapshotOf(game);
+        const Snapshot second = snapshotOf(*game.match);
         if (std::time(nullptr) != before) continue;
 
         EXPECT_EQ(std::memcmp(first.grid, second.grid, sizeof first.grid), 0);
@@ -221,16 +216,16 @@ TEST_F(GameStartPlay, TwoStartsInTheSameSecondAreSetUpAlike) {
 TEST_F(GameStartPlay, ANewGameKeepsNothingOfTheLastOne) {
     game.start(engine);
     tick();
-    game.players[0]->health = 0;
+    game.match->players[0]->health = 0;
     tick();
-    ASSERT_TRUE(game.ended);
-    ASSERT_FALSE(game.particleSystems.empty());
+    ASSERT_TRUE(game.match->ended);
+    ASSERT_FALSE(game.match->particleSystems.empty());
 
     game.start(engine);
-    EXPECT_FALSE(game.ended);
-    EXPECT_TRUE(game.particleSystems.empty());
-    EXPECT_EQ(game.entities[0], game.players[0]);
-    EXPECT_EQ(game.timeLeft, 90.0);
+    EXPECT_FALSE(game.match->ended);
+    EXPECT_TRUE(game.match->particleSystems.empty());
+    EXPECT_EQ(game.match->entities[0], game.match->players[0]);
+    EXPECT_EQ(game.match->timeLeft, 90.0);
 }
 
 }  // namespace

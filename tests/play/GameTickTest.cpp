@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "PlayDoubles.h"
-#include "display/Window.h"
 #include "heroes/Mage.h"
 #include "heroes/Rogue.h"
 #include "heroes/Warrior.h"
@@ -16,6 +15,7 @@ using namespace play_test;
 
 const char* const kClockSound = "resources/sound/clock.wav";
 const char* const kDeathSound = "resources/sound/death.wav";
+const char* const kTimeUpSound = "resources/sound/timeup.wav";
 
 int classOf(const Player* hero) {
     if (dynamic_cast<const Warrior*>(hero)) return Player::kWarrior;
@@ -28,56 +28,62 @@ class GameTick : public PlayTest {};
 TEST_F(GameTick, AFullGameEndsAfterNinetySecondsAndHandsOverOneTickLater) {
     SoundLog sounds;
     game.start(engine);
+    Match& match = *game.match;
     // Only the heroes remain, and they cannot die: this game runs out of time.
-    for (size_t i = 2; i < game.entities.size(); ++i) delete game.entities[i];
-    game.entities.resize(2);
-    for (Player* hero : game.players) hero->health = hero->maxHealth = 1000000;
-    game.players[0]->gold = 7;
-    game.players[1]->gold = 5;
+    for (size_t i = 2; i < match.entities.size(); ++i) delete match.entities[i];
+    match.entities.resize(2);
+    for (Player* hero : match.players) hero->health = hero->maxHealth = 1000000;
+    match.players[0]->gold = 7;
+    match.players[1]->gold = 5;
 
     int ticks = 0;
-    while (!game.ended && ticks < 6000) {
+    while (!match.ended && ticks < 6000) {
         tick();
         ++ticks;
     }
     EXPECT_TRUE(ticks == 5400 || ticks == 5401) << ticks;
-    EXPECT_EQ(game.timeLeft, 0.0);
-    EXPECT_EQ(engine->finalScore, 12);
-    EXPECT_EQ(engine->player1Class, classOf(game.players[0]));
-    EXPECT_EQ(engine->player2Class, classOf(game.players[1]));
+    EXPECT_EQ(match.timeLeft, 0.0);
+    EXPECT_EQ(hands, 1);
+    EXPECT_EQ(handed.points, 12);
+    EXPECT_EQ(handed.classes[0], classOf(match.players[0]));
+    EXPECT_EQ(handed.classes[1], classOf(match.players[1]));
+    EXPECT_FALSE(handed.replayed);
     EXPECT_EQ(gameOver.starts, 0);
-    EXPECT_TRUE(game.particleSystems.empty());
+    EXPECT_TRUE(match.particleSystems.empty());
 
     tick();
     EXPECT_EQ(gameOver.starts, 1);
     EXPECT_EQ(engine->currentScreen, Game::kGameOverScreen);
     EXPECT_EQ(sounds.count(kClockSound), 6);
     EXPECT_EQ(sounds.count(kDeathSound), 0);
+    // Played as the game's screen lets go, after it stopped every sound of the game.
+    EXPECT_EQ(sounds.count(kTimeUpSound), 1);
+    EXPECT_EQ(sounds.played().back(), kTimeUpSound);
 }
 
 TEST_F(GameTick, TheClockTicksAsEachOfTheLastSixSecondsBegins) {
     SoundLog sounds;
     smallGame(new TestHero(), new TestHero("Mage"));
-    game.timeLeft = 6.0 + Game::Engine::kStep * 1.5;
+    game.match->timeLeft = 6.0 + Game::Engine::kStep * 1.5;
     tick();
     EXPECT_EQ(sounds.count(kClockSound), 0);
     tick();
     EXPECT_EQ(sounds.count(kClockSound), 1);
-    EXPECT_EQ(game.lastClockSecond, 5);
+    EXPECT_EQ(game.match->lastClockSecond, 5);
     for (int i = 0; i < 59; ++i) tick();
     EXPECT_EQ(sounds.count(kClockSound), 1);
     tick();
     EXPECT_EQ(sounds.count(kClockSound), 2);
-    EXPECT_EQ(game.lastClockSecond, 4);
+    EXPECT_EQ(game.match->lastClockSecond, 4);
 }
 
 TEST_F(GameTick, TheClockStopsAtZero) {
     smallGame(new TestHero(), new TestHero("Mage"));
-    game.timeLeft = 0.001;
+    game.match->timeLeft = 0.001;
     tick();
-    EXPECT_EQ(game.timeLeft, 0.0);
-    EXPECT_TRUE(game.ended);
-    EXPECT_EQ(game.endTimer, 0.0);
+    EXPECT_EQ(game.match->timeLeft, 0.0);
+    EXPECT_TRUE(game.match->ended);
+    EXPECT_EQ(game.match->endTimer, 0.0);
 }
 
 struct DeathCase {
@@ -99,22 +105,23 @@ TEST_F(GameTick, AHeroDyingFreezesTheWorldAndHandsOverTwoSecondsLater) {
         engine->addScreen(Game::kGameScreen, &screen);
         engine->currentScreen = Game::kGameScreen;
         gameOver.starts = 0;
+        hands = 0;
+        screen.handResult = game.handResult;
         SoundLog sounds;
 
         TestHero* hero1 = new TestHero("Rogue", 2);
         TestHero* hero2 = new TestHero("Mage");
-        screen.map = new Map();
-        screen.players[0] = hero1;
-        screen.players[1] = hero2;
+        handBuilt(screen, hero1, hero2);
+        Match& match = *screen.match;
         hero1->position = Vector2D(1000.0, 1100.0);
         hero2->position = Vector2D(1300.0, 1500.0);
         hero1->gold = 3;
         hero2->gold = 4;
         Dummy* watcher = new Dummy("watcher");
         watcher->position = Vector2D(3000.0, 3000.0);
-        screen.entities = {hero1, hero2, watcher};
-        screen.timeLeft = 40.0;
-        screen.lastClockSecond = 60;
+        match.entities = {hero1, hero2, watcher};
+        match.timeLeft = 40.0;
+        match.lastClockSecond = 60;
 
         screen.update(engine, Game::Engine::kStep);
         ASSERT_EQ(watcher->updates, 1);
@@ -122,16 +129,17 @@ TEST_F(GameTick, AHeroDyingFreezesTheWorldAndHandsOverTwoSecondsLater) {
         if (c.hero2Dies) hero2->health = 0;
 
         screen.update(engine, Game::Engine::kStep);
-        EXPECT_TRUE(screen.ended);
-        EXPECT_EQ(screen.endTimer, 2.0);
-        EXPECT_EQ(engine->finalScore, 7);
-        EXPECT_EQ(engine->player1Class, Player::kRogue);
-        EXPECT_EQ(engine->player2Class, Player::kMage);
+        EXPECT_TRUE(match.ended);
+        EXPECT_EQ(match.endTimer, 2.0);
+        EXPECT_EQ(hands, 1);
+        EXPECT_EQ(handed.points, 7);
+        EXPECT_EQ(handed.classes[0], Player::kRogue);
+        EXPECT_EQ(handed.classes[1], Player::kMage);
         EXPECT_EQ(sounds.count(kDeathSound), 1);
         EXPECT_EQ(sounds.count(kClockSound), 0);
-        ASSERT_EQ(screen.particleSystems.size(), 1u);
-        const ParticleSystem* effect = screen.particleSystems[0];
-        const Vector2D at = screen.players[c.effectAt]->position;
+        ASSERT_EQ(match.particleSystems.size(), 1u);
+        const ParticleSystem* effect = match.particleSystems[0];
+        const Vector2D at = match.players[c.effectAt]->position;
         EXPECT_EQ(effect->type, BURST);
         EXPECT_EQ(effect->origin.x, at.x);
         EXPECT_EQ(effect->origin.y, at.y);
@@ -145,21 +153,23 @@ TEST_F(GameTick, AHeroDyingFreezesTheWorldAndHandsOverTwoSecondsLater) {
         EXPECT_EQ(effect->prototype->endAlpha, 0.0);
         EXPECT_EQ(effect->prototype->lifetime, 1.0);
         // The dead leave the list but stay readable through the pair of heroes.
-        EXPECT_EQ(screen.entities.size(), 3u - c.hero1Dies - c.hero2Dies);
-        EXPECT_EQ(screen.players[0], hero1);
-        EXPECT_EQ(screen.players[1], hero2);
+        EXPECT_EQ(match.entities.size(), 3u - c.hero1Dies - c.hero2Dies);
+        EXPECT_EQ(match.players[0], hero1);
+        EXPECT_EQ(match.players[1], hero2);
 
         // Two seconds of standstill: the 121st tick after the death is the first
         // whose countdown goes below zero.
         for (int i = 0; i < 120; ++i) screen.update(engine, Game::Engine::kStep);
         EXPECT_EQ(gameOver.starts, 0);
         EXPECT_EQ(watcher->updates, 1);
-        EXPECT_EQ(screen.timeLeft, 40.0 - Game::Engine::kStep - Game::Engine::kStep);
+        EXPECT_EQ(match.timeLeft, 40.0 - Game::Engine::kStep - Game::Engine::kStep);
         screen.update(engine, Game::Engine::kStep);
         EXPECT_EQ(gameOver.starts, 1);
         EXPECT_EQ(engine->currentScreen, Game::kGameOverScreen);
         EXPECT_EQ(sounds.count(kDeathSound), 1);
+        EXPECT_EQ(sounds.count(kTimeUpSound), 0) << "time was not up";
         EXPECT_EQ(watcher->updates, 1);
+        EXPECT_EQ(hands, 1);
     }
     engine->addScreen(Game::kGameScreen, &game);
 }
@@ -172,13 +182,13 @@ TEST_F(GameTick, AnAttackJoinsAtTheEndOfTheTickAndMovesFromTheNext) {
     Dummy* monster = new Dummy("monster");
     monster->log = &log;
     monster->position = Vector2D(3000.0, 3000.0);
-    game.entities.push_back(monster);
+    game.match->entities.push_back(monster);
 
     hero1->prepareAttack();
     Entity* attack = hero1->pendingAttack;
     tick();
     EXPECT_EQ(hero1->pendingAttack, nullptr);
-    ASSERT_EQ(game.entities.back(), attack);
+    ASSERT_EQ(game.match->entities.back(), attack);
     EXPECT_EQ(log, (std::vector<std::string>{"monster"}));
 
     tick();
@@ -195,31 +205,29 @@ TEST_F(GameTick, AKillIsTakenOutInTheSameTickOnlyWhenTheVictimComesLater) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game::GameScreen screen(KeyLayout::keyboard());
-        screen.map = new Map();
-        screen.players[0] = new TestHero();
-        screen.players[1] = new TestHero("Mage");
+        handBuilt(screen, new TestHero(), new TestHero("Mage"));
+        Match& match = *screen.match;
         int destroyed = 0;
         Dummy* killer = new Dummy("killer");
         Dummy* victim = new Dummy("victim");
         victim->leavesRemains = true;
         victim->destroyed = &destroyed;
         killer->victim = victim;
-        screen.entities = {screen.players[0], screen.players[1]};
-        if (c.victimFirst) screen.entities.insert(screen.entities.end(), {victim, killer});
-        else screen.entities.insert(screen.entities.end(), {killer, victim});
-        screen.timeLeft = 90.0;
+        if (c.victimFirst) match.entities.insert(match.entities.end(), {victim, killer});
+        else match.entities.insert(match.entities.end(), {killer, victim});
+        match.timeLeft = 90.0;
 
         screen.update(engine, Game::Engine::kStep);
         EXPECT_EQ(destroyed, c.ticksToRemoval == 1 ? 1 : 0);
-        EXPECT_EQ(screen.particleSystems.size(), c.ticksToRemoval == 1 ? 1u : 0u);
+        EXPECT_EQ(match.particleSystems.size(), c.ticksToRemoval == 1 ? 1u : 0u);
         if (c.ticksToRemoval == 2) {
             killer->victim = nullptr;
             screen.update(engine, Game::Engine::kStep);
             EXPECT_EQ(destroyed, 1);
-            EXPECT_EQ(screen.particleSystems.size(), 1u);
+            EXPECT_EQ(match.particleSystems.size(), 1u);
         }
-        EXPECT_EQ(screen.entities.size(), 3u);
-        EXPECT_EQ(screen.entities.back(), killer);
+        EXPECT_EQ(match.entities.size(), 3u);
+        EXPECT_EQ(match.entities.back(), killer);
     }
 }
 
@@ -242,11 +250,11 @@ TEST_F(GameTick, ADroppedEntityIsDeletedUnlessAHeroOrASlotStillHoldsIt) {
     carried->pickedUp = true;
     hero1->slotKind[0] = Item::kBoots;
     hero1->slotItem[0] = carried;
-    game.entities.insert(game.entities.end(), {monster, takenGold, carried});
+    game.match->entities.insert(game.match->entities.end(), {monster, takenGold, carried});
 
     tick();
     EXPECT_EQ(destroyed, 2);  // the monster and the gold
-    EXPECT_EQ(game.entities.size(), 2u);
+    EXPECT_EQ(game.match->entities.size(), 2u);
     EXPECT_EQ(hero1->slotItem[0], carried);
     EXPECT_TRUE(carried->pickedUp);
 
@@ -254,8 +262,8 @@ TEST_F(GameTick, ADroppedEntityIsDeletedUnlessAHeroOrASlotStillHoldsIt) {
     hero2->health = 0;
     tick();
     tick();
-    EXPECT_EQ(game.entities.size(), 1u);
-    EXPECT_EQ(game.players[1], hero2);
+    EXPECT_EQ(game.match->entities.size(), 1u);
+    EXPECT_EQ(game.match->players[1], hero2);
     EXPECT_EQ(hero2->getName(), "Mage");
 
     // Released with the game: the hero takes the item in its slot along.
@@ -270,28 +278,29 @@ TEST_F(GameTick, TheViewFollowsTheMidpointOfTheHeroes) {
     hero1->position = Vector2D(1000.0, 2000.0);
     hero2->position = Vector2D(1301.0, 2500.5);
     tick();
-    EXPECT_EQ(Window::getInstance()->position.x, 1150.5);
-    EXPECT_EQ(Window::getInstance()->position.y, 2250.25);
+    EXPECT_EQ(game.camera.position.x, 1150.5);
+    EXPECT_EQ(game.camera.position.y, 2250.25);
 
     // Still after a death, with hero 2 gone from the list.
     hero2->health = 0;
     tick();
     hero2->position = Vector2D(1501.0, 2000.0);
     tick();
-    EXPECT_TRUE(game.ended);
-    EXPECT_EQ(Window::getInstance()->position.x, 1250.5);
-    EXPECT_EQ(Window::getInstance()->position.y, 2000.0);
+    EXPECT_TRUE(game.match->ended);
+    EXPECT_EQ(game.camera.position.x, 1250.5);
+    EXPECT_EQ(game.camera.position.y, 2000.0);
 }
 
 TEST_F(GameTick, FinishedEffectsAreDroppedAndRunningOnesAdvance) {
     smallGame(new TestHero(), new TestHero("Mage"));
-    ParticleSystem* finished = smallEffect(Vector2D(0, 0));
+    Random& random = game.match->map.random;
+    ParticleSystem* finished = smallEffect(Vector2D(0, 0), random);
     finished->elapsed = finished->duration;
-    ParticleSystem* running = smallEffect(Vector2D(0, 0));
-    game.particleSystems = {finished, running};
+    ParticleSystem* running = smallEffect(Vector2D(0, 0), random);
+    game.match->particleSystems = {finished, running};
     tick();
-    ASSERT_EQ(game.particleSystems.size(), 1u);
-    EXPECT_EQ(game.particleSystems[0], running);
+    ASSERT_EQ(game.match->particleSystems.size(), 1u);
+    EXPECT_EQ(game.match->particleSystems[0], running);
     EXPECT_GT(running->elapsed, 0.0);
 }
 
@@ -303,14 +312,14 @@ TEST_F(GameTick, GameAfterGameLeavesNothingBehind) {
                         ALLEGRO_KEY_O, ALLEGRO_KEY_P};
     for (int round = 0; round < 4; ++round) {
         engine->jumpScreen(Game::kGameScreen);
-        for (Player* hero : game.players) hero->health = hero->maxHealth = 500;
+        for (Player* hero : game.match->players) hero->health = hero->maxHealth = 500;
         int ticks = 0;
         while (engine->currentScreen == Game::kGameScreen && ticks < 3000) {
             const int key = keys[std::rand() % 12];
             send(std::rand() % 2 ? ALLEGRO_EVENT_KEY_DOWN : ALLEGRO_EVENT_KEY_UP, key);
             tick();
             ++ticks;
-            if (ticks == 300 + 100 * round) game.players[round % 2]->health = 0;
+            if (ticks == 300 + 100 * round) game.match->players[round % 2]->health = 0;
         }
         if (round == 3) {
             // The last game is left half-way, for the title.

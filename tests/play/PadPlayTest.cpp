@@ -16,63 +16,73 @@ protected:
         pads.plug(pads.handle(0));
         pads.plug(pads.handle(1));
         engine->controls.pads.setSource(pads);
-        smallGame(new TestHero("Warrior"), new TestHero("Rogue", 2));
+        heroes[0] = new TestHero("Warrior");
+        heroes[1] = new TestHero("Rogue", 2);
+        smallGame(heroes[0], heroes[1]);
     }
     void pad(const ALLEGRO_EVENT& event) {
         ALLEGRO_EVENT copy = event;
         engine->dispatch(copy);
     }
-    Vector2D direction(int hero) const { return game.players[hero]->direction; }
+    Vector2D direction(int hero) const { return game.match->players[hero]->direction; }
 
+    TestHero* heroes[2] = {nullptr, nullptr};
     FakePads pads;
     const PadProfile profile;
 };
 
+// What a pad or a key gives reaches the hero at the next update.
 TEST_F(PadPlay, EachPadSteersItsOwnHeroBesideTheKeyboard) {
     pad(FakePads::axis(pads.handle(1), 0, 0, -1.0f));
     pad(FakePads::axis(pads.handle(1), 0, 1, 1.0f));
+    tick();
     EXPECT_EQ(direction(1).x, -1);
     EXPECT_EQ(direction(1).y, 1);
     // Hero 1 on the keyboard meanwhile.
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_D);
+    tick();
     EXPECT_EQ(direction(0).x, 1);
     EXPECT_EQ(direction(0).y, 0);
 
     pad(FakePads::axis(pads.handle(1), 0, 0, 0.0f));
     pad(FakePads::axis(pads.handle(1), 0, 1, 0.1f));
+    tick();
     EXPECT_EQ(direction(1).x, 0);
     EXPECT_EQ(direction(1).y, 0);
 }
 
 TEST_F(PadPlay, AttackAndItemButtonsReachTheHero) {
     pad(FakePads::button(pads.handle(0), profile.attack, true));
-    ASSERT_NE(game.players[0]->pendingAttack, nullptr);
-    EXPECT_EQ(game.players[1]->pendingAttack, nullptr);
-    delete game.players[0]->pendingAttack;
-    game.players[0]->pendingAttack = nullptr;
+    tick();
+    // The attack joined the game at the end of the update.
+    ASSERT_NE(heroes[0]->lastAttack, nullptr);
+    EXPECT_TRUE(listed(heroes[0]->lastAttack));
+    EXPECT_EQ(heroes[1]->lastAttack, nullptr);
 
     int destroyed = 0;
     TestItem* use = new TestItem(Item::kPotionLife, true);
     use->destroyed = &destroyed;
-    game.players[1]->usedItem = use;
+    game.match->players[1]->usedItem = use;
     pad(FakePads::button(pads.handle(1), profile.item2, true));
-    EXPECT_EQ(game.particleSystems.size(), 1u);
+    tick();
+    EXPECT_EQ(game.match->particleSystems.size(), 1u);
     EXPECT_EQ(destroyed, 1);
 }
 
 TEST_F(PadPlay, APulledOutPadLeavesItsHeroStanding) {
     pad(FakePads::axis(pads.handle(0), 0, 0, 1.0f));
     pad(FakePads::axis(pads.handle(0), FakePads::kHatStick, 1, -1.0f));
+    tick();
     EXPECT_EQ(direction(0).x, 1);
     EXPECT_EQ(direction(0).y, -1);
     pads.pull(pads.handle(0));
     pad(FakePads::configuration());
+    const Vector2D before = game.match->players[0]->position;
+    tick();
     EXPECT_EQ(direction(0).x, 0);
     EXPECT_EQ(direction(0).y, 0);
-    const Vector2D before = game.players[0]->position;
-    tick();
-    EXPECT_EQ(game.players[0]->position.x, before.x);
-    EXPECT_EQ(game.players[0]->position.y, before.y);
+    EXPECT_EQ(game.match->players[0]->position.x, before.x);
+    EXPECT_EQ(game.match->players[0]->position.y, before.y);
 }
 
 TEST_F(PadPlay, BackLeavesTheGameForTheTitle) {

@@ -4,6 +4,7 @@
 #include <allegro5/allegro_primitives.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,17 +14,21 @@
 #include "engine/Sound.h"
 #include "heroes/Player.h"
 #include "items/Item.h"
+#include "match/Match.h"
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
+#include "play/GameResult.h"
 #include "play/GameScreen.h"
 #include "support/RecordingScreen.h"
+#include "world/Camera.h"
 #include "world/Map.h"
+#include "world/Random.h"
 
 namespace play_test {
 
 // A small effect, as a dying thing or a used item would leave.
-inline ParticleSystem* smallEffect(const Vector2D& at) {
-    return new ParticleSystem(new Particle(0, 32, 32, 0.05, 1.0, 0.0, 1.0), BURST, at, 0.0, 0.0, 0.3);
+inline ParticleSystem* smallEffect(const Vector2D& at, Random& random) {
+    return new ParticleSystem(new Particle(random, 0, 32, 32, 0.05, 1.0, 0.0, 1.0), BURST, at, 0.0, 0.0, 0.3);
 }
 
 // An entity that records its updates, dies on cue, can kill another on its
@@ -46,17 +51,20 @@ public:
     ~Dummy() override {
         if (destroyed) ++*destroyed;
     }
+    Entity* clone() const override { return new Dummy(*this); }
     void collisionWith(Entity*) override {}
     void update(double, Map*, const EntityList&) override {
         ++updates;
         if (log) log->push_back(name);
         if (victim) victim->dead = true;
     }
-    void render(double) override {
+    void render(const Camera&) override {
         if (drawn) al_draw_filled_rectangle(x1, y1, x2, y2, colour);
     }
     bool isDead() override { return dead; }
-    ParticleSystem* getDeathParticles() override { return leavesRemains ? smallEffect(position) : nullptr; }
+    ParticleSystem* getDeathParticles(Random& random) override {
+        return leavesRemains ? smallEffect(position, random) : nullptr;
+    }
 };
 
 // A hero with a name of our choosing; its attack is a recording Dummy and its
@@ -66,6 +74,8 @@ public:
     std::string heroName;
     std::vector<std::string>* log = nullptr;
     std::vector<std::pair<int, int>> portraits;
+    // The attack it made last, wherever it went since.
+    const Entity* lastAttack = nullptr;
 
     explicit TestHero(std::string name = "Warrior", int slots = 1) : heroName(std::move(name)) {
         health = maxHealth = 100;
@@ -73,13 +83,15 @@ public:
         speed = 300;
         slotCount = slots;
     }
+    Entity* clone() const override { return copySlots(new TestHero(*this)); }
     void collisionWith(Entity*) override {}
-    void render(double) override {}
+    void render(const Camera&) override {}
     std::string getName() override { return heroName; }
     void prepareAttack() override {
         Dummy* attack = new Dummy("attack", kAttack);
         attack->log = log;
         pendingAttack = attack;
+        lastAttack = attack;
     }
     void renderScreen(int x, int y) override {
         portraits.emplace_back(x, y);
@@ -97,11 +109,34 @@ public:
     ~TestItem() override {
         if (destroyed) ++*destroyed;
     }
-    void render(double) override {}
+    Item* clone() const override { return new TestItem(*this); }
+    void render(const Camera&) override {}
     void action(Map*, const EntityList&, Player**, Player*) override {}
-    ParticleSystem* getUseParticles() override { return useEffect ? smallEffect(position) : nullptr; }
+    ParticleSystem* getUseParticles(Random& random) override {
+        return useEffect ? smallEffect(position, random) : nullptr;
+    }
 };
 
+// A match with nothing in its maze yet, for a test to place its own things in.
+inline std::unique_ptr<Match> emptyMatch() {
+    std::unique_ptr<Match> match = std::make_unique<Match>(1);
+    for (Entity* entity : match->entities)
+        if (entity != match->players[0] && entity != match->players[1]) delete entity;
+    match->entities.clear();
+    for (Player*& hero : match->players) {
+        delete hero;
+        hero = nullptr;
+    }
+    return match;
+}
+
+// A hand-built game on this screen: the two heroes alone in the list, where they stand.
+inline void handBuilt(Game::GameScreen& screen, Player* hero1, Player* hero2) {
+    screen.match = emptyMatch();
+    screen.match->players[0] = hero1;
+    screen.match->players[1] = hero2;
+    screen.match->entities = {hero1, hero2};
+}
 
 inline ALLEGRO_EVENT keyEvent(int type, int keycode) {
     ALLEGRO_EVENT event = {};
@@ -121,6 +156,10 @@ protected:
         engine->addScreen(Game::kGameScreen, &game);
         engine->addScreen(Game::kGameOverScreen, &gameOver);
         engine->currentScreen = Game::kGameScreen;
+        game.handResult = [this](const GameResult& result) {
+            handed = result;
+            ++hands;
+        };
     }
     void TearDown() override {
         Sound::stopAll();
@@ -130,14 +169,9 @@ protected:
 
     // A hand-built game: the two heroes on open floor, alone in the list.
     void smallGame(Player* hero1, Player* hero2) {
-        game.map = new Map();
-        game.players[0] = hero1;
-        game.players[1] = hero2;
-        game.map->positionInside(hero1);
-        game.map->positionInside(hero2);
-        game.entities = {hero1, hero2};
-        game.timeLeft = Game::GameScreen::kGameSeconds;
-        game.lastClockSecond = Game::GameScreen::kNoClockSecond;
+        handBuilt(game, hero1, hero2);
+        game.match->map.positionInside(hero1);
+        game.match->map.positionInside(hero2);
     }
     void send(int type, int keycode) {
         ALLEGRO_EVENT event = keyEvent(type, keycode);
@@ -145,7 +179,7 @@ protected:
     }
     void tick() { game.update(engine, Game::Engine::kStep); }
     bool listed(const Entity* entity) const {
-        for (const Entity* e : game.entities)
+        for (const Entity* e : game.match->entities)
             if (e == entity) return true;
         return false;
     }
@@ -153,6 +187,9 @@ protected:
     Game::Engine* engine = nullptr;
     RecordingScreen title, info, gameOver;
     Game::GameScreen game{KeyLayout::keyboard()};
+    // What the game screen handed on at the end of its games, and how often.
+    GameResult handed;
+    int hands = 0;
 };
 
 }  // namespace play_test

@@ -119,7 +119,7 @@ protected:
         std::mt19937 stream(c.seed);
         digest.start(engine);
         while (!digest.over) {
-            if (game.step == c.escapeAt) {
+            if (game.match->steps == c.escapeAt) {
                 ALLEGRO_EVENT down = key(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_ESCAPE);
                 ALLEGRO_EVENT up = key(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_ESCAPE);
                 digest.handleEvents(engine, &down);

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"negative gold", kHeader + "end 100 clock -1 2 3 4\n", "damaged at line 4"},
         Refused{"double space", kHeader + "1  1 0\n" + kEnd, "damaged at line 4"},
         Refused{"trailing space", kHeader + "1 1 0 \n" + kEnd, "damaged at line 4"},
-        Refused{"carriage returns", kHeader + "1 1 0\r\n" + kEnd, "damaged at line 4"},
+        Refused{"a carriage return inside a line", kHeader + "1 1\r0\n" + kEnd, "damaged at line 4"},
         Refused{"line after the end", kHeader + kEnd + "1 1 0\n", "damaged at line 5"},
         Refused{"blank line after the end", kHeader + kEnd + "\n", "damaged at line 5"},
         Refused{"endless line", kHeader + std::string(100000, '7'), "too long"}));

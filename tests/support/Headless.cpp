@@ -16,7 +16,6 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "display/Window.h"
 
 // Allegro keeps a few allocations of its own threads and drivers until exit; the
 // game's own leaks still show, since their stacks pass through the game's code.
@@ -39,7 +38,6 @@ bool startHeadless() {
     al_init_ttf_addon();
     al_set_new_bitmap_flags(ALLEGRO_NO_PREMULTIPLIED_ALPHA);
     al_set_blender(ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA);
-    Window::getInstance()->setSize(1280, 720);
     return true;
 }
 

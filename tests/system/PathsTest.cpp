@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "system/Paths.h"
 
@@ -33,7 +34,7 @@ protected:
         mkdir((installed() + "/resources").c_str(), 0755);
         write(installed() + "/default-highscores", kDefaultTable);
     }
-    Paths::Places places() const { return {root + "/work", root + "/prefix/games", root + "/home", "", ""}; }
+    Paths::Places places() const { return {root + "/work", root + "/prefix/games", root + "/home", "", "", ""}; }
 
     static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
     static std::string read(const std::string& path) {
@@ -83,6 +84,42 @@ TEST_F(PathsTree, ElsewhereDataBesideTheProgramAndTableInThePlayersDataFolder) {
         EXPECT_EQ(paths.highscores, root + c.tableFolder + "/highscores") << c.what;
         EXPECT_EQ(paths.lastReplay, root + c.tableFolder + "/last.replay") << c.what;
         EXPECT_EQ(paths.defaultHighscores, installed() + "/default-highscores") << c.what;
+    }
+}
+
+// The player's files go under an absolute folder or nowhere: a relative HOME or XDG
+// folder would scatter them under whatever folder the game was started from.
+TEST_F(PathsTree, RelativeFoldersFromTheEnvironmentAreNotUsedAndSaidSo) {
+    struct Case {
+        const char* what;
+        std::string home, accountHome, configHome;
+        std::string settings;  // under root, "" none
+        std::string tableFolder;  // under root, "" none
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"relative HOME: the user database's home", "relhome", root + "/account", "",
+         "/account/.config/deep-dungeon-loot/settings.cfg", "/account/.local/share/deep-dungeon-loot",
+         {"HOME is not an absolute path ('relhome'): the home folder " + root + "/account is used instead"}},
+        {"relative HOME and no home in the user database", "relhome", "", "", "", "",
+         {"HOME is not an absolute path ('relhome'): no home folder is used",
+          "no settings are read: neither HOME nor XDG_CONFIG_HOME names an absolute folder"}},
+        {"relative XDG_CONFIG_HOME", root + "/home", "", "conf", "/home/.config/deep-dungeon-loot/settings.cfg",
+         "/home/.local/share/deep-dungeon-loot", {"XDG_CONFIG_HOME is not an absolute path ('conf'), so it is ignored"}},
+    };
+    install();
+    for (const Case& c : cases) {
+        Paths::Places where = places();
+        where.home = c.home;
+        where.accountHome = c.accountHome;
+        where.configHome = c.configHome;
+        const Paths paths = Paths::decide(where);
+        EXPECT_EQ(paths.settings, c.settings.empty() ? "" : root + c.settings) << c.what;
+        if (c.tableFolder.empty()) {
+            EXPECT_NE(paths.error.find("no folder for the high scores"), std::string::npos) << c.what;
+        } else {
+            EXPECT_EQ(paths.highscores, root + c.tableFolder + "/highscores") << c.what;
+        }
+        EXPECT_EQ(paths.notes, c.notes) << c.what;
     }
 }
 

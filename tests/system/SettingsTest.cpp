@@ -94,11 +94,21 @@ TEST_F(SettingsFile, EveryKeyIsHonoured) {
 }
 
 struct Refused {
-    const char* file;
+    std::string file;
     const char* mentions;
 };
 
-// One line each, naming the file and the value; that value keeps its default, the rest is read.
+// Short enough to read, and nothing in it a terminal would act on.
+bool printableLine(const std::string& line) {
+    constexpr std::size_t kLongest = 300;
+    if (line.size() > kLongest) return false;
+    for (const char c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+// One short printable line each, naming the file and the value; that value keeps its
+// default, the rest is read.
 TEST_F(SettingsFile, ABadValueGivesOneLineAndKeepsItsDefault) {
     const Refused cases[] = {
         {"music_volume = 101\neffects_volume = 20\n", "music_volume = 101 is out of range 0 to 100"},
@@ -110,30 +120,24 @@ TEST_F(SettingsFile, ABadValueGivesOneLineAndKeepsItsDefault) {
         {"music_volume =\neffects_volume = 20\n", "is not a whole number"},
         {"fullscreen = maybe\neffects_volume = 20\n", "is not yes or no"},
         {"volume = 50\neffects_volume = 20\n", "unknown setting 'volume'"},
-        {"\x01\x02garbage\xff\neffects_volume = 20\n", "unknown setting"},
+        {"\x01\x02garbage\xff\neffects_volume = 20\n", "unknown setting '\\x01\\x02garbage\\xFF'"},
+        {"\x1b]0;owned\x07music_volume = 50\neffects_volume = 20\n", "unknown setting '\\x1B]0;owned\\x07music_volume'"},
+        {"music_volume = " + std::string(60000, '9') + "x\neffects_volume = 20\n",
+         "music_volume = '9999999999999999999999999999999999999999...' is not a whole number"},
     };
     for (const Refused& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.file.substr(0, 60));
         write(c.file);
         const Settings s = read();
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_NE(problems[0].find(path), std::string::npos) << problems[0];
         EXPECT_NE(problems[0].find(c.mentions), std::string::npos) << problems[0];
-        EXPECT_EQ(problems[0].find('\n'), std::string::npos);
+        EXPECT_TRUE(printableLine(problems[0])) << problems[0].substr(0, 400);
         EXPECT_EQ(s.musicVolume, 100);
         EXPECT_FALSE(s.fullscreen);
         EXPECT_EQ(s.pad.attack, PadProfile().attack);
         EXPECT_EQ(s.effectsVolume, 20);
     }
-}
-
-TEST_F(SettingsFile, AFileThatCannotBeReadKeepsEveryDefault) {
-    mkdir((dir + "/config").c_str(), 0755);
-    mkdir((dir + "/config/deep-dungeon-loot").c_str(), 0755);
-    mkdir(path.c_str(), 0755);
-    expectDefaults(read());
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("cannot be read"), std::string::npos) << problems[0];
 }
 
 TEST_F(SettingsFile, AChangeMakesTheFileAndKeepsWhatElseItHolds) {

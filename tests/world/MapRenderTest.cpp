@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "display/Window.h"
 #include "support/Canvas.h"
+#include "world/Camera.h"
 #include "world/Map.h"
 
 namespace {
@@ -51,8 +51,6 @@ class MapRender : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(Map::tileset, nullptr);
-        Window::getInstance()->setSize(1280, 720);
-        saved = Window::getInstance()->position;
         map = std::make_unique<Map>();
         // Floor on every fourth row and every third column: a swapped index shows.
         for (int r = 0; r < N; ++r)
@@ -63,12 +61,11 @@ protected:
     void TearDown() override {
         if (Map::tileset) al_destroy_bitmap(Map::tileset);
         Map::tileset = nullptr;
-        Window::getInstance()->position = saved;
     }
 
     // What the screen pixel (x, y) must show for the current view.
     Canvas::Rgba expectedAt(int x, int y) const {
-        const BoundingBox view = Window::getInstance()->getBounds();
+        const BoundingBox view = camera.getBounds();
         const int wx = x + static_cast<int>(view.getMinX());
         const int wy = y + static_cast<int>(view.getMinY());
         if (wx < 0 || wy < 0 || wx >= kWorld || wy >= kWorld) return kBlack;
@@ -92,7 +89,7 @@ protected:
     }
 
     std::unique_ptr<Map> map;
-    Vector2D saved;
+    Camera camera;
 };
 
 TEST_F(MapRender, EachPixelShowsTheTintedTileOfItsCellAndNothingOffTheMaze) {
@@ -111,18 +108,18 @@ TEST_F(MapRender, EachPixelShowsTheTintedTileOfItsCellAndNothingOffTheMaze) {
     Map::tileset = twoToneTileset();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Window::getInstance()->position = c.centre;
+        camera.position = c.centre;
         Canvas canvas;
-        map->render();
+        map->render(camera);
         EXPECT_EQ(mismatches(canvas, true), 0);
     }
 }
 
 TEST_F(MapRender, CellEdgesMeetExactly) {
     Map::tileset = twoToneTileset();
-    Window::getInstance()->position = Vector2D(640, 360);
+    camera.position = Vector2D(640, 360);
     Canvas canvas;
-    map->render();
+    map->render(camera);
     // Row 0: column 0 floor, columns 1 and 2 wall, column 3 floor.
     EXPECT_TRUE(near(canvas.at(63, 0), tinted(kFloorTile)));
     EXPECT_TRUE(near(canvas.at(64, 0), tinted(kWallTile)));
@@ -138,13 +135,13 @@ TEST_F(MapRender, CellEdgesMeetExactly) {
 TEST_F(MapRender, LeavesTheBlenderAsItFoundIt) {
     // The tiles are copied unblended; whatever is drawn after them must blend as before.
     Map::tileset = twoToneTileset();
-    Window::getInstance()->position = Vector2D(1000.9, 500.2);
+    camera.position = Vector2D(1000.9, 500.2);
     ALLEGRO_STATE saved;
     al_store_state(&saved, ALLEGRO_STATE_BLENDER);
     const int set[6] = {ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA, ALLEGRO_DEST_MINUS_SRC, ALLEGRO_ONE, ALLEGRO_ONE};
     al_set_separate_blender(set[0], set[1], set[2], set[3], set[4], set[5]);
     Canvas canvas;
-    map->render();
+    map->render(camera);
     int got[6];
     al_get_separate_blender(&got[0], &got[1], &got[2], &got[3], &got[4], &got[5]);
     al_restore_state(&saved);
@@ -172,10 +169,10 @@ private:
 
 TEST_F(MapRender, MissingTilesetDrawsNothingAndIsLoadedOnceItAppears) {
     ScratchFolder scratch;
-    Window::getInstance()->position = Vector2D(1000.9, 500.2);
+    camera.position = Vector2D(1000.9, 500.2);
     {
         Canvas canvas;
-        map->render();
+        map->render(camera);
         EXPECT_EQ(Map::tileset, nullptr);
         EXPECT_EQ(mismatches(canvas, false), 0);
     }
@@ -184,7 +181,7 @@ TEST_F(MapRender, MissingTilesetDrawsNothingAndIsLoadedOnceItAppears) {
     {
         std::ofstream("resources/graphics/tileset.png", std::ios::binary) << "\x89PNG broken";
         Canvas canvas;
-        map->render();
+        map->render(camera);
         EXPECT_EQ(Map::tileset, nullptr);
         EXPECT_EQ(mismatches(canvas, false), 0);
     }
@@ -194,7 +191,7 @@ TEST_F(MapRender, MissingTilesetDrawsNothingAndIsLoadedOnceItAppears) {
     al_destroy_bitmap(sheet);
     {
         Canvas canvas;
-        map->render();
+        map->render(camera);
         ASSERT_NE(Map::tileset, nullptr);
         EXPECT_EQ(mismatches(canvas, true), 0);
     }

@@ -2,12 +2,8 @@
 
 #include <allegro5/allegro.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <memory>
 
-#include "display/Window.h"
 #include "heroes/Entity.h"
 #include "world/Map.h"
 #include "world/MazeGenerator.h"
@@ -22,7 +18,8 @@ class Marker : public Entity {
 public:
     void collisionWith(Entity*) override {}
     void update(double, Map*, const EntityList&) override {}
-    void render(double) override {}
+    Entity* clone() const override { return new Marker(*this); }
+    void render(const Camera&) override {}
 };
 
 struct Rgb {
@@ -35,75 +32,69 @@ Rgb channels(ALLEGRO_COLOR c) {
     return out;
 }
 
-class MapTest : public testing::Test {
-protected:
-    void SetUp() override {
-        Window::getInstance()->setSize(1280, 720);
-        saved = Window::getInstance()->position;
-    }
-    void TearDown() override { Window::getInstance()->position = saved; }
+bool sameTint(ALLEGRO_COLOR a, ALLEGRO_COLOR b) {
+    const Rgb x = channels(a);
+    const Rgb y = channels(b);
+    return x.r == y.r && x.g == y.g && x.b == y.b;
+}
 
-    // Makes two maps inside one tick of the clock (the maze is seeded from it),
-    // and gives that second back.
-    std::time_t twoMapsInOneSecond(std::unique_ptr<Map>& first, std::unique_ptr<Map>& second) {
-        for (;;) {
-            const std::time_t before = std::time(nullptr);
-            first = std::make_unique<Map>();
-            second = std::make_unique<Map>();
-            if (std::time(nullptr) == before) return before;
+// The seed decides the whole maze: the same seed the same maze, tint and chance after;
+// a map made without one is the map of seed 1.
+TEST(MapTest, TheSeedDecidesMazeTintAndChance) {
+    struct Case {
+        const char* name;
+        Map first;
+        Map second;
+        bool same;
+    };
+    const Case cases[] = {
+        {"same seed", Map(777), Map(777), true},
+        {"no seed is seed 1", Map(), Map(1), true},
+        {"next seed", Map(777), Map(778), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool sameGrid = std::memcmp(c.first.grid, c.second.grid, sizeof c.first.grid) == 0;
+        EXPECT_EQ(sameGrid, c.same);
+        EXPECT_EQ(c.first.random == c.second.random, c.same);
+        if (c.same) {
+            EXPECT_TRUE(sameTint(c.first.tint, c.second.tint));
         }
     }
-
-    Vector2D saved;
-};
-
-TEST_F(MapTest, MapsMadeInTheSameSecondAreTheSame) {
-    std::unique_ptr<Map> first, second;
-    twoMapsInOneSecond(first, second);
-    EXPECT_EQ(std::memcmp(first->grid, second->grid, sizeof first->grid), 0);
-    const Rgb a = channels(first->tint);
-    const Rgb b = channels(second->tint);
-    EXPECT_EQ(a.r, b.r);
-    EXPECT_EQ(a.g, b.g);
-    EXPECT_EQ(a.b, b.b);
 }
 
-// The whole setup of a game follows from the clock: the maze first, then the
-// tint's three draws, red, green, blue.
-TEST_F(MapTest, TintFollowsTheMazeRedGreenBlue) {
-    std::unique_ptr<Map> map, unused;
-    const std::time_t second = twoMapsInOneSecond(map, unused);
+// The whole setup of a game follows from the seed: the maze first, then the
+// tint's three draws, red, green, blue; the map's chance goes on from there.
+TEST(MapTest, TintFollowsTheMazeRedGreenBlue) {
+    for (unsigned seed : {1u, 12345u, 4000000000u}) {
+        SCOPED_TRACE(seed);
+        const Map map(seed);
 
-    MazeGenerator generator;
-    std::srand(static_cast<unsigned>(second));
-    generator.generateMaze();
-    EXPECT_EQ(std::memcmp(map->grid, generator.grid, sizeof map->grid), 0);
+        Random random(seed);
+        MazeGenerator generator(random);
+        generator.generateMaze();
+        EXPECT_EQ(std::memcmp(map.grid, generator.grid, sizeof map.grid), 0);
 
-    const int red = 96 + Random::draw() % 128;
-    const int green = 96 + Random::draw() % 128;
-    const int blue = 96 + Random::draw() % 128;
-    const Rgb tint = channels(map->tint);
-    EXPECT_EQ(tint.r, red);
-    EXPECT_EQ(tint.g, green);
-    EXPECT_EQ(tint.b, blue);
-    for (int channel : {tint.r, tint.g, tint.b}) {
-        EXPECT_GE(channel, 96);
-        EXPECT_LE(channel, 223);
+        const int red = 96 + random.draw() % 128;
+        const int green = 96 + random.draw() % 128;
+        const int blue = 96 + random.draw() % 128;
+        const Rgb tint = channels(map.tint);
+        EXPECT_EQ(tint.r, red);
+        EXPECT_EQ(tint.g, green);
+        EXPECT_EQ(tint.b, blue);
+        for (int channel : {tint.r, tint.g, tint.b}) {
+            EXPECT_GE(channel, 96);
+            EXPECT_LE(channel, 223);
+        }
+        EXPECT_TRUE(map.random == random);
     }
 }
 
-TEST_F(MapTest, NewMapRecentresTheView) {
-    Window::getInstance()->position = Vector2D(3001.5, 77.25);
-    Map map;
-    EXPECT_EQ(Window::getInstance()->position.x, 640.0);
-    EXPECT_EQ(Window::getInstance()->position.y, 360.0);
-}
-
-TEST_F(MapTest, PlacementLandsOnTheCentreOfAnOpenCell) {
+TEST(MapTest, PlacementLandsOnTheCentreOfAnOpenCell) {
     Map map;
     Marker marker;
     for (unsigned seed = 1; seed <= 300; ++seed) {
-        std::srand(seed);
+        map.random = Random(seed);
         map.positionInside(&marker);
         const double x = marker.position.x;
         const double y = marker.position.y;
@@ -118,14 +109,14 @@ TEST_F(MapTest, PlacementLandsOnTheCentreOfAnOpenCell) {
 
 // Two mirror-image cells open: the first pair of draws lands on one of them,
 // and which one says whether the column was drawn first.
-TEST_F(MapTest, PlacementDrawsTheColumnBeforeTheRow) {
+TEST(MapTest, PlacementDrawsTheColumnBeforeTheRow) {
     Map map;
     unsigned seed = 1;
     int first = 0, second = 0;
     for (;; ++seed) {
-        std::srand(seed);
-        first = Random::pick(N);
-        second = Random::pick(N);
+        Random random(seed);
+        first = random.pick(N);
+        second = random.pick(N);
         if (first != second) break;
     }
     std::memset(map.grid, 0, sizeof map.grid);
@@ -133,7 +124,7 @@ TEST_F(MapTest, PlacementDrawsTheColumnBeforeTheRow) {
     map.grid[first][second] = Map::kFloor;
 
     Marker marker;
-    std::srand(seed);
+    map.random = Random(seed);
     map.positionInside(&marker);
     EXPECT_EQ(marker.position.x, first * 64 + 32);
     EXPECT_EQ(marker.position.y, second * 64 + 32);

@@ -1,22 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "world/MazeGenerator.h"
+#include "world/Random.h"
 
 namespace {
 
 constexpr int N = MazeGenerator::kSize;
 
-// A generator run on a chosen seed: the constructor reseeds from the clock, so
-// the test seeds again between construction and generation.
-std::unique_ptr<MazeGenerator> generated(unsigned seed) {
-    auto generator = std::make_unique<MazeGenerator>();
-    std::srand(seed);
+// A generator that owns the chance it draws from, seeded as a game's map seeds it.
+struct OwnChance {
+    Random random;
+};
+class SeededGenerator : private OwnChance, public MazeGenerator {
+public:
+    explicit SeededGenerator(unsigned seed) : OwnChance{Random(seed)}, MazeGenerator(OwnChance::random) {}
+};
+
+std::unique_ptr<SeededGenerator> generated(unsigned seed) {
+    auto generator = std::make_unique<SeededGenerator>(seed);
     generator->generateMaze();
     return generator;
 }
@@ -40,8 +46,8 @@ int openCells(const MazeGenerator& g) {
 }
 
 // A generator with every cell rock, for hand-drawn fixtures.
-std::unique_ptr<MazeGenerator> solidRock() {
-    auto generator = std::make_unique<MazeGenerator>();
+std::unique_ptr<SeededGenerator> solidRock() {
+    auto generator = std::make_unique<SeededGenerator>(1);
     generator->Fill(0, 0, N, N, 0);
     return generator;
 }

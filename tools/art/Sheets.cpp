@@ -26,6 +26,12 @@ std::vector<Sheet> gameSheets() {
     sheets.push_back({"tileset.png", 64, 128,
                       {{"wall", 0, 0, 64, 2, Look::Plain}, {"floor", 0, 64, 64, 2, Look::Plain}}});
 
+    // Drawn beyond the maze's edge, in the maze's tint.
+    sheets.push_back({"rock.png", 64, 64, {{"rock", 0, 0, 64, 2, Look::Plain}}});
+    // Each player's badge, beside the hero and on the HUD.
+    sheets.push_back({"markers.png", 52, 26,
+                      {{"badge-1", 0, 0, 26, 2, Look::Plain}, {"badge-2", 26, 0, 26, 2, Look::Plain}}});
+
     sheets.push_back(hero("warrior", "sword", true));
     sheets.push_back(hero("mage", "fireball", false));
     sheets.push_back(hero("rogue", "dagger", false));

@@ -13,8 +13,8 @@ enum class Look {
     TurnedLeft,  // a quarter turn counter-clockwise
 };
 
-// A round spark painted from three palette keys instead of a grid: a bright core,
-// its body and a rim fading into a soft glow. Round, so it reads turned and scaled.
+// A pixel spark painted from three palette keys instead of a grid: a bright core, its
+// body and its rim, a four-pointed star of opaque pixels.
 struct Spark {
     char core = 0, body = 0, rim = 0;
     bool painted() const { return core != 0; }

@@ -61,10 +61,11 @@ bool paint(ALLEGRO_BITMAP* sheet, const Grid& g, const Art::Placement& p) {
     return true;
 }
 
-// A round spark centred in its cell: core, body and rim as rings, the rim's edge
-// anti-aliased and a faint glow around it, so turning and scaling keep it round.
+// A pixel spark centred in its cell: a four-pointed star of whole, opaque pixels, its
+// core, body and rim as rings. The game draws it doubled, two screen pixels to a pixel
+// like every sprite, and fades it by its alpha as a whole, so it needs no soft edge.
 void paintSpark(ALLEGRO_BITMAP* sheet, const Art::Placement& p) {
-    constexpr double kRadius = 7.0, kCore = 2.6, kBody = 5.0, kGlow = 3.0, kGlowAlpha = 0.35;
+    constexpr double kCore = 1.0, kBody = 3.0, kRim = 5.0, kArm = 7.0;
     const Art::PaletteColour* keys[3] = {Art::findColour(p.spark.core), Art::findColour(p.spark.body),
                                          Art::findColour(p.spark.rim)};
     if (!keys[0] || !keys[1] || !keys[2]) return;
@@ -73,12 +74,13 @@ void paintSpark(ALLEGRO_BITMAP* sheet, const Art::Placement& p) {
     al_lock_bitmap(sheet, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READWRITE);
     for (int y = p.y; y < p.y + p.cell; ++y)
         for (int x = p.x; x < p.x + p.cell; ++x) {
-            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            const double dx = std::fabs(x + 0.5 - cx), dy = std::fabs(y + 0.5 - cy);
+            // Diamond rings, and two pixels wide arms along the axes.
+            const double d = dx + dy - 1.0;
+            const bool arm = (dx < 1.0 && dy < kArm) || (dy < 1.0 && dx < kArm);
+            if (d > kRim && !arm) continue;
             const Art::PaletteColour* c = d < kCore ? keys[0] : d < kBody ? keys[1] : keys[2];
-            double alpha = std::clamp(kRadius + 0.5 - d, 0.0, 1.0);
-            alpha = std::max(alpha, kGlowAlpha * std::clamp(1.0 - (d - kRadius) / kGlow, 0.0, 1.0));
-            if (alpha <= 0) continue;
-            al_put_pixel(x, y, al_map_rgba(c->r, c->g, c->b, static_cast<unsigned char>(std::lround(255 * alpha))));
+            al_put_pixel(x, y, al_map_rgb(c->r, c->g, c->b));
         }
     al_unlock_bitmap(sheet);
 }

@@ -5,6 +5,7 @@
 
 #include "heroes/Player.h"
 #include "items/Item.h"
+#include "match/Match.h"
 #include "monsters/Monster.h"
 #include "world/Map.h"
 
@@ -72,7 +73,7 @@ Bot::Cell Bot::nextCell(Cell from, Cell to) const {
         for (int i = 0; i < 4; ++i) {
             const int r = c.row + dr[i], k = c.col + dc[i];
             if (r < 0 || k < 0 || r >= Map::kCells || k >= Map::kCells) continue;
-            if (game.map->grid[r][k] == Map::kWall || distance[r][k] >= 0) continue;
+            if (game.match->map.grid[r][k] == Map::kWall || distance[r][k] >= 0) continue;
             distance[r][k] = distance[c.row][c.col] + 1;
             open.push({r, k});
         }
@@ -93,15 +94,16 @@ void Bot::axis(int hero, double off, int towards, int away, bool want[4]) const 
 }
 
 void Bot::steer(int hero, std::vector<ALLEGRO_EVENT>& events) {
-    Player* me = game.players[hero];
-    const Player* partner = game.players[1 - hero];
+    const Match& match = *game.match;
+    Player* me = match.players[hero];
+    const Player* partner = match.players[1 - hero];
     const Vector2D at = me->position;
 
     // What to go for: a monster this hero can hurt, else the partner when far, else a pick-up.
     const Entity* target = nullptr;
     bool fighting = false;
     double best = 1e18;
-    for (const Entity* e : game.entities) {
+    for (const Entity* e : match.entities) {
         const Monster* monster = dynamic_cast<const Monster*>(e);
         if (!monster || (monster->weakness != Monster::kAnyHero && monster->weakness != me->classId)) continue;
         const double d = at.distanceTo(e->position);
@@ -113,7 +115,7 @@ void Bot::steer(int hero, std::vector<ALLEGRO_EVENT>& events) {
     }
     if (!target && hero == 1 && at.distanceTo(partner->position) > kPartnerLeash) target = partner;
     if (!target) {
-        for (const Entity* e : game.entities) {
+        for (const Entity* e : match.entities) {
             const Item* item = dynamic_cast<const Item*>(e);
             if (!item || item->pickedUp) continue;
             const double d = at.distanceTo(e->position);

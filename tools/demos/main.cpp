@@ -12,12 +12,12 @@
 #include <string>
 
 #include "Bot.h"
-#include "display/Window.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
 #include "heroes/Player.h"
 #include "input/KeyLayout.h"
+#include "match/Match.h"
 #include "monsters/Monster.h"
 #include "play/GameScreen.h"
 #include "replay/ReplayRecorder.h"
@@ -44,9 +44,9 @@ public:
     void render(Game::Engine*, double) override {}
 };
 
-int monstersIn(const Game::GameScreen& game) {
+int monstersIn(const Match& match) {
     int n = 0;
-    for (const Entity* e : game.entities) n += dynamic_cast<const Monster*>(e) != nullptr;
+    for (const Entity* e : match.entities) n += dynamic_cast<const Monster*>(e) != nullptr;
     return n;
 }
 
@@ -65,17 +65,19 @@ Outcome play(Game::Engine* engine, unsigned seed, const std::string& file) {
     engine->addScreen(Game::kGameScreen, &game);
     engine->currentScreen = Game::kGameScreen;
     game.start(engine);
-    const int monsters = monstersIn(game);
+    const Match& match = *game.match;
+    const int monsters = monstersIn(match);
     Bot bot(game);
     int itemsHeld = 0;
     while (!title.reached && !gameOver.reached) {
-        if (!game.ended) {
+        if (!match.ended) {
+            // The keys reach the heroes at the start of the update that follows.
             for (ALLEGRO_EVENT& event : bot.decide()) game.handleEvents(engine, &event);
-            for (const Player* hero : game.players) itemsHeld += hero->slotItem[0] != nullptr;
+            for (const Player* hero : match.players) itemsHeld += hero->slotItem[0] != nullptr;
         }
         game.update(engine, Game::Engine::kStep);
     }
-    const Outcome outcome{game.step, monsters - monstersIn(game), game.players[0]->gold + game.players[1]->gold,
+    const Outcome outcome{match.steps, monsters - monstersIn(match), match.players[0]->gold + match.players[1]->gold,
                           itemsHeld > 0 ? 1 : 0};
     return outcome;
 }
@@ -88,7 +90,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The engine starts Allegro and its add-ons as the game does.
-    Window::getInstance()->setSize(Game::Engine::kWidth, Game::Engine::kHeight);
     Sound::setMuted(true);
     Game::Engine* engine = new Game::Engine();
 

@@ -1,5 +1,7 @@
 // The title picture: the game's name in big bevelled block letters built from
-// the font's own pixel glyphs, over the three heroes around a heap of gold.
+// the font's own pixel glyphs, over the three heroes around a heap of gold. Drawn at
+// half size and doubled, so that like every sprite it keeps to two-pixel art pixels;
+// heroes and monsters stand at one scale.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,7 +15,9 @@ namespace Screens {
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 600;
+// The art's size; the picture is twice that.
+constexpr int kWidth = 640, kHeight = 300;
+constexpr int kArt = 2;
 
 // Colour ramps of the two title lines, top to bottom of the letters.
 const char kSteel[] = {'5', '5', '4', '4', '3', '3', '2'};
@@ -39,7 +43,7 @@ void blockText(Image& img, const Lettering& lettering, const std::string& text, 
     // Screen coverage of the face, for outline and extrusion.
     const int w = cols * scale, h = static_cast<int>(rows.size()) * scale;
     auto face = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && lit(x / scale, y / scale); };
-    const int border = std::max(2, scale / 4);
+    const int border = std::max(1, scale / 4);
     const int pad = style.depth + border + 2;
     for (int y = -pad; y < h + pad; ++y)
         for (int x = -pad; x < w + pad; ++x) {
@@ -75,14 +79,10 @@ std::uint32_t hash(int x, int y) {
 
 void sparkle(Image& img, int cx, int cy, int size) {
     for (int i = -size; i <= size; ++i) {
-        const Rgba c = std::abs(i) < size / 2 ? ink('w') : ink('Y');
+        const Rgba c = std::abs(i) < (size + 1) / 2 ? ink('w') : ink('Y');
         img.set(cx + i, cy, c);
         img.set(cx, cy + i, c);
     }
-    img.set(cx - 1, cy - 1, ink('Y'));
-    img.set(cx + 1, cy + 1, ink('Y'));
-    img.set(cx + 1, cy - 1, ink('Y'));
-    img.set(cx - 1, cy + 1, ink('Y'));
 }
 
 // A warm glow on the black behind the treasure.
@@ -99,28 +99,26 @@ void glow(Image& img, double cx, double cy, double rx, double ry, Rgba colour, d
         }
 }
 
-// A coin seen at an angle: an ellipse with a rim, drawn pixel by pixel.
+// A coin seen at an angle, six by four art pixels, its glint on one in five.
 void coin(Image& img, int cx, int cy, int seed) {
-    const double rx = 7, ry = 4;
-    for (int y = -5; y <= 5; ++y)
-        for (int x = -8; x <= 8; ++x) {
-            const double d = (x * x) / (rx * rx) + (y * y) / (ry * ry);
-            if (d > 1.25) continue;
-            Rgba c = d > 0.85 ? ink('k') : (y > 1 ? ink('o') : ink('y'));
-            if (d <= 0.85 && y < -1 && x < 0) c = ink('Y');
-            if (d <= 0.85 && seed % 5 == 0 && y == 0 && x == -2) c = ink('w');
-            img.set(cx + x, cy + y, c);
+    static const char* const kCoin[] = {".kkkk.", "kYyyyk", "kyyyok", ".kkkk."};
+    for (int v = 0; v < 4; ++v)
+        for (int u = 0; u < 6; ++u) {
+            char key = kCoin[v][u];
+            if (key == '.') continue;
+            if (seed % 5 == 0 && v == 1 && u == 2) key = 'w';
+            img.set(cx - 3 + u, cy - 2 + v, ink(key));
         }
 }
 
 // A mound of coins, wider at the bottom, built from many overlapping coins.
 void treasureHeap(Image& img, int cx, int base, int halfWidth, int height) {
-    for (int row = 0; row < height; row += 4) {
+    for (int row = 0; row < height; row += 2) {
         const double f = 1.0 - static_cast<double>(row) / height;
         const int half = static_cast<int>(halfWidth * std::sqrt(f));
-        for (int x = -half; x <= half; x += 9) {
+        for (int x = -half; x <= half; x += 5) {
             const std::uint32_t h = hash(x, row);
-            coin(img, cx + x + static_cast<int>(h % 5) - 2, base - row + static_cast<int>(h % 3),
+            coin(img, cx + x + static_cast<int>(h % 3) - 1, base - row + static_cast<int>(h % 2),
                  static_cast<int>(h));
         }
     }
@@ -132,8 +130,9 @@ void floorLedge(Image& img, const Kit& kit, int top) {
     tiles.load(kit.sprites + "/tileset.png");
     for (int x = 0; x < kWidth; ++x)
         for (int y = top; y < kHeight; ++y) {
-            const Rgba t = tiles.get(x % 64, 64 + (y - top) % 64);
-            const double fromCentre = std::abs(x - kWidth / 2.0) / (kWidth / 2.0);
+            // The tile's art pixels, one to each pixel here.
+            const Rgba t = tiles.get(kArt * x % 64, 64 + kArt * (y - top) % 64);
+            const double fromCentre = std::abs(x + 0.5 - kWidth / 2.0) / (kWidth / 2.0);
             const double fade = std::clamp(1.3 - fromCentre * 1.4, 0.0, 1.0) *
                                 (1.0 - 0.6 * (y - top) / static_cast<double>(kHeight - top));
             if (fade <= 0) continue;
@@ -141,6 +140,14 @@ void floorLedge(Image& img, const Kit& kit, int top) {
             // Stepped fade, so the edge dissolves in bands like the rest of the art.
             img.blend(x, y, withAlpha(c, static_cast<int>(std::floor(fade * 6)) * 255 / 6));
         }
+}
+
+// A sprite cell's art: every art pixel of the game's sheets is two pixels square there.
+Image artOf(const Image& cell) {
+    Image art(cell.width() / kArt, cell.height() / kArt);
+    for (int y = 0; y < art.height(); ++y)
+        for (int x = 0; x < art.width(); ++x) art.set(x, y, cell.get(kArt * x, kArt * y));
+    return art;
 }
 
 Image shaded(const Image& src) {
@@ -157,37 +164,41 @@ Image shaded(const Image& src) {
 
 Image makeTitle(const Kit& kit) {
     Image img(kWidth, kHeight);
-    glow(img, 640, 470, 520, 170, ink('o'), 70);
-    floorLedge(img, kit, 536);
+    glow(img, 320, 235, 260, 85, ink('o'), 70);
+    floorLedge(img, kit, 268);
 
-    // The three heroes around the gold, four times their size.
-    constexpr int kScale = 4;
-    const Image warrior = kit.sprite("warrior.png", 0, 0);
-    const Image mage = kit.sprite("mage.png", 0, 0);
-    const Image rogue = kit.sprite("rogue.png", 0, 0);
-    img.paste(mage, 0, 0, 48, 48, 640 - 96, 300, kScale);
-    treasureHeap(img, 640, 540, 150, 80);
-    img.paste(warrior, 0, 0, 48, 48, 300, 356, kScale, true);
-    img.paste(rogue, 0, 0, 48, 48, 788, 356, kScale);
+    // Heroes and monsters alike three times their size here, six screen pixels an art pixel.
+    constexpr int kScale = 3, kCell = 24;
+    const Image warrior = artOf(kit.sprite("warrior.png", 0, 0));
+    const Image mage = artOf(kit.sprite("mage.png", 0, 0));
+    const Image rogue = artOf(kit.sprite("rogue.png", 0, 0));
+    img.paste(mage, 0, 0, kCell, kCell, 320 - 36, 160, kScale);
+    treasureHeap(img, 320, 270, 75, 40);
+    img.paste(warrior, 0, 0, kCell, kCell, 170, 190, kScale, true);
+    img.paste(rogue, 0, 0, kCell, kCell, 398, 190, kScale);
 
     // Monsters lurking at the edges of the light, half in shadow.
-    const Image ghost = shaded(kit.sprite("ghost.png", 0, 0));
-    const Image bat = shaded(kit.sprite("bat.png", 0, 0));
-    const Image goblin = shaded(kit.sprite("goblin.png", 0, 0));
-    img.paste(goblin, 0, 0, 48, 48, 100, 404, 3, true);
-    img.paste(ghost, 0, 0, 48, 48, 40, 260, 3, true);
-    img.paste(bat, 0, 0, 48, 48, 1060, 250, 3);
-    const Image spider = shaded(kit.sprite("spider.png", 0, 0));
-    img.paste(spider, 0, 0, 48, 48, 1036, 404, 3);
+    const Image ghost = shaded(artOf(kit.sprite("ghost.png", 0, 0)));
+    const Image bat = shaded(artOf(kit.sprite("bat.png", 0, 0)));
+    const Image goblin = shaded(artOf(kit.sprite("goblin.png", 0, 0)));
+    const Image spider = shaded(artOf(kit.sprite("spider.png", 0, 0)));
+    img.paste(goblin, 0, 0, kCell, kCell, 50, 202, kScale, true);
+    img.paste(ghost, 0, 0, kCell, kCell, 20, 130, kScale, true);
+    img.paste(bat, 0, 0, kCell, kCell, 530, 125, kScale);
+    img.paste(spider, 0, 0, kCell, kCell, 518, 202, kScale);
 
-    blockText(img, kit.lettering, "DEEP DUNGEON", 20, 9, Style{kSteel, '1', 'n', 10});
-    blockText(img, kit.lettering, "LOOT", 112, 22, Style{kGold, 'o', 'r', 16});
-    drawOutlinedText(img, kit.fonts.at(24), 640, 288, ink('t'), Align::Centre,
-                     "two heroes - one hoard", 2, ink('k'));
-    for (auto [x, y, s] : {std::tuple{358, 124, 8}, {930, 262, 6}, {548, 470, 5},
-                           {716, 444, 6}, {612, 514, 4}, {1000, 40, 5}})
+    blockText(img, kit.lettering, "DEEP DUNGEON", 10, 5, Style{kSteel, '1', 'n', 5});
+    blockText(img, kit.lettering, "LOOT", 60, 11, Style{kGold, 'o', 'r', 8});
+    for (auto [x, y, s] : {std::tuple{179, 62, 4}, {465, 131, 3}, {274, 235, 3},
+                           {358, 222, 3}, {306, 257, 2}, {500, 20, 3}})
         sparkle(img, x, y, s);
-    return img;
+
+    Image title(kWidth * kArt, kHeight * kArt);
+    title.paste(img, 0, 0, kWidth, kHeight, 0, 0, kArt);
+    // In the HUD's size, two-pixel letter pixels on the same grid.
+    drawOutlinedText(title, kit.fonts.at(16), kWidth, 300, ink('t'), Align::Centre, "two heroes - one hoard", 2,
+                     ink('k'));
+    return title;
 }
 
 }  // namespace Screens

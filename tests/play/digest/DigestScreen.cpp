@@ -36,19 +36,20 @@ void DigestScreen::stop(Game::Engine* engine) {
 }
 
 void DigestScreen::update(Game::Engine* engine, double dt) {
-    const int before = game.step;
+    const int before = game.match->steps;
     game.update(engine, dt);
-    if (over || game.step == before) return;
+    if (over || game.match->steps == before) return;
     foldStep();
-    if (game.step % kEvery == 0) note("step");
+    if (game.match->steps % kEvery == 0) note("step");
 }
 
 void DigestScreen::foldStep() {
+    const Match& m = *game.match;
     // What a player can see change, every step: every entity's place and the heroes'
     // and monsters' numbers, and every particle's place.
-    fold(chain, game.step);
-    fold(chain, game.timeLeft);
-    for (const Entity* entity : game.entities) {
+    fold(chain, m.steps);
+    fold(chain, m.timeLeft);
+    for (const Entity* entity : m.entities) {
         fold(chain, entity->type);
         fold(chain, entity->position.x);
         fold(chain, entity->position.y);
@@ -65,7 +66,7 @@ void DigestScreen::foldStep() {
             fold(chain, monster->speed);
         }
     }
-    for (const ParticleSystem* system : game.particleSystems) {
+    for (const ParticleSystem* system : m.particleSystems) {
         for (const Particle* particle : system->liveParticles) {
             fold(chain, particle->position.x);
             fold(chain, particle->position.y);
@@ -75,16 +76,17 @@ void DigestScreen::foldStep() {
 }
 
 void DigestScreen::note(const char* what) {
+    const Match& m = *game.match;
     // Hexadecimal floats: exact, so the smallest drift shows.
     char line[128];
-    std::snprintf(line, sizeof line, "%s %d time %a digest %016llx", what, game.step, game.timeLeft, chain);
+    std::snprintf(line, sizeof line, "%s %d time %a digest %016llx", what, m.steps, m.timeLeft, chain);
     transcript += line;
-    for (const Player* hero : game.players) {
+    for (const Player* hero : m.players) {
         std::snprintf(line, sizeof line, " | hero %a %a %d gold %d", hero->position.x, hero->position.y, hero->health,
                       hero->gold);
         transcript += line;
     }
-    for (const Entity* entity : game.entities) {
+    for (const Entity* entity : m.entities) {
         const Monster* monster = dynamic_cast<const Monster*>(entity);
         if (!monster) continue;
         std::snprintf(line, sizeof line, " | %a %a %d", monster->position.x, monster->position.y, monster->health);

@@ -5,6 +5,7 @@
 #include <complex>
 #include <cstdio>
 
+#include "Clicks.h"
 #include "Sonogram.h"
 #include "Synth.h"
 
@@ -65,6 +66,7 @@ SoundStats analyse(const std::string& name, const std::vector<int16_t>& pcm, uns
     s.lowShare = low / total;
     s.highShare = high / total;
     s.picture = sonogram::analyse(pcm.data(), pcm.size(), sampleRate);
+    s.clickRatio = clicks::worst(pcm.data(), pcm.size(), sampleRate, &s.clicks).ratio;
     return s;
 }
 
@@ -84,13 +86,13 @@ void compareAll(std::vector<SoundStats>& all) {
 
 std::string formatTable(const std::vector<SoundStats>& all) {
     std::string out =
-        "name          secs   peak dB  rms dB  loud dB  tail dB  dc        first  last  clip  centroid  <60Hz  >8kHz  nearest (distance)\n";
+        "name          secs   peak dB  rms dB  loud dB  tail dB  dc        first  last  clip  clicks (worst)  centroid  <60Hz  >8kHz  nearest (distance)\n";
     char line[256];
     for (const SoundStats& s : all) {
         std::snprintf(line, sizeof line,
-                      "%-12s %5.2f  %7.2f %7.2f  %7.2f  %7.1f  %+.5f  %5d %5d  %4d  %6.0f Hz  %4.1f%%  %4.1f%%  %s (%.1f)\n",
+                      "%-12s %5.2f  %7.2f %7.2f  %7.2f  %7.1f  %+.5f  %5d %5d  %4d  %6d (%4.1f)  %6.0f Hz  %4.1f%%  %4.1f%%  %s (%.1f)\n",
                       s.name.c_str(), s.seconds, s.peakDb, s.rmsDb, s.loudnessDb, s.tailDb, s.dcOffset, s.firstSample,
-                      s.lastSample, s.clipped, s.centroidHz, 100.0 * s.lowShare, 100.0 * s.highShare,
+                      s.lastSample, s.clipped, s.clicks, s.clickRatio, s.centroidHz, 100.0 * s.lowShare, 100.0 * s.highShare,
                       s.nearest.c_str(), s.nearestDistance);
         out += line;
     }

@@ -16,6 +16,8 @@ struct SoundStats {
     int clipped = 0;                  // samples at full scale
     double tailDb = 0.0;              // level of the last 30 ms: high means the sound is cut off, not ended
     double centroidHz = 0.0;
+    double clickRatio = 0.0;          // the step that stands out most, against the steps around it
+    int clicks = 0;                   // steps that stand out as clicks
     double lowShare = 0.0, highShare = 0.0;  // energy below 60 Hz and above 8 kHz
     sonogram::Sonogram picture;   // level-free, to compare sounds by
     std::string nearest;              // the most alike other sound, for telling them apart

@@ -29,13 +29,15 @@ std::vector<Effect> makeEffects() {
             saw(120, 60).hold(0.25).adsr(0.004, 0.20, 0.4, 0.10).lowpass(900).gain(0.6),
             noise().hold(0.03).adsr(0.001, 0.03, 0.0, 0.02).bandpass(1200, 0, 0.8).gain(0.5),
         }},
-        // The monster is immune: a dull clank that glances off.
-        {"miss", 0.28, {
-            ring(tri(190, 150), 0.18).gain(0.8),
-            ring(sine(330), 0.20).gain(0.6),
-            ring(sine(870), 0.12).gain(0.35),
-            square(600, 300).hold(0.06).adsr(0.002, 0.05, 0.3, 0.03).lowpass(1500).gain(0.3),
-            noise().hold(0.02).adsr(0.001, 0.02, 0.0, 0.02).lowpass(2500).gain(0.5),
+        // The monster is immune: the blow glances off with a dry, high tink of metal and a
+        // fainter ricochet, nothing like the low buzz of a hero hurt.
+        {"miss", 0.24, {
+            ring(sine(2150), 0.07),
+            ring(sine(2150 * 2.76), 0.04).gain(0.5),
+            ring(sine(2150 * 5.40), 0.02).gain(0.25),
+            noise().hold(0.012).adsr(0.001, 0.012, 0.0, 0.008).bandpass(6000, 0, 1.2).gain(0.6),
+            ring(sine(2480), 0.05).at(0.08).gain(0.45),
+            ring(sine(2480 * 2.76), 0.03).at(0.08).gain(0.2),
         }},
         // Warrior: a broad whoosh of air.
         {"sword", 0.32, {
@@ -183,6 +185,26 @@ std::vector<Effect> makeEffects() {
             tri(440).arp({0, -3, -7, -12, -15, -19, -24}, 0.13).pluck(0.2).hold(0.90).adsr(0.002, 0.05, 1.0, 0.20).gain(0.8),
             ring(noise(), 0.10).lowpass(800).gain(0.6),
             ring(sine(90, 35), 0.30).at(0.75).gain(0.9),
+        }},
+        // The clock runs out: two strikes of a bell, high then low, over a gong.
+        {"timeup", 1.30, {
+            ring(sine(880), 0.45),
+            ring(sine(880 * 2.0), 0.30).gain(0.35),
+            ring(sine(880 * 2.76), 0.18).gain(0.25),
+            ring(sine(587.3), 0.70).at(0.28),
+            ring(sine(587.3 * 2.0), 0.45).at(0.28).gain(0.35),
+            ring(sine(587.3 * 2.76), 0.25).at(0.28).gain(0.25),
+            ring(sine(146.8), 0.95).at(0.28).gain(0.6),
+            ring(noise(), 0.006).highpass(4000).gain(0.3),
+        }},
+        // Game over: a falling phrase in the music's key, ending on a low held D.
+        {"gameover", 1.70, {
+            square(440).pulse(0.25).hold(0.16).adsr(0.005, 0.08, 0.7, 0.04).lowpass(3000).gain(0.7),
+            square(349.2).pulse(0.25).at(0.20).hold(0.16).adsr(0.005, 0.08, 0.7, 0.04).lowpass(3000).gain(0.7),
+            square(293.7).pulse(0.25).at(0.40).hold(0.60).adsr(0.005, 0.20, 0.6, 0.45).vibrato(5, 0.15, 0.25)
+                .lowpass(2500, 900).gain(0.7),
+            tri(146.8).at(0.40).hold(0.70).adsr(0.01, 0.30, 0.7, 0.50).gain(0.8),
+            tri(110).hold(0.36).adsr(0.01, 0.20, 0.6, 0.04).gain(0.5),
         }},
         {"title_stop", 0.70, {
             sine(140, 50).hold(0.25).sweep(0.12, 0.5).adsr(0.001, 0.25, 0.0, 0.05).saturate(1.0),

@@ -252,20 +252,20 @@ std::vector<Layer> instrument(const NoteEvent& e, double stepSeconds) {
             return {Layer::tone(Wave::Pulse, hz).pulse(0.125).hold(span * 0.8).adsr(0.002, 0.09, 0.15, 0.03)
                         .lowpass(3500).gain(0.22)};
         case Voice::Kick:
-            return {Layer::tone(Wave::Sine, 160, 45).sweep(0.06, 0.6).hold(0.16).adsr(0.001, 0.16, 0.0, 0.02)
+            return {Layer::tone(Wave::Sine, 160, 45).sweep(0.06, 0.6).hold(0.16).adsr(0.002, 0.16, 0.0, 0.02)
                         .saturate(0.6).gain(0.56)};
         case Voice::Snare:
         case Voice::Ghost: {
             const double g = e.voice == Voice::Ghost ? 0.35 : 1.0;
             return {
-                Layer::noise().hold(0.13).adsr(0.001, 0.13, 0.0, 0.02).bandpass(2000, 0, 0.6).gain(0.33 * g),
-                Layer::tone(Wave::Triangle, 200, 160).hold(0.06).adsr(0.001, 0.06, 0.0, 0.01).gain(0.22 * g),
+                Layer::noise().hold(0.13).adsr(0.002, 0.13, 0.0, 0.02).bandpass(2000, 0, 0.6).gain(0.33 * g),
+                Layer::tone(Wave::Triangle, 200, 160).hold(0.06).adsr(0.002, 0.06, 0.0, 0.01).gain(0.22 * g),
             };
         }
         case Voice::Hat:
-            return {Layer::noise().hold(0.03).adsr(0.001, 0.03, 0.0, 0.01).highpass(7000).gain(0.12)};
+            return {Layer::noise().hold(0.03).adsr(0.002, 0.03, 0.0, 0.01).highpass(7000).gain(0.12)};
         case Voice::OpenHat:
-            return {Layer::noise().hold(0.14).adsr(0.001, 0.14, 0.0, 0.02).highpass(6500).gain(0.095)};
+            return {Layer::noise().hold(0.14).adsr(0.002, 0.14, 0.0, 0.02).highpass(6500).gain(0.095)};
     }
     return {};
 }

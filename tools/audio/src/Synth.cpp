@@ -8,6 +8,8 @@ namespace synth {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Seconds of fade at each edge of an arpeggio's plucked step.
+constexpr double kNoteEdge = 0.003;
 
 // Smooths the jump of a saw or pulse edge so high notes do not alias into a hiss.
 double polyBlep(double phase, double dt) {
@@ -120,7 +122,10 @@ void render(const Layer& l, std::vector<double>& buffer, double sampleRate, long
             const double tau = t - step * l.arpStep;
             semis += l.arpNotes[step];
             if (l.arpPluck) {
-                amp *= std::min(tau / 0.002, 1.0) * std::exp(-tau / l.stepDecay);
+                // Faded in and out at each step's edges: a pluck cut off mid-swing clicks.
+                const bool lastStep = step + 1 == l.arpNotes.size();
+                const double out = lastStep ? 1.0 : std::min((l.arpStep - tau) / kNoteEdge, 1.0);
+                amp *= std::min(tau / kNoteEdge, 1.0) * out * std::exp(-tau / l.stepDecay);
                 semis += l.stepGlide * std::min(tau / l.arpStep, 1.0);
             }
         }

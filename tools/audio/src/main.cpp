@@ -20,7 +20,7 @@
 namespace {
 
 constexpr unsigned kEffectRate = 44100;
-constexpr unsigned kMusicRate = 22050;
+constexpr unsigned kMusicRate = 44100;
 constexpr float kMusicQuality = 0.6f;
 const char* const kSoundDir = "resources/sound";
 const char* const kMusicPath = "resources/music/Deep Buried Treasure.ogg";
@@ -28,7 +28,7 @@ const char* const kReportPath = "tools/audio/REPORT.txt";
 
 // Sounds heard in the same moments of play, which players took for one another.
 const char* const kConfusable[][2] = {
-    {"minotaur", "zombie"}, {"goblin", "loot"}, {"spider", "medusa"}, {"gold", "loot"},
+    {"minotaur", "zombie"}, {"goblin", "loot"}, {"spider", "medusa"}, {"gold", "loot"}, {"miss", "hurt"},
 };
 
 const SoundStats* find(const std::vector<SoundStats>& all, const std::string& name) {
@@ -189,18 +189,19 @@ int main(int argc, char** argv) {
     std::string report = "Sound effects (" + std::to_string(kEffectRate) + " Hz, 16-bit mono WAV, read back by Allegro)\n";
     report += formatTable(stats);
     report += pairReport(stats);
-    char text[512];
+    char text[640];
     std::snprintf(text, sizeof text,
                   "\nMusic \"%s\": %d bars at %.0f BPM, Ogg Vorbis mono %u Hz, quality %.2f, %ld bytes\n"
                   "decoded: %zu samples (%.3f s, source %zu), peak %.2f dB, rms %.2f dB, loudness %.2f dB, "
                   "dc %+.5f, centroid %.0f Hz\n"
-                  "seam: last %d, first %d, jump %d; sample-to-sample steps mean %.1f, max %.0f\n"
+                  "seam: last %d, first %d, jump %d; sample-to-sample steps mean %.1f, max %.0f; "
+                  "clicks %d (worst step %.1f times its neighbours)\n"
                   "encoding signal-to-noise %.1f dB\n",
                   score.title.c_str(), score.bars, score.tempo, kMusicRate, kMusicQuality,
                   static_cast<long>(std::filesystem::file_size(kMusicPath)), decoded.size(),
                   decoded.size() / static_cast<double>(rate), music.size(), musicStats.peakDb, musicStats.rmsDb,
                   musicStats.loudnessDb, musicStats.dcOffset, musicStats.centroidHz, decoded.back(), decoded.front(),
-                  seam, meanStep, maxStep, 10.0 * std::log10(sigSq / std::max(errSq, 1e-9)));
+                  seam, meanStep, maxStep, musicStats.clicks, musicStats.clickRatio, 10.0 * std::log10(sigSq / std::max(errSq, 1e-9)));
     report += text;
     double loudestEffect = -200.0;
     for (const SoundStats& s : stats) loudestEffect = std::max(loudestEffect, s.peakDb);

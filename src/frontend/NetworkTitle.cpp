@@ -1,0 +1,88 @@
+#include "frontend/NetworkTitle.h"
+
+#include <cstdio>
+
+namespace Game {
+
+namespace {
+constexpr float kCentreX = 640;
+// Above the credits, with room for a line across the screen.
+constexpr float kStatusY = 612;
+constexpr float kHintY = 644;
+
+// "what: details" as the two lines' parts; the part before the colon alone when short.
+std::string head(const std::string& problem) { return problem.substr(0, problem.find(": ")); }
+std::string tail(const std::string& problem) {
+    const std::size_t colon = problem.find(": ");
+    return colon == std::string::npos ? std::string() : problem.substr(colon + 2);
+}
+}  // namespace
+
+void NetworkTitle::enter() {
+    held[0] = held[1] = false;
+    session.backToTitle();
+}
+
+void NetworkTitle::hear(const Command& command) {
+    if (command.kind != Command::kStartDown && command.kind != Command::kStartUp) return;
+    if (command.player < 0 || command.player > 1) return;
+    held[command.player] = command.kind == Command::kStartDown;
+    session.setReady(held[0] || held[1]);
+}
+
+void NetworkTitle::releaseHeld() {
+    held[0] = held[1] = false;
+    session.setReady(false);
+}
+
+void NetworkTitle::update() {
+    session.service();
+    if (session.problem() != told) {
+        told = session.problem();
+        if (!told.empty()) std::fprintf(stderr, "network game: %s\n", told.c_str());
+    }
+}
+
+std::string NetworkTitle::statusLine() const {
+    switch (session.state()) {
+    case NetSession::State::kWaiting:
+        return "Waiting for a partner on UDP port " + std::to_string(session.port());
+    case NetSession::State::kConnecting:
+        return "Connecting to " + session.config().address + ":" + std::to_string(session.port()) + "...";
+    case NetSession::State::kGreeting:
+        return "Connected to " + session.partnerAddress() + ", comparing versions...";
+    case NetSession::State::kPartnered:
+    case NetSession::State::kStarted:
+        return "Partner " + session.partnerAddress() + "   round trip " + std::to_string(session.roundTripMs()) + " ms";
+    case NetSession::State::kEnded:
+        break;
+    }
+    return "Network game over: " + head(session.problem());
+}
+
+std::string NetworkTitle::hintLine() const {
+    switch (session.state()) {
+    case NetSession::State::kWaiting:
+        return session.problem().empty() ? "Escape quits" : "Last partner: " + head(session.problem());
+    case NetSession::State::kPartnered:
+        if (session.partnerReady()) return "Your partner holds start: hold 1, 2 or Start";
+        return held[0] || held[1] ? "Waiting for your partner to hold start" : "Hold 1, 2 or Start to begin";
+    case NetSession::State::kEnded:
+        return tail(session.problem()).empty() ? "Escape quits" : tail(session.problem());
+    default:
+        return "";
+    }
+}
+
+void NetworkTitle::draw(ALLEGRO_FONT* font) const {
+    if (!font) return;
+    const bool ended = session.state() == NetSession::State::kEnded;
+    const ALLEGRO_COLOR status = ended ? al_map_rgb(255, 96, 64) : al_map_rgb(255, 255, 255);
+    al_draw_text(font, status, kCentreX, kStatusY, ALLEGRO_ALIGN_CENTRE, statusLine().c_str());
+    // Yellow when the local player has something to do, grey otherwise.
+    const bool act = session.state() == NetSession::State::kPartnered;
+    const ALLEGRO_COLOR hint = act ? al_map_rgb(255, 255, 0) : al_map_rgb(160, 160, 160);
+    al_draw_text(font, hint, kCentreX, kHintY, ALLEGRO_ALIGN_CENTRE, hintLine().c_str());
+}
+
+}  // namespace Game

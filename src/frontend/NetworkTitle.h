@@ -1,0 +1,46 @@
+#pragma once
+
+#include <allegro5/allegro_font.h>
+
+#include <string>
+
+#include "input/Command.h"
+#include "net/NetSession.h"
+
+namespace Game {
+
+// The title's part in a network game: it keeps the connection going, tells the
+// partner whether the local player holds a start key (1, 2 or a pad's Start: the
+// local player may use any), and shows how the connection stands instead of the
+// invitation to two players at one machine.
+class NetworkTitle {
+public:
+    explicit NetworkTitle(NetSession& session) : session(session) {}
+
+    // The title shows again: after a game both players hold start anew.
+    void enter();
+    // A start key or button of the local player went down or up.
+    void hear(const Command& command);
+    // Lets go of every start key, as when the window loses the keyboard.
+    void releaseHeld();
+    // Sends and receives; call every step. What goes wrong is also told on the
+    // standard error, for a player's bug report.
+    void update();
+    // Both players held start: the game is on, with the host's seed.
+    bool started() const { return session.state() == NetSession::State::kStarted; }
+    // Escape: the partner is told, then the program ends.
+    void leave() { session.leave(NetSession::kQuit); }
+    void draw(ALLEGRO_FONT* font) const;
+
+    // The two lines shown, for the title and its tests.
+    std::string statusLine() const;
+    std::string hintLine() const;
+
+private:
+    NetSession& session;
+    bool held[2] = {false, false};
+    // The problem last told on the standard error.
+    std::string told;
+};
+
+}  // namespace Game

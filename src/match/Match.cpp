@@ -1,0 +1,384 @@
+#include "match/Match.h"
+
+#include <cstring>
+#include <string>
+
+#include "heroes/EntityLinks.h"
+#include "heroes/Mage.h"
+#include "heroes/Player.h"
+#include "heroes/Rogue.h"
+#include "heroes/Warrior.h"
+#include "items/Gold.h"
+#include "items/Item.h"
+#include "monsters/Bat.h"
+#include "monsters/Construct.h"
+#include "monsters/Ghost.h"
+#include "monsters/Goblin.h"
+#include "monsters/Medusa.h"
+#include "monsters/Minotaur.h"
+#include "monsters/Spider.h"
+#include "monsters/Witch.h"
+#include "monsters/Zombie.h"
+#include "particles/Particle.h"
+#include "particles/ParticleSystem.h"
+#include "world/StateHash.h"
+
+ALLEGRO_SAMPLE* Match::clockSound = nullptr;
+ALLEGRO_SAMPLE* Match::deathSound = nullptr;
+
+namespace {
+
+const char* const kClockSoundPath = "resources/sound/clock.wav";
+const char* const kDeathSoundPath = "resources/sound/death.wav";
+
+// A hero's death: a burst of cell 3 specks.
+constexpr int kDeathCell = 3;
+constexpr int kParticleSize = 32;
+constexpr double kDeathEmitInterval = 0.05;
+constexpr double kDeathStartAlpha = 1.0;
+constexpr double kDeathEndAlpha = 0.0;
+constexpr double kDeathLifetime = 1.0;
+constexpr double kDeathSpeed = 100.0;
+constexpr double kDeathAcceleration = 0.0;
+constexpr double kDeathDuration = 0.3;
+
+Player* newHero(int k) {
+    switch (k) {
+        case Player::kWarrior: return new Warrior();
+        case Player::kMage: return new Mage();
+        default: return new Rogue();
+    }
+}
+
+Entity* newMonster(int k) {
+    switch (k) {
+        case 0: return new Spider();
+        case 1: return new Bat();
+        case 2: return new Minotaur();
+        case 3: return new Construct();
+        case 4: return new Witch();
+        case 5: return new Zombie();
+        case 6: return new Medusa();
+        case 7: return new Goblin();
+        default: return new Ghost();
+    }
+}
+
+constexpr int kLastMonsterKind = 8;
+
+bool isItemInput(InputEvent event) { return event == ITEM1_PRESSED || event == ITEM2_PRESSED; }
+
+bool holds(const Player* hero, const Item* item) {
+    for (const Item* held : hero->slotItem)
+        if (held == item) return true;
+    return false;
+}
+
+}  // namespace
+
+Match::Match(unsigned seed) : map(seed) {
+    selectPlayers();
+    selectMonsters();
+    selectItems();
+    clearStartZone();
+}
+
+Match::~Match() { release(); }
+
+Match::Match(const Match& other) : map(other.map) { copyFrom(other); }
+
+Match& Match::operator=(const Match& other) {
+    if (this == &other) return *this;
+    release();
+    map = other.map;
+    copyFrom(other);
+    return *this;
+}
+
+void Match::copyFrom(const Match& other) {
+    timeLeft = other.timeLeft;
+    lastClockSecond = other.lastClockSecond;
+    ended = other.ended;
+    endTimer = other.endTimer;
+    steps = other.steps;
+    justEnded = other.justEnded;
+    pauseOver = other.pauseOver;
+
+    // The heroes first, with their slots: a picked-up item can still be in the list
+    // until the next step reaches it, and must stay one object with the slot's.
+    EntityLinks links;
+    for (int i = 0; i < 2; ++i) {
+        const Player* hero = other.players[i];
+        players[i] = static_cast<Player*>(hero->clone());
+        links.add(hero, players[i]);
+        for (int k = 0; k < Player::kMaxSlots; ++k)
+            if (hero->slotItem[k]) links.add(hero->slotItem[k], players[i]->slotItem[k]);
+    }
+    entities.reserve(other.entities.size());
+    for (const Entity* entity : other.entities) {
+        Entity* copy = links.find(entity);
+        entities.push_back(copy ? copy : entity->clone());
+    }
+    for (Entity* entity : entities) entity->relink(links);
+    for (Player* hero : players)
+        for (Item* item : hero->slotItem)
+            if (item) item->relink(links);
+    particleSystems.reserve(other.particleSystems.size());
+    for (const ParticleSystem* system : other.particleSystems) {
+        ParticleSystem* copy = system->clone();
+        copy->followed = links(copy->followed);
+        particleSystems.push_back(copy);
+    }
+}
+
+void Match::release() {
+    for (ParticleSystem* system : particleSystems) delete system;
+    particleSystems.clear();
+    // Entities first: deciding what to delete reads them, and the heroes' slots
+    // may still hold items that are in the list.
+    for (Entity* entity : entities) discard(entity);
+    entities.clear();
+    for (Player*& hero : players) {
+        delete hero;
+        hero = nullptr;
+    }
+}
+
+void Match::discard(Entity* entity) const {
+    if (entity == players[0] || entity == players[1]) return;
+    const Item* item = dynamic_cast<const Item*>(entity);
+    // Taken gold is gone for good; any other taken item sits in a slot.
+    if (item && item->kind != Item::kGold && item->pickedUp) return;
+    delete entity;
+}
+
+void Match::forget(const Entity* entity) {
+    for (auto it = entities.begin(); it != entities.end(); ++it) {
+        if (*it == entity) {
+            entities.erase(it);
+            return;
+        }
+    }
+}
+
+int Match::numRand(int min, int max) { return min + map.random.pick(max - min + 1); }
+
+int Match::classCode(Player* hero) {
+    const std::string name = hero->getName();
+    if (name == "Warrior") return Player::kWarrior;
+    if (name == "Rogue") return Player::kRogue;
+    if (name == "Mage") return Player::kMage;
+    return Player::kWarrior;
+}
+
+void Match::drawClasses(Random& random, int classes[2]) {
+    const auto pick = [&random] { return Player::kWarrior + random.pick(Player::kRogue - Player::kWarrior + 1); };
+    classes[0] = pick();
+    classes[1] = pick();
+    while (classes[1] == classes[0]) classes[1] = pick();
+}
+
+void Match::heroClassesFor(unsigned seed, int classes[2]) {
+    Map maze(seed);
+    drawClasses(maze.random, classes);
+}
+
+void Match::selectPlayers() {
+    int classes[2];
+    drawClasses(map.random, classes);
+    players[0] = newHero(classes[0]);
+    players[1] = newHero(classes[1]);
+    map.positionInside(players[0]);
+    players[1]->position = players[0]->position;
+    entities.push_back(players[0]);
+    entities.push_back(players[1]);
+}
+
+void Match::selectMonsters() {
+    for (int i = 0; i < kMonsters; ++i) {
+        Entity* monster = newMonster(numRand(0, kLastMonsterKind));
+        map.positionInside(monster);
+        entities.push_back(monster);
+    }
+}
+
+void Match::selectItems() {
+    for (int i = 0; i < kItems; ++i) {
+        Entity* item = Item::create(numRand(Item::kAmulet, Item::kPotionChange));
+        map.positionInside(item);
+        entities.push_back(item);
+    }
+    for (int i = 0; i < kGoldPieces; ++i) {
+        Entity* gold = new Gold();
+        map.positionInside(gold);
+        entities.push_back(gold);
+    }
+}
+
+void Match::clearStartZone() {
+    const Vector2D hero1 = players[0]->position;
+    const Vector2D hero2 = players[1]->position;
+    for (size_t i = 0; i < entities.size();) {
+        Entity* entity = entities[i];
+        const bool hero = entity == players[0] || entity == players[1];
+        if (!hero && (entity->position.distanceTo(hero1) <= kStartZone ||
+                      entity->position.distanceTo(hero2) <= kStartZone)) {
+            entities.erase(entities.begin() + i);
+            delete entity;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void Match::give(int heroIndex, InputEvent event) {
+    // Kept: a swap of heroes during the input must not redirect what follows.
+    Player* hero = players[heroIndex];
+    if (!isItemInput(event)) {
+        hero->inputEvent(event, &map, entities, players);
+        return;
+    }
+
+    // A use destroys the item in the slot. Picked up this step, it can still be in the
+    // list until the next walk reaches it, so the list must let go of it.
+    Item* held[Player::kMaxSlots];
+    for (int i = 0; i < Player::kMaxSlots; ++i) held[i] = hero->slotItem[i];
+    hero->inputEvent(event, &map, entities, players);
+    for (const Item* item : held)
+        if (item && !holds(hero, item)) forget(item);
+
+    if (hero->usedItem) {
+        ParticleSystem* effect = hero->usedItem->getUseParticles(map.random);
+        if (effect) particleSystems.push_back(effect);
+        collectSounds(hero->usedItem);
+        delete hero->usedItem;
+        hero->usedItem = nullptr;
+    }
+}
+
+void Match::collectSounds(Entity* entity) {
+    if (entity->sounds.empty()) return;
+    stepSounds.insert(stepSounds.end(), entity->sounds.begin(), entity->sounds.end());
+    entity->sounds.clear();
+}
+
+Replay::End Match::result(Replay::Ending how) const {
+    Replay::End end;
+    end.step = steps;
+    end.how = how;
+    for (int i = 0; i < 2; ++i) {
+        end.gold[i] = players[i]->gold;
+        end.health[i] = players[i]->health;
+    }
+    return end;
+}
+
+Replay::Ending Match::ending() const {
+    return players[0]->health <= 0 || players[1]->health <= 0 ? Replay::kFell : Replay::kClock;
+}
+
+void Match::endGame() {
+    Player* fallen = nullptr;
+    if (players[0]->health <= 0) fallen = players[0];
+    else if (players[1]->health <= 0) fallen = players[1];
+    if (fallen) {
+        Particle* speck = new Particle(map.random, kDeathCell, kParticleSize, kParticleSize, kDeathEmitInterval,
+                                       kDeathStartAlpha, kDeathEndAlpha, kDeathLifetime);
+        particleSystems.push_back(new ParticleSystem(speck, BURST, Vector2D(fallen->position), kDeathSpeed,
+                                                     kDeathAcceleration, kDeathDuration));
+        stepSounds.push_back(SoundCue{&deathSound, kDeathSoundPath});
+    }
+    endTimer = timeLeft > 0.0 ? kDeathPause : 0.0;
+    ended = true;
+    justEnded = true;
+}
+
+void Match::step(const StepInputs& inputs) {
+    stepSounds.clear();
+    justEnded = false;
+    pauseOver = false;
+    if (!ended)
+        for (const StepInputs::Input& input : inputs.inputs) give(input.hero, input.event);
+
+    ++steps;
+    if (ended) {
+        endTimer -= kStep;
+        if (endTimer < 0.0) {
+            endTimer = 0.0;
+            pauseOver = true;
+        }
+    } else {
+        timeLeft -= kStep;
+        const int second = static_cast<int>(timeLeft);
+        if (second <= kClockTickFrom && second != lastClockSecond) {
+            lastClockSecond = second;
+            stepSounds.push_back(SoundCue{&clockSound, kClockSoundPath});
+        }
+        if (timeLeft < 0.0) timeLeft = 0.0;
+        if (timeLeft <= 0.0 || players[0]->health <= 0 || players[1]->health <= 0) endGame();
+    }
+
+    for (size_t i = 0; i < entities.size();) {
+        Entity* entity = entities[i];
+        if (entity->isDead()) {
+            ParticleSystem* remains = entity->getDeathParticles(map.random);
+            if (remains) particleSystems.push_back(remains);
+            entities.erase(entities.begin() + i);
+            discard(entity);
+            continue;
+        }
+        if (!ended) {
+            entity->update(kStep, &map, entities);
+            for (Player* hero : players) {
+                if (entity == hero && hero->pendingAttack) {
+                    spawned.push_back(hero->pendingAttack);
+                    hero->pendingAttack = nullptr;
+                }
+            }
+        }
+        ++i;
+    }
+
+    for (size_t i = 0; i < particleSystems.size();) {
+        ParticleSystem* system = particleSystems[i];
+        if (system->isDead()) {
+            particleSystems.erase(particleSystems.begin() + i);
+            delete system;
+            continue;
+        }
+        system->update(kStep, map.random);
+        ++i;
+    }
+
+    entities.insert(entities.end(), spawned.begin(), spawned.end());
+    spawned.clear();
+    for (Entity* entity : entities) collectSounds(entity);
+    for (Player* hero : players) collectSounds(hero);
+}
+
+std::uint64_t Match::hash() const {
+    StateHash hash(players[0], players[1]);
+    hash.add(steps);
+    hash.add(timeLeft);
+    hash.add(lastClockSecond);
+    hash.add(ended);
+    hash.add(endTimer);
+    hash.add(map.random.hash());
+    static_assert(sizeof map.grid % sizeof(std::uint64_t) == 0, "the maze hashes as whole words");
+    std::uint64_t words[sizeof map.grid / sizeof(std::uint64_t)];
+    std::memcpy(words, map.grid, sizeof map.grid);
+    hash.addWords(words, static_cast<int>(sizeof words / sizeof words[0]));
+    float r, g, b, a;
+    al_unmap_rgba_f(map.tint, &r, &g, &b, &a);
+    hash.add(static_cast<double>(r));
+    hash.add(static_cast<double>(g));
+    hash.add(static_cast<double>(b));
+    hash.add(static_cast<double>(a));
+    // A hero that fell is no longer in the list.
+    for (const Player* hero : players) hero->hashInto(hash);
+    hash.add(static_cast<int>(entities.size()));
+    for (const Entity* entity : entities) entity->hashInto(hash);
+    hash.add(static_cast<int>(particleSystems.size()));
+    for (const ParticleSystem* system : particleSystems) system->hashInto(hash);
+    return hash.result();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "net/Link.h"
+#include "net/Message.h"
+
+// The connection to the partner's machine as a running network game uses it: the
+// game's messages both ways, whether the partner is still there, and how it ends.
+// ENet between two machines; the tests' in-memory network plays it on a test clock.
+class Connection : public Link {
+public:
+    // Sends and receives what is due; never waits.
+    virtual void service() = 0;
+    // Inputs and hashes received since the game last took them.
+    virtual std::vector<Message>& gameMessages() = 0;
+    // The partner left, the line went quiet, or the games came apart: no more game.
+    virtual bool closed() const = 0;
+    // The two games came apart at this step: the partner is told, the connection closes.
+    virtual void apart(std::uint32_t step) = 0;
+    // The local player leaves the game: the partner is told.
+    virtual void quit() = 0;
+    // 0: this machine steers hero 1 (the host), 1: hero 2.
+    virtual int localHero() const = 0;
+    // The seed the game started with: the host's.
+    virtual std::uint32_t seed() const = 0;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+// What a finished game hands to the screen that shows its result.
+struct GameResult {
+    // Both heroes' gold together.
+    int points = 0;
+    // Hero 1's and hero 2's class (0 Warrior, 1 Mage, 2 Rogue).
+    int classes[2] = {0, 0};
+    // A replayed game's result: shown, never entered into the table.
+    bool replayed = false;
+};

@@ -1,0 +1,46 @@
+#include "play/MatchView.h"
+
+#include "heroes/Player.h"
+#include "match/Match.h"
+#include "particles/ParticleSystem.h"
+#include "play/Bedrock.h"
+#include "play/HeroMarkers.h"
+#include "world/Camera.h"
+#include "world/Map.h"
+
+namespace {
+
+// Beyond its own box a monster draws at most its weakness icons, half a box above it;
+// a whole cell of room covers that with some to spare.
+constexpr double kDrawnMargin = Map::kCellSize;
+
+// Monsters and items draw only around their own position, so those far from the view
+// show nothing and are skipped. Heroes and attacks are always drawn: a sword swing
+// draws at its hero, not at its own position.
+bool mayShow(const Entity& entity, const BoundingBox& view) {
+    if (entity.type != Entity::kMonster && entity.type != Entity::kItem) return true;
+    const double reachX = entity.width / 2 + kDrawnMargin;
+    const double reachY = entity.height / 2 + kDrawnMargin;
+    return entity.position.x + reachX > view.getMinX() && entity.position.x - reachX < view.getMaxX() &&
+           entity.position.y + reachY > view.getMinY() && entity.position.y - reachY < view.getMaxY();
+}
+
+}  // namespace
+
+void MatchView::centre(const Match& match, Camera& camera) {
+    const Vector2D& p1 = match.players[0]->position;
+    const Vector2D& p2 = match.players[1]->position;
+    camera.position = Vector2D((p1.x + p2.x) * 0.5, (p1.y + p2.y) * 0.5);
+}
+
+void MatchView::draw(const Match& match, const Camera& camera) {
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    const BoundingBox view = camera.getBounds();
+    Bedrock::draw(match.map.tint, view);
+    match.map.render(camera);
+    for (Entity* entity : match.entities)
+        if (mayShow(*entity, view)) entity->render(camera);
+    for (ParticleSystem* system : match.particleSystems) system->render(camera);
+    HeroMarkers::drawBeside(match.players[0]->position, match.players[1]->position, view);
+    hud.draw(match.players, match.timeLeft, camera.width, camera.height);
+}

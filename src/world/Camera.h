@@ -1,0 +1,24 @@
+#pragma once
+
+#include "world/BoundingBox.h"
+#include "world/Vector2D.h"
+
+// What the players see of the maze: a picture of the game's size whose centre is the
+// world point `position`. The screen that shows a game owns one and hands it to drawing.
+class Camera {
+public:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 720;
+
+    int width = kWidth;
+    int height = kHeight;
+    Vector2D position;
+
+    Camera() = default;
+    explicit Camera(const Vector2D& position) : position(position) {}
+
+    // The view in world pixels; its origin is snapped to whole pixels toward zero.
+    BoundingBox getBounds() const;
+    // World point to screen point; keeps the fractional part of p.
+    Vector2D toScreen(const Vector2D& p) const;
+};

@@ -1,0 +1,268 @@
+// The match as a value: a copy put back gives the same future, the digest sees every
+// field, and keys, pads and a replay are one stream of step inputs.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/ScreenId.h"
+#include "heroes/Player.h"
+#include "input/KeyLayout.h"
+#include "items/Item.h"
+#include "match/Match.h"
+#include "monsters/Monster.h"
+#include "particles/Particle.h"
+#include "particles/ParticleSystem.h"
+#include "play/GameScreen.h"
+#include "replay/Replay.h"
+#include "replay/ReplayPlayback.h"
+#include "replay/ReplayRecorder.h"
+#include "support/FakePads.h"
+#include "support/RecordingScreen.h"
+
+namespace {
+
+const InputEvent kEvents[] = {UP_PRESSED,     UP_RELEASED,    DOWN_PRESSED,  DOWN_RELEASED, LEFT_PRESSED,
+                              LEFT_RELEASED,  RIGHT_PRESSED,  RIGHT_RELEASED, ATTACK_PRESSED, ITEM1_PRESSED,
+                              ITEM2_PRESSED};
+
+// A busy pair of players: now and then a few inputs for either hero.
+class Players {
+public:
+    explicit Players(unsigned seed) : stream(seed) {}
+    const StepInputs& next() {
+        inputs.clear();
+        const int count = stream() % 5 == 0 ? 1 + stream() % 3 : 0;
+        for (int i = 0; i < count; ++i)
+            inputs.add(static_cast<int>(stream() % 2), kEvents[stream() % (sizeof kEvents / sizeof kEvents[0])]);
+        return inputs;
+    }
+
+private:
+    std::mt19937 stream;
+    StepInputs inputs;
+};
+
+TEST(MatchCopy, PutBackGivesTheSameFutureFromAnyStep) {
+    for (unsigned seed : {3001u, 3002u, 3003u}) {
+        SCOPED_TRACE(seed);
+        constexpr int kAhead = 30;
+        constexpr int kEvery = 97;
+        Match match(seed);
+        Players players(seed);
+        std::vector<StepInputs> played;
+        std::vector<std::uint64_t> hashes;
+        while (!match.finished()) {
+            played.push_back(players.next());
+            match.step(played.back());
+            hashes.push_back(match.hash());
+        }
+        ASSERT_GT(played.size(), static_cast<std::size_t>(kEvery));
+
+        // Again, copying every so often, running ahead, putting the copy back.
+        Match again(seed);
+        for (std::size_t n = 0; n < played.size(); ++n) {
+            if (n % kEvery == 0) {
+                const Match saved = again;
+                ASSERT_EQ(saved.hash(), again.hash());
+                for (std::size_t k = n; k < n + kAhead && k < played.size(); ++k) again.step(played[k]);
+                again = saved;
+                ASSERT_EQ(again.hash(), saved.hash()) << "step " << n;
+            }
+            again.step(played[n]);
+            ASSERT_EQ(again.hash(), hashes[n]) << "step " << n;
+        }
+        EXPECT_TRUE(again.finished());
+    }
+}
+
+TEST(MatchCopy, ACopyIsIndependentOfItsOriginal) {
+    Match original(3010);
+    Players players(3010);
+    for (int i = 0; i < 200; ++i) original.step(players.next());
+    const Match copy = original;
+    const std::uint64_t before = copy.hash();
+    for (int i = 0; i < 200; ++i) original.step(players.next());
+    EXPECT_EQ(copy.hash(), before);
+    EXPECT_NE(original.hash(), before);
+    // The copy's heroes are its own, pointed at by its own monsters and effects.
+    EXPECT_NE(copy.players[0], original.players[0]);
+    for (const Entity* entity : copy.entities) {
+        const Monster* monster = dynamic_cast<const Monster*>(entity);
+        if (monster && monster->target) {
+            EXPECT_TRUE(monster->target == copy.players[0] || monster->target == copy.players[1]);
+        }
+    }
+}
+
+// A game some way in, with an item in a slot, a chasing monster and an effect.
+Match busyMatch() {
+    Match match(3020);
+    Players players(3020);
+    for (int i = 0; i < 120; ++i) match.step(players.next());
+    Item* held = Item::create(Item::kPotionLife);
+    held->pickedUp = true;
+    match.players[0]->slotKind[0] = Item::kPotionLife;
+    delete match.players[0]->slotItem[0];
+    match.players[0]->slotItem[0] = held;
+    for (Entity* entity : match.entities)
+        if (Monster* monster = dynamic_cast<Monster*>(entity)) monster->target = match.players[1];
+    match.particleSystems.push_back(new ParticleSystem(
+        new Particle(match.map.random, 0, 32, 32, 0.05, 1.0, 0.0, 1.0), BURST, match.players[1], 10.0, 0.0, 0.3));
+    for (int i = 0; i < 4; ++i) match.step(StepInputs());
+    return match;
+}
+
+template <class T>
+T* first(Match& match) {
+    for (Entity* entity : match.entities)
+        if (T* found = dynamic_cast<T*>(entity)) return found;
+    return nullptr;
+}
+
+Item* firstGold(Match& match) {
+    for (Entity* entity : match.entities)
+        if (Item* item = dynamic_cast<Item*>(entity); item && item->kind == Item::kGold) return item;
+    return nullptr;
+}
+
+TEST(MatchHash, ChangesWithAnySingleField) {
+    struct Case {
+        const char* field;
+        std::function<void(Match&)> change;
+    };
+    const Case cases[] = {
+        {"the step count", [](Match& m) { ++m.steps; }},
+        {"the clock", [](Match& m) { m.timeLeft -= 1e-9; }},
+        {"the clock's last tick", [](Match& m) { m.lastClockSecond = 3; }},
+        {"the end", [](Match& m) { m.ended = true; }},
+        {"the end pause", [](Match& m) { m.endTimer = 1.0; }},
+        {"the generator", [](Match& m) { m.map.random.next(); }},
+        {"a maze cell", [](Match& m) { m.map.grid[20][31] ^= 1; }},
+        {"the tint", [](Match& m) { m.map.tint = al_map_rgb(1, 2, 3); }},
+        {"which hero is which", [](Match& m) { std::swap(m.players[0], m.players[1]); }},
+        {"a hero's place", [](Match& m) { m.players[0]->position.x += 1e-9; }},
+        {"a hero's facing", [](Match& m) { m.players[1]->orientation = m.players[1]->orientation == UP ? DOWN : UP; }},
+        {"a hero's health", [](Match& m) { m.players[1]->health -= 1; }},
+        {"a hero's shown health", [](Match& m) { m.players[1]->shownHealth += 0.5; }},
+        {"a hero's gold", [](Match& m) { m.players[0]->gold += 1; }},
+        {"a hero's class", [](Match& m) { m.players[0]->classId = (m.players[0]->classId + 1) % 3; }},
+        {"a hero's speed", [](Match& m) { m.players[0]->speed += 1; }},
+        {"a hero's damage", [](Match& m) { m.players[0]->attackDamage += 5; }},
+        {"a hero's slot kind", [](Match& m) { m.players[1]->slotKind[0] = Item::kBoots; }},
+        {"the item in a slot", [](Match& m) { m.players[0]->slotItem[0]->position.y += 1; }},
+        {"a held direction", [](Match& m) { m.players[0]->upHeld = !m.players[0]->upHeld; }},
+        {"a hero's cooldown", [](Match& m) { m.players[0]->attackCooldown += 0.01; }},
+        {"a hero's hurt flash", [](Match& m) { m.players[0]->hurtTimer += 0.01; }},
+        {"a monster's health", [](Match& m) { first<Monster>(m)->health -= 1; }},
+        {"a monster's state", [](Match& m) { first<Monster>(m)->state = first<Monster>(m)->state == IDLE ? WANDER : IDLE; }},
+        {"a monster's timer", [](Match& m) { first<Monster>(m)->stateTimer += 0.01; }},
+        {"a monster's slowness", [](Match& m) { first<Monster>(m)->slowTimer += 0.01; }},
+        {"a monster's target", [](Match& m) { first<Monster>(m)->target = m.players[0]; }},
+        {"a monster's heading", [](Match& m) { first<Monster>(m)->dx += 1; }},
+        // Gold, since a taken piece leaves the match with the list; any other taken item
+        // is owned by the slot that holds it.
+        {"an item taken", [](Match& m) { firstGold(m)->pickedUp = true; }},
+        {"an item's place", [](Match& m) { first<Item>(m)->position.x += 64; }},
+        {"the order of things", [](Match& m) { std::swap(m.entities[3], m.entities[4]); }},
+        {"one thing fewer", [](Match& m) {
+             Entity* last = m.entities.back();
+             m.entities.pop_back();
+             delete last;
+         }},
+        {"an effect's age", [](Match& m) { m.particleSystems.front()->elapsed += 0.01; }},
+        {"whom an effect follows", [](Match& m) { m.particleSystems.front()->followed = m.players[0]; }},
+        {"a speck's place", [](Match& m) { m.particleSystems.front()->liveParticles.front()->position.x += 1; }},
+    };
+    const Match base = busyMatch();
+    ASSERT_FALSE(base.particleSystems.empty());
+    ASSERT_FALSE(base.particleSystems.front()->liveParticles.empty());
+    for (const Case& c : cases) {
+        Match changed = base;
+        ASSERT_EQ(changed.hash(), base.hash()) << c.field;
+        c.change(changed);
+        EXPECT_NE(changed.hash(), base.hash()) << c.field;
+    }
+}
+
+// Keys and pads, through the game screen's own event path, and the recording they
+// make, played back: the same inputs at the same steps, so the same game.
+class OneStream : public testing::Test {
+protected:
+    void SetUp() override {
+        engine = new Game::Engine();
+        engine->addScreen(Game::kTitleScreen, &title);
+        engine->addScreen(Game::kGameScreen, &game);
+        engine->addScreen(Game::kGameOverScreen, &gameOver);
+        engine->currentScreen = Game::kGameScreen;
+        pads.plug(pads.handle(0));
+        engine->controls.pads.setSource(pads);
+    }
+    void TearDown() override {
+        al_destroy_event_queue(engine->eventQueue);
+        delete engine;
+    }
+    void send(ALLEGRO_EVENT event) { engine->dispatch(event); }
+    static ALLEGRO_EVENT key(bool down, int keycode) {
+        ALLEGRO_EVENT event = {};
+        event.type = down ? ALLEGRO_EVENT_KEY_DOWN : ALLEGRO_EVENT_KEY_UP;
+        event.keyboard.keycode = keycode;
+        return event;
+    }
+    // Steps until the game leaves its screen, noting the digest after each.
+    std::vector<std::uint64_t> play(const std::function<void(int)>& between) {
+        std::vector<std::uint64_t> hashes;
+        game.start(engine);
+        while (engine->currentScreen == Game::kGameScreen) {
+            between(game.match->steps);
+            game.update(engine, Game::Engine::kStep);
+            hashes.push_back(game.match->hash());
+        }
+        return hashes;
+    }
+
+    Game::Engine* engine = nullptr;
+    RecordingScreen title, gameOver;
+    Game::GameScreen game{KeyLayout::keyboard()};
+    FakePads pads;
+    const PadProfile profile;
+};
+
+TEST_F(OneStream, KeysPadsAndTheirReplayGiveTheSameGame) {
+    const std::string file = testing::TempDir() + "one-stream.replay";
+    ReplayRecorder recorder({file});
+    game.recorder = &recorder;
+    game.newSeed = [] { return 3030u; };
+    const int keys[] = {ALLEGRO_KEY_UP, ALLEGRO_KEY_DOWN, ALLEGRO_KEY_LEFT, ALLEGRO_KEY_RIGHT, ALLEGRO_KEY_I};
+    bool held[5] = {};
+    std::mt19937 stream(3030);
+    const std::vector<std::uint64_t> live = play([&](int) {
+        if (stream() % 6 != 0) return;
+        const int k = stream() % 7;
+        if (k < 5) {
+            held[k] = !held[k];
+            send(key(held[k], keys[k]));
+        } else {
+            // Hero 1 on the first pad: the stick, and now and then the attack button.
+            send(FakePads::axis(pads.handle(0), 0, stream() % 2, static_cast<float>(stream() % 3) - 1.0f));
+            if (k == 6) send(FakePads::button(pads.handle(0), profile.attack, true));
+        }
+    });
+    ASSERT_GT(recorder.replay().inputs.size(), 10u);
+
+    Replay replay;
+    std::string why;
+    ASSERT_TRUE(Replay::load(file, replay, why)) << why;
+    ReplayPlayback playback(replay);
+    game.recorder = nullptr;
+    game.playback = &playback;
+    engine->currentScreen = Game::kGameScreen;
+    const std::vector<std::uint64_t> replayed = play([](int) {});
+    EXPECT_EQ(replayed, live);
+}
+
+}  // namespace

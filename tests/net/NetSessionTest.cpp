@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <enet/enet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "match/Match.h"
+#include "UdpRelay.h"
+#include "net/NetSession.h"
+#include "net/Rollback.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::uint32_t kSeed = 1234567;
+// Long enough for a loaded machine; the waits end as soon as their condition holds.
+constexpr double kPatience = 10.0;
+
+double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Runs `pump` until `done` holds or `limit` seconds passed; true when it held.
+bool until(const std::function<bool()>& done, double limit, const std::function<void()>& pump) {
+    const Clock::time_point start = Clock::now();
+    while (seconds(start) < limit) {
+        pump();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// Quicker than a player's 5 s, slower than a loaded machine's hiccups.
+constexpr std::uint32_t kTimeoutMs = 3000;
+
+NetSession::Settings hostSettings(std::uint32_t timeoutMs = kTimeoutMs) {
+    NetSession::Settings settings;
+    settings.role = NetSession::Role::kHost;
+    settings.address = "127.0.0.1";
+    settings.port = 0;
+    settings.version = "1.0.0";
+    settings.newSeed = [] { return kSeed; };
+    settings.timeoutMs = timeoutMs;
+    return settings;
+}
+
+NetSession::Settings joinSettings(int port, const std::string& version = "1.0.0",
+                                  std::uint32_t timeoutMs = kTimeoutMs) {
+    NetSession::Settings settings;
+    settings.role = NetSession::Role::kJoin;
+    settings.address = "127.0.0.1";
+    settings.localAddress = "127.0.0.1";
+    settings.port = port;
+    settings.version = version;
+    settings.timeoutMs = timeoutMs;
+    return settings;
+}
+
+// Machines on this one: the host listens on a port of the system's choosing.
+class Net : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(host.open(hostSettings(), why)) << why;
+        ASSERT_NE(host.port(), 0);
+    }
+    NetSession& join(NetSession& joiner, const std::string& version = "1.0.0") {
+        std::string why;
+        EXPECT_TRUE(joiner.open(joinSettings(host.port(), version), why)) << why;
+        return joiner;
+    }
+    std::function<void()> pump(std::vector<NetSession*> sessions) {
+        return [sessions] {
+            for (NetSession* s : sessions) s->service();
+        };
+    }
+    bool partnered(NetSession& joiner) {
+        return until([&] { return host.state() == NetSession::State::kPartnered &&
+                                  joiner.state() == NetSession::State::kPartnered; },
+                     kPatience, pump({&host, &joiner}));
+    }
+
+    NetSession host;
+};
+
+TEST_F(Net, BothHoldStartAndTheGameStartsWithTheHostsSeed) {
+    NetSession joiner;
+    join(joiner);
+    EXPECT_EQ(joiner.state(), NetSession::State::kConnecting);
+    ASSERT_TRUE(partnered(joiner));
+    EXPECT_EQ(joiner.partnerAddress(), "127.0.0.1:" + std::to_string(host.port()));
+    EXPECT_EQ(host.partnerAddress().rfind("127.0.0.1:", 0), 0u);
+    EXPECT_EQ(host.localHero(), 0);
+    EXPECT_EQ(joiner.localHero(), 1);
+
+    // One player holding start is not enough, nor both holding at different times.
+    host.setReady(true);
+    until([&] { return joiner.partnerReady(); }, kPatience, pump({&host, &joiner}));
+    EXPECT_TRUE(joiner.partnerReady());
+    host.setReady(false);
+    joiner.setReady(true);
+    until([&] { return host.partnerReady() && !joiner.partnerReady(); }, kPatience, pump({&host, &joiner}));
+    EXPECT_EQ(host.state(), NetSession::State::kPartnered);
+
+    host.setReady(true);
+    ASSERT_TRUE(until([&] { return joiner.state() == NetSession::State::kStarted; }, kPatience,
+                      pump({&host, &joiner})));
+    EXPECT_EQ(host.state(), NetSession::State::kStarted);
+    EXPECT_EQ(joiner.seed(), kSeed);
+    EXPECT_EQ(host.seed(), kSeed);
+    EXPECT_GE(joiner.roundTripMs(), 0);
+    EXPECT_LT(joiner.roundTripMs(), 1000);
+    EXPECT_EQ(host.dropped() + joiner.dropped(), 0);
+
+    // Initials cross once the game is on.
+    const char initials[3] = {'X', 'Y', 'Z'};
+    joiner.sendInitials(initials);
+    char got[3] = {};
+    ASSERT_TRUE(until([&] { return host.partnerInitials(got); }, kPatience, pump({&host, &joiner})));
+    EXPECT_EQ(std::string(got, 3), "XYZ");
+}
+
+TEST_F(Net, MachinesOfDifferentVersionsAreRefusedNamingBothVersions) {
+    NetSession joiner;
+    join(joiner, "0.9.7");
+    ASSERT_TRUE(until([&] { return joiner.state() == NetSession::State::kEnded; }, kPatience, pump({&host, &joiner})));
+    for (const NetSession* side : {&host, &joiner}) {
+        EXPECT_NE(side->problem().find("0.9.7"), std::string::npos) << side->problem();
+        EXPECT_NE(side->problem().find("1.0.0"), std::string::npos) << side->problem();
+    }
+    // The host refused the game, not the hosting: it waits for another partner.
+    until([&] { return host.state() == NetSession::State::kWaiting; }, kPatience, pump({&host, &joiner}));
+    EXPECT_EQ(host.state(), NetSession::State::kWaiting);
+}
+
+TEST_F(Net, AThirdMachineIsTurnedAwayAndThePartnersStayTogether) {
+    NetSession joiner, third;
+    join(joiner);
+    ASSERT_TRUE(partnered(joiner));
+    const std::string partnerBefore = host.partnerAddress();
+    join(third);
+    ASSERT_TRUE(until([&] { return third.state() == NetSession::State::kEnded; }, kPatience,
+                      pump({&host, &joiner, &third})));
+    EXPECT_EQ(third.problem(), "the host already has a partner");
+    EXPECT_EQ(host.state(), NetSession::State::kPartnered);
+    EXPECT_EQ(joiner.state(), NetSession::State::kPartnered);
+    EXPECT_EQ(host.partnerAddress(), partnerBefore);
+}
+
+TEST_F(Net, APartnerLeavingIsToldAsSuch) {
+    NetSession joiner;
+    join(joiner);
+    ASSERT_TRUE(partnered(joiner));
+    joiner.leave();
+    EXPECT_EQ(joiner.state(), NetSession::State::kEnded);
+    ASSERT_TRUE(until([&] { return !host.problem().empty(); }, kPatience, pump({&host})));
+    EXPECT_EQ(host.problem(), "partner left");
+    // On the title the host waits for the next partner.
+    EXPECT_EQ(host.state(), NetSession::State::kWaiting);
+}
+
+TEST(NetLine, ADeadLineEndsTheGameOnBothSidesAfterTheTimeout) {
+    NetSession host;
+    std::string why;
+    ASSERT_TRUE(host.open(hostSettings(1000), why)) << why;
+    UdpRelay relay(host.port(), ImpairedPath::Settings(), 7);
+    ASSERT_TRUE(relay.ready());
+    NetSession joiner;
+    ASSERT_TRUE(joiner.open(joinSettings(relay.port(), "1.0.0", 1000), why)) << why;
+    const Clock::time_point start = Clock::now();
+    auto pumpAll = [&] {
+        relay.pump(seconds(start));
+        host.service();
+        joiner.service();
+    };
+    ASSERT_TRUE(until([&] { return joiner.state() == NetSession::State::kPartnered; }, kPatience, pumpAll));
+    host.setReady(true);
+    joiner.setReady(true);
+    ASSERT_TRUE(until([&] { return joiner.state() == NetSession::State::kStarted; }, kPatience, pumpAll));
+
+    relay.cut(true);
+    const Clock::time_point cut = Clock::now();
+    ASSERT_TRUE(until([&] { return host.state() == NetSession::State::kEnded &&
+                                   joiner.state() == NetSession::State::kEnded; },
+                      kPatience, pumpAll));
+    // The timeout is 1 s here: it takes at least that, and not much more.
+    EXPECT_GE(seconds(cut), 0.9);
+    EXPECT_LT(seconds(cut), 4.0);
+    EXPECT_NE(host.problem().find("lost"), std::string::npos) << host.problem();
+    EXPECT_NE(joiner.problem().find("lost"), std::string::npos) << joiner.problem();
+}
+
+TEST_F(Net, JoiningWhereNobodyAnswersEndsWithAClearMessage) {
+    UdpRelay void_(host.port(), ImpairedPath::Settings(), 3);
+    ASSERT_TRUE(void_.ready());
+    void_.cut(true);
+    NetSession joiner;
+    std::string why;
+    ASSERT_TRUE(joiner.open(joinSettings(void_.port(), "1.0.0", 1000), why)) << why;
+    ASSERT_TRUE(until([&] { return joiner.state() == NetSession::State::kEnded; }, kPatience, [&] {
+        void_.pump(0.0);
+        joiner.service();
+    }));
+    EXPECT_EQ(joiner.problem(), "cannot reach 127.0.0.1:" + std::to_string(void_.port()));
+}
+
+// Debian's ENet 1.3 has no IPv6; the refusal says so rather than failing later.
+TEST(NetAddress, IPv6AddressesAreRefusedWithAReason) {
+    for (const char* address : {"::1", "fe80::1"}) {
+        NetSession joiner;
+        std::string why;
+        NetSession::Settings settings = joinSettings(NetSession::kDefaultPort);
+        settings.address = address;
+        EXPECT_FALSE(joiner.open(settings, why));
+        EXPECT_NE(why.find(address), std::string::npos) << why;
+    }
+}
+
+// Sends raw datagrams from a plain socket on 127.0.0.1.
+class RawSender {
+public:
+    RawSender() : s(socket(AF_INET, SOCK_DGRAM, 0)) {}
+    ~RawSender() {
+        if (s >= 0) close(s);
+    }
+    void send(int port, const std::vector<std::uint8_t>& bytes) const {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(static_cast<std::uint16_t>(port));
+        sendto(s, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+
+private:
+    int s;
+};
+
+std::vector<std::uint8_t> randomBytes(std::mt19937& random, std::size_t most) {
+    std::vector<std::uint8_t> bytes(random() % (most + 1));
+    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
+    return bytes;
+}
+
+TEST_F(Net, GarbageAtTheHostsPortIsDroppedAndCountedWhileTheGameGoesOn) {
+    std::mt19937 random(99);
+    // Stray datagrams: ENet itself throws them away.
+    RawSender raw;
+    for (int i = 0; i < 300; ++i) {
+        raw.send(host.port(), randomBytes(random, 1500));
+        if (i % 50 == 0) host.service();
+    }
+
+    // A partner that connects properly, greets as a stranger and sends damage.
+    ENetHost* client = enet_host_create(nullptr, 1, 2, 0, 0);
+    ASSERT_NE(client, nullptr);
+    ENetAddress address;
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = static_cast<enet_uint16>(host.port());
+    ENetPeer* peer = enet_host_connect(client, &address, 2, 0);
+    ENetEvent event;
+    bool connected = false;
+    until([&] { return connected; }, kPatience, [&] {
+        host.service();
+        while (enet_host_service(client, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        }
+    });
+    ASSERT_TRUE(connected);
+    Message hello;
+    hello.kind = Message::kHello;
+    hello.version = "1.0.0";
+    std::vector<std::uint8_t> bytes;
+    hello.encode(bytes);
+    std::vector<std::vector<std::uint8_t>> damage;
+    damage.push_back(bytes);
+    damage.back().pop_back();  // a hello cut short
+    damage.emplace_back(Message::kMaxBytes + 1, Message::kInputs);  // too long
+    damage.emplace_back();  // empty
+    for (int i = 0; i < 200; ++i) damage.push_back(randomBytes(random, 80));
+    for (const std::vector<std::uint8_t>& d : damage) {
+        ENetPacket* packet = enet_packet_create(d.data(), d.size(), ENET_PACKET_FLAG_RELIABLE);
+        enet_peer_send(peer, 0, packet);
+    }
+    enet_host_flush(client);
+    const bool counted = until([&] { return host.dropped() >= static_cast<int>(damage.size()); }, kPatience, [&] {
+        host.service();
+        while (enet_host_service(client, &event, 0) > 0)
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    });
+    // Random bytes may happen to make a message; most cannot.
+    EXPECT_TRUE(counted || host.dropped() > static_cast<int>(damage.size()) * 9 / 10) << host.dropped();
+    EXPECT_NE(host.state(), NetSession::State::kStarted);
+    enet_peer_reset(peer);
+    enet_host_destroy(client);
+}
+
+// The rollback between two real sessions, through a relay adding a 100 ms round trip,
+// jitter, loss, doubles and reordering, in real time for a few seconds.
+TEST_F(Net, TwoMachinesKeepOneGameOverENetThroughABadLine) {
+    ImpairedPath::Settings line;
+    line.delay = 0.050;
+    line.jitter = 0.020;
+    line.loss = 0.05;
+    line.duplicate = 0.02;
+    line.reorder = 0.02;
+    UdpRelay relay(host.port(), line, 21);
+    ASSERT_TRUE(relay.ready());
+    NetSession joiner;
+    std::string why;
+    ASSERT_TRUE(joiner.open(joinSettings(relay.port()), why)) << why;
+    const Clock::time_point start = Clock::now();
+    NetSession* sessions[2] = {&host, &joiner};
+    auto pumpAll = [&] {
+        relay.pump(seconds(start));
+        for (NetSession* s : sessions) s->service();
+    };
+    ASSERT_TRUE(until([&] { return joiner.state() == NetSession::State::kPartnered; }, kPatience, pumpAll));
+    host.setReady(true);
+    joiner.setReady(true);
+    ASSERT_TRUE(until([&] { return joiner.state() == NetSession::State::kStarted &&
+                                   host.state() == NetSession::State::kStarted; },
+                      kPatience, pumpAll));
+
+    std::unique_ptr<Match> sims[2];
+    std::unique_ptr<Rollback<Match>> games[2];
+    std::mt19937 players[2] = {std::mt19937(1), std::mt19937(2)};
+    for (int side = 0; side < 2; ++side) {
+        sims[side].reset(new Match(sessions[side]->seed()));
+        Rollback<Match>::Settings settings;
+        settings.localHero = sessions[side]->localHero();
+        games[side].reset(new Rollback<Match>(*sims[side], *sessions[side], settings));
+    }
+    constexpr double kFrame = 1.0 / 60.0;
+    constexpr double kPlaySeconds = 3.0;
+    const Clock::time_point play = Clock::now();
+    double nextFrame = 0.0;
+    std::uint32_t target = 0;
+    auto frame = [&](bool inputs) {
+        pumpAll();
+        if (seconds(play) < nextFrame) return;
+        nextFrame += kFrame;
+        for (int side = 0; side < 2; ++side) {
+            for (const Message& m : sessions[side]->gameMessages()) games[side]->receive(m);
+            sessions[side]->gameMessages().clear();
+            if (inputs && players[side]() % 8 == 0)
+                games[side]->addLocal(static_cast<InputEvent>(2 * (players[side]() % 4)));
+            games[side]->advance(kFrame);
+        }
+    };
+    until([&] { return seconds(play) >= kPlaySeconds; }, kPatience, [&] { frame(true); });
+    target = std::max(games[0]->step(), games[1]->step()) + 2;
+    ASSERT_TRUE(until([&] { return games[0]->confirmedSteps() >= target && games[1]->confirmedSteps() >= target; },
+                      kPatience, [&] { frame(false); }));
+    EXPECT_FALSE(games[0]->desynced());
+    EXPECT_FALSE(games[1]->desynced());
+    const std::uint32_t steps = std::min(games[0]->confirmedSteps(), games[1]->confirmedSteps());
+    for (std::uint32_t s = 0; s < steps; ++s) ASSERT_EQ(games[0]->inputsAt(s), games[1]->inputsAt(s)) << s;
+    const std::uint32_t checked = steps - steps % 30;
+    std::uint64_t hashes[2] = {};
+    ASSERT_TRUE(games[0]->hashCheck().finalHash(checked, hashes[0]));
+    ASSERT_TRUE(games[1]->hashCheck().finalHash(checked, hashes[1]));
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_GT(relay.relayed(), 100);
+    EXPECT_EQ(host.dropped() + joiner.dropped(), 0);
+}
+
+}  // namespace

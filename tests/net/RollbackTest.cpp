@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "match/Match.h"
+#include "net/Rollback.h"
+
+namespace {
+
+// Keeps what a machine sends, for a test to hand over as it likes.
+struct Outbox : Link {
+    std::vector<Message> unreliable;
+    std::vector<Message> reliable;
+    void send(const Message& message, bool isReliable) override {
+        (isReliable ? reliable : unreliable).push_back(message);
+    }
+};
+
+Message partnerInputs(std::uint32_t first, const std::vector<std::vector<InputEvent>>& steps) {
+    Message message;
+    message.kind = Message::kInputs;
+    message.first = first;
+    message.step = first;
+    for (const std::vector<InputEvent>& step : steps) {
+        message.counts.push_back(static_cast<std::uint8_t>(step.size()));
+        message.events.insert(message.events.end(), step.begin(), step.end());
+    }
+    return message;
+}
+
+StepInputs only(int hero, InputEvent event) {
+    StepInputs inputs;
+    inputs.add(hero, event);
+    return inputs;
+}
+
+TEST(Rollback, RunsNoFurtherThanTheWindowPastThePartnersInputs) {
+    Match sim(3);
+    Outbox out;
+    Rollback<Match>::Settings settings;
+    settings.window = 8;
+    Rollback<Match> session(sim, out, settings);
+    for (int frame = 0; frame < 30; ++frame) session.advance(1.0 / 60.0);
+    EXPECT_EQ(session.step(), 8u);
+    EXPECT_TRUE(session.waiting());
+    // Still telling the partner where it stands while it waits.
+    EXPECT_EQ(out.unreliable.size(), 30u);
+
+    session.receive(partnerInputs(0, std::vector<std::vector<InputEvent>>(5)));
+    for (int frame = 0; frame < 30; ++frame) session.advance(1.0 / 60.0);
+    EXPECT_EQ(session.step(), 13u);
+    EXPECT_EQ(session.rollbacks(), 0);
+}
+
+TEST(Rollback, APartnersInputForAStepAlreadyRunIsCorrectedFromThatStepWithinTheSameFrame) {
+    constexpr std::uint32_t kRun = 6;
+    Match sim(3);
+    Outbox out;
+    Rollback<Match> session(sim, out, Rollback<Match>::Settings());
+    std::vector<std::pair<std::uint32_t, bool>> ran;
+    session.afterStep = [&ran](std::uint32_t step, bool fresh) { ran.emplace_back(step, fresh); };
+    for (std::uint32_t frame = 0; frame < kRun; ++frame) session.advance(1.0 / 60.0);
+    ran.clear();
+
+    session.receive(partnerInputs(0, {{}, {}, {RIGHT_PRESSED}, {}}));
+    session.advance(1.0 / 60.0);
+    const std::vector<std::pair<std::uint32_t, bool>> expected = {
+        {2, false}, {3, false}, {4, false}, {5, false}, {6, true}};
+    EXPECT_EQ(ran, expected);
+    EXPECT_EQ(session.rollbacks(), 1);
+
+    Match alone(3);
+    for (std::uint32_t s = 0; s <= kRun; ++s) alone.step(session.inputsAt(s));
+    EXPECT_EQ(sim.hash(), alone.hash());
+    EXPECT_EQ(session.inputsAt(2), only(1, RIGHT_PRESSED));
+}
+
+TEST(Rollback, AHostilePartnerCannotMakeTheHistoryGrowNorRewriteIt) {
+    Match sim(3);
+    Outbox out;
+    Rollback<Match> session(sim, out, Rollback<Match>::Settings());
+    session.receive(partnerInputs(0, {{ATTACK_PRESSED}}));
+    // Steps far ahead, past a gap, again and again, and an old step told differently.
+    for (std::uint32_t first = 1; first < 100000; first += Message::kMaxSteps)
+        session.receive(partnerInputs(first, std::vector<std::vector<InputEvent>>(Message::kMaxSteps, {UP_PRESSED})));
+    session.receive(partnerInputs(0, {{DOWN_PRESSED}}));
+    Message far = partnerInputs(Message::kMaxStep - 1, {{LEFT_PRESSED}});
+    far.ack = Message::kMaxStep;
+    session.receive(far);
+    for (int frame = 0; frame < 10; ++frame) session.advance(1.0 / 60.0);
+    EXPECT_EQ(session.inputsAt(0), only(1, ATTACK_PRESSED));
+    EXPECT_LE(session.step(), 200u);
+    EXPECT_FALSE(session.desynced());
+}
+
+// Whichever machine a step runs on, and whichever inputs came first, hero 1's inputs
+// reach it before hero 2's: the order decides what a swap of heroes redirects.
+TEST(Rollback, EachStepGivesHero1sInputsFirstOnEitherMachine) {
+    for (int localHero : {0, 1}) {
+        SCOPED_TRACE(localHero);
+        Match sim(3);
+        Outbox out;
+        Rollback<Match>::Settings settings;
+        settings.localHero = localHero;
+        settings.inputDelay = 0;
+        Rollback<Match> session(sim, out, settings);
+        session.addLocal(ATTACK_PRESSED);
+        session.advance(1.0 / 60.0);
+        session.receive(partnerInputs(0, {{UP_PRESSED, DOWN_PRESSED}}));
+        StepInputs expected;
+        if (localHero == 0) {
+            expected.add(0, ATTACK_PRESSED);
+            expected.add(1, UP_PRESSED);
+            expected.add(1, DOWN_PRESSED);
+        } else {
+            expected.add(0, UP_PRESSED);
+            expected.add(0, DOWN_PRESSED);
+            expected.add(1, ATTACK_PRESSED);
+        }
+        EXPECT_EQ(session.inputsAt(0), expected);
+    }
+}
+
+TEST(Rollback, AGameCutShortGoesBackToItsLastStepKnownOnBothMachines) {
+    Match sim(3);
+    Outbox out;
+    Rollback<Match> session(sim, out, Rollback<Match>::Settings());
+    for (int frame = 0; frame < 6; ++frame) session.advance(1.0 / 60.0);
+    session.receive(partnerInputs(0, {{}, {LEFT_PRESSED}, {}}));
+    session.rewindToConfirmed();
+    EXPECT_EQ(session.step(), 3u);
+    Match alone(3);
+    for (std::uint32_t s = 0; s < 3; ++s) alone.step(session.inputsAt(s));
+    EXPECT_EQ(sim.steps, 3);
+    EXPECT_EQ(sim.hash(), alone.hash());
+}
+
+TEST(Rollback, TheLastInputsGoOutReliablyWhenTheGameIsOverHere) {
+    Match sim(3);
+    Outbox out;
+    Rollback<Match> session(sim, out, Rollback<Match>::Settings());
+    for (int frame = 0; frame < 3 * Message::kMaxSteps; ++frame) {
+        if (frame % 7 == 0) session.addLocal(ATTACK_PRESSED);
+        session.receive(partnerInputs(static_cast<std::uint32_t>(frame), {{}}));
+        session.advance(1.0 / 60.0);
+    }
+    session.flush();
+    // Every local step from the first, since the partner acknowledged none.
+    std::uint32_t next = 0;
+    for (const Message& m : out.reliable) {
+        if (m.kind != Message::kInputs) continue;
+        EXPECT_EQ(m.first, next);
+        next += static_cast<std::uint32_t>(m.counts.size());
+    }
+    EXPECT_EQ(next, session.step() + 2);
+}
+
+}  // namespace

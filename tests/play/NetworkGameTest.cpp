@@ -1,0 +1,189 @@
+// The network game between two machines in one test, on a test clock, over lines
+// from a LAN to another continent: one game on both, kept alike in both replays,
+// and the game those replays make without any network.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "heroes/Player.h"
+#include "match/Match.h"
+#include "replay/Replay.h"
+#include "replay/ReplayPlayback.h"
+#include "support/TwoMachines.h"
+
+namespace {
+
+struct Line {
+    const char* name;
+    double roundTrip;
+    double drift;
+};
+
+// Every line but the first with a bad line's jitter (20 ms) and loss (5 %).
+const Line kLines[] = {
+    {"same machine", 0.0, 0.0},   {"60 ms", 0.060, 0.0},  {"100 ms", 0.100, 0.0},
+    {"200 ms", 0.200, 0.0},       {"300 ms", 0.300, 0.0}, {"100 ms, joiner's clock 1 % fast", 0.100, 0.01},
+};
+constexpr int kLineCount = sizeof kLines / sizeof kLines[0];
+
+TwoMachines::Settings settingsFor(const Line& line, std::uint32_t seed) {
+    TwoMachines::Settings settings;
+    settings.path.delay = line.roundTrip / 2;
+    if (line.roundTrip > 0) {
+        settings.path.jitter = 0.020;
+        settings.path.loss = 0.05;
+        settings.path.duplicate = 0.02;
+        settings.path.reorder = 0.02;
+    }
+    settings.drift = line.drift;
+    settings.seed = seed;
+    return settings;
+}
+
+// Plays a replay through a match alone, as far as it goes: false when its end is not
+// the one recorded. The match is left at the replay's end step.
+bool replaysAlone(const Replay& replay, Match& match) {
+    ReplayPlayback playback(replay);
+    playback.rewind();
+    StepInputs inputs;
+    while (match.steps < replay.end.step) {
+        inputs.clear();
+        if (!playback.inputsFor(match.steps, inputs)) break;
+        match.step(inputs);
+        if (match.endedThisStep()) return match.steps == replay.end.step && match.result(match.ending()) == replay.end;
+    }
+    return replay.end.how == Replay::kLeft && match.result(Replay::kLeft) == replay.end;
+}
+
+// One hero's inputs in a replay, in order.
+std::vector<InputEvent> heroInputs(const Replay& replay, int hero) {
+    std::vector<InputEvent> events;
+    for (const Replay::Input& input : replay.inputs)
+        if (input.hero == hero) events.push_back(input.event);
+    return events;
+}
+
+// What went wrong with one game between two machines, or "" when nothing did.
+std::string fault(TwoMachines& pair) {
+    TwoMachines::Machine& host = pair.machine(0);
+    TwoMachines::Machine& joiner = pair.machine(1);
+    if (host.rollback().desynced() || joiner.rollback().desynced()) return "the games came apart";
+    if (!host.kept || !joiner.kept || host.game->broken() || joiner.game->broken()) return "not both finished";
+    const Replay& replay = host.recorder.replay();
+    if (replay.text() != joiner.recorder.replay().text()) return "the two replays differ";
+    if (replay.end.how == Replay::kLeft) return "the replay was left";
+    // Every input a player gave before the end, in order, is in the replay.
+    for (int side = 0; side < 2; ++side) {
+        const std::vector<InputEvent> kept = heroInputs(replay, side);
+        const std::vector<InputEvent>& given = pair.machine(side).given;
+        if (kept.size() > given.size() || !std::equal(kept.begin(), kept.end(), given.begin()))
+            return "hero " + std::to_string(side + 1) + "'s inputs are not the ones given";
+    }
+    Match alone(replay.seed);
+    if (!replaysAlone(replay, alone)) return "the replay alone ends otherwise";
+    // The pause after the end takes no input: the machines' matches are where it leads.
+    while (alone.steps < host.match->steps) alone.step(StepInputs());
+    if (alone.hash() != host.match->hash()) return "the replay alone comes to another state";
+    for (TwoMachines::Machine* m : {&host, &joiner}) {
+        for (std::uint32_t s = 0; s < m->fresh.size(); ++s)
+            if (m->fresh[s] != s) return "a step ran fresh twice or out of order";
+        // Up to 300 ms the partner's inputs come within the window.
+        if (m->framesWaiting > m->frames / 100) return "waited too often";
+    }
+    return "";
+}
+
+// A hundred whole games, each with its own seed, turn by turn over every line.
+TEST(NetworkGame, AHundredGamesEndAlikeOnBothMachinesAndAsTheirReplayAloneDoes) {
+    constexpr int kGames = 100;
+    // A game is 90 s and the pause after its end; heroes may fall sooner.
+    constexpr double kLongestGame = 95.0;
+    struct Tally {
+        int games = 0;
+        long long rollbacks = 0, runAgain = 0, waiting = 0, frames = 0;
+    } tally[kLineCount];
+    int faults = 0;
+    for (int game = 0; game < kGames; ++game) {
+        const std::uint32_t seed = 5000u + static_cast<std::uint32_t>(game);
+        const int lineIndex = game % kLineCount;
+        const Line& line = kLines[lineIndex];
+        TwoMachines pair(settingsFor(line, seed));
+        pair.play(kLongestGame);
+        pair.finish(10.0);
+        const std::string wrong = fault(pair);
+        if (!wrong.empty()) {
+            ADD_FAILURE() << "game " << game << " (seed " << seed << ", " << line.name << "): " << wrong;
+            if (++faults >= 3) return;
+        }
+        Tally& t = tally[lineIndex];
+        ++t.games;
+        for (int side = 0; side < 2; ++side) {
+            const TwoMachines::Machine& m = pair.machine(side);
+            t.rollbacks += m.rollback().rollbacks();
+            t.runAgain += m.rollback().stepsRunAgain();
+            t.waiting += m.framesWaiting;
+            t.frames += m.frames;
+        }
+    }
+    for (int i = 0; i < kLineCount; ++i)
+        std::printf("%-32s %2d games: per game and machine %5.1f corrections, %6.1f steps run again, "
+                    "%5.1f of %.0f frames waiting\n",
+                    kLines[i].name, tally[i].games, tally[i].rollbacks / (2.0 * tally[i].games),
+                    tally[i].runAgain / (2.0 * tally[i].games), tally[i].waiting / (2.0 * tally[i].games),
+                    tally[i].frames / (2.0 * tally[i].games));
+}
+
+TEST(NetworkGame, GamesThatComeApartStopOnBothMachinesNamingTheStepAndKeepTheirReplays) {
+    TwoMachines pair(settingsFor(kLines[0], 17));
+    // The joiner's game gets a coin from nowhere at step 100; hashes are compared every 30 steps.
+    pair.machine(1).afterFreshStep = [](Match& match) {
+        if (match.steps == 100) ++match.players[0]->gold;
+    };
+    pair.play(5.0);
+    std::uint32_t found = MemoryNetwork::kNoStep;
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        TwoMachines::Machine& m = pair.machine(side);
+        EXPECT_TRUE(m.game->broken());
+        EXPECT_FALSE(m.game->finished());
+        found = std::min(found, pair.net().end(side).apartAt);
+        // Nothing runs once the games are apart: the state of the mismatch is kept.
+        EXPECT_LT(m.rollback().step(), 120u + 30u);
+        ASSERT_TRUE(m.kept);
+        EXPECT_EQ(m.recorder.replay().end.how, Replay::kLeft);
+        EXPECT_GE(m.recorder.replay().end.step, 100);
+    }
+    EXPECT_EQ(found, 120u);
+    // The host's replay is the honest game; the joiner's does not replay as it was kept.
+    Match honest(17), meddled(17);
+    EXPECT_TRUE(replaysAlone(pair.machine(0).recorder.replay(), honest));
+    EXPECT_FALSE(replaysAlone(pair.machine(1).recorder.replay(), meddled));
+}
+
+TEST(NetworkGame, APartnerLeavingEndsTheGameAsLeftOnBothAtStepsBothKnew) {
+    for (const Line& line : {kLines[0], kLines[3]}) {
+        SCOPED_TRACE(line.name);
+        TwoMachines pair(settingsFor(line, 23));
+        pair.play(5.0);
+        pair.machine(1).game->leave();
+        pair.play(1.0);
+        for (int side = 0; side < 2; ++side) {
+            SCOPED_TRACE(side);
+            TwoMachines::Machine& m = pair.machine(side);
+            EXPECT_TRUE(m.game->broken());
+            ASSERT_TRUE(m.kept);
+            const Replay& replay = m.recorder.replay();
+            EXPECT_EQ(replay.end.how, Replay::kLeft);
+            // Kept as far as both machines' inputs were known: a game that replays alone.
+            EXPECT_GT(replay.end.step, 60 * 4);
+            Match alone(23);
+            EXPECT_TRUE(replaysAlone(replay, alone));
+        }
+        EXPECT_TRUE(pair.net().end(1).left);
+    }
+}
+
+}  // namespace

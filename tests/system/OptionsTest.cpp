@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "system/Options.h"
+
+namespace {
+
+struct NetworkLine {
+    std::vector<const char*> argv;
+    Options::Network network;
+    std::string host;
+    int port;
+    int delay;
+    const char* error;
+};
+
+TEST(NetworkOptions, HostAndJoinTakeTheirAddressesAndPorts) {
+    using N = Options::Network;
+    const int d = Options::kDefaultPort;
+    const NetworkLine lines[] = {
+        {{"game"}, N::kNone, "", d, 2, ""},
+        {{"game", "--host"}, N::kHost, "", d, 2, ""},
+        {{"game", "--host", "5000"}, N::kHost, "", 5000, 2, ""},
+        {{"game", "--host=6000", "--fullscreen"}, N::kHost, "", 6000, 2, ""},
+        {{"game", "--host", "--fullscreen"}, N::kHost, "", d, 2, ""},
+        {{"game", "--join", "castle.example"}, N::kJoin, "castle.example", d, 2, ""},
+        {{"game", "--join", "192.168.1.20:7000"}, N::kJoin, "192.168.1.20", 7000, 2, ""},
+        {{"game", "--join=[::1]:7001"}, N::kJoin, "::1", 7001, 2, ""},
+        {{"game", "--join", "[2001:db8::5]"}, N::kJoin, "2001:db8::5", d, 2, ""},
+        {{"game", "--join", "fe80::1"}, N::kJoin, "fe80::1", d, 2, ""},
+        {{"game", "--join", "lan-box", "--input-delay", "0"}, N::kJoin, "lan-box", d, 0, ""},
+        {{"game", "--host", "--input-delay=8"}, N::kHost, "", d, 8, ""},
+        {{"game", "--host", "0"}, N::kHost, "", d, 2, "'0' is no UDP port (1-65535)"},
+        {{"game", "--host", "65536"}, N::kHost, "", d, 2, "'65536' is no UDP port (1-65535)"},
+        {{"game", "--host", "port"}, N::kHost, "", d, 2, "'port' is no UDP port (1-65535)"},
+        {{"game", "--join"}, N::kNone, "", d, 2, "option --join needs the host's name or address"},
+        {{"game", "--join", "box:"}, N::kJoin, "box", d, 2, "':' is no UDP port (1-65535)"},
+        {{"game", "--join", ":7000"}, N::kJoin, "", d, 2, "option --join needs the host's name or address"},
+        {{"game", "--join", "[::1"}, N::kJoin, "", d, 2, "'[::1' is no address: write [ADDRESS]:PORT"},
+        {{"game", "--join", "[::1]x"}, N::kJoin, "", d, 2, "'[::1]x' is no address: write [ADDRESS]:PORT"},
+        {{"game", "--host", "--join", "box"}, N::kJoin, "box", d, 2, "a machine either hosts or joins, not both"},
+        {{"game", "--host", "--host"}, N::kHost, "", d, 2, "option --host is given twice"},
+        {{"game", "--host", "--replay", "a.replay"}, N::kHost, "", d, 2,
+         "a recorded game is played back alone, not in a network game"},
+        {{"game", "--input-delay", "9"}, N::kNone, "", d, 2, "option --input-delay needs 0 to 8 steps, not '9'"},
+        {{"game", "--hostile"}, N::kNone, "", d, 2, "unknown option: --hostile"},
+    };
+    for (const NetworkLine& l : lines) {
+        std::string line;
+        for (const char* arg : l.argv) line += std::string(arg) + " ";
+        SCOPED_TRACE(line);
+        const Options options = Options::parse(static_cast<int>(l.argv.size()), l.argv.data());
+        EXPECT_EQ(options.error, l.error);
+        if (!options.error.empty()) continue;
+        EXPECT_EQ(options.network, l.network);
+        EXPECT_EQ(options.joinHost, l.host);
+        EXPECT_EQ(options.port, l.port);
+        EXPECT_EQ(options.inputDelay, l.delay);
+    }
+}
+
+TEST(NetworkOptions, TheHelpListsThem) {
+    const std::string help = Options::usage("game");
+    for (const char* option : {"--host [PORT]", "--join HOST[:PORT]", "--input-delay STEPS", "24642"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+}  // namespace
