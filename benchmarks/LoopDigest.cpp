@@ -117,8 +117,9 @@ int loopDigests(BenchWorld& world, bool everyPass) {
     engine.addScreen(Game::kDemoScreen, &demo);
     std::vector<std::unique_ptr<EveryPass>> always;
     if (everyPass) {
-        for (int id : {Game::kTitleScreen, Game::kInfoScreen, BenchWorld::kGame, Game::kGameOverScreen,
-                       Game::kDemoScreen}) {
+        const int ids[] = {Game::kTitleScreen, Game::kInfoScreen, BenchWorld::kGame, Game::kGameOverScreen,
+                           Game::kDemoScreen};
+        for (int id : ids) {
             always.emplace_back(new EveryPass(*engine.screens[id]));
             engine.addScreen(id, always.back().get());
         }

@@ -21,7 +21,8 @@ STARTS=${STARTS:-2}     # start-ups per build and round (after one to warm the c
 GAMES=${GAMES:-2}       # real-time games per build (about 100 s each)
 SCREENS=${SCREENS:-2}   # runs per build through every screen left alone (about 70 s each)
 GROWTH=${GROWTH:-50}    # whole games back to back for memory growth
-DIGESTS=${DIGESTS:-24}  # seeded games whose frames and outcomes must match between builds
+DIGESTS=${DIGESTS:-24}  # seeded games whose outcomes must match between builds
+LOOP=${LOOP:-1}         # 0: leave out the loop's pictures against drawing every pass (minutes each)
 SIZES=${SIZES:-"1920x1080 1024x768"}  # other screens the game's frame is measured on, fullscreen
 FRAMES_ONLY=${FRAMES_ONLY:-}          # set: the frame rounds alone
 BEFORE=${BEFORE:-}
@@ -42,9 +43,14 @@ configure . "$BUILD"
 if [[ -n $BEFORE ]]; then
     # The revision's game with today's benchmarks, so both are measured the same way.
     tree=$BUILD/before-tree
-    rm -rf "$tree" && mkdir -p "$tree"
-    git archive "$BEFORE" src CMakeLists.txt resources tests/play/fixtures | tar -x -C "$tree"
-    ln -s "$PWD/benchmarks" "$tree/benchmarks"
+    revision=$(git rev-parse "$BEFORE")
+    # Extracted again only for another revision: fresh files would all be compiled anew.
+    if [[ $(cat "$tree/.revision" 2>/dev/null) != "$revision" ]]; then
+        rm -rf "$tree" && mkdir -p "$tree"
+        git archive "$revision" src CMakeLists.txt packaging resources tests/play/fixtures | tar -x -C "$tree"
+        ln -s "$PWD/benchmarks" "$tree/benchmarks"
+        echo "$revision" >"$tree/.revision"
+    fi
     configure "$tree" "$BUILD/before"
     builds=(before after)
     DIR[before]=$BUILD/before
@@ -60,14 +66,16 @@ in_root() { local b=$1; shift; (cd "${ROOT[$b]}" && "$@"); }
 
 # The loop through the front end and a game: what the picture shows after every pass is
 # the same as when a frame is drawn on every pass, whichever frames were skipped.
-env -u DISPLAY "$(bench after)" --loop >"$OUT/after/loop.txt" 2>/dev/null
-env -u DISPLAY "$(bench after)" --loop --every-pass >"$OUT/after/loop-every-pass.txt" 2>/dev/null
-if cmp -s <(grep '^pass' "$OUT/after/loop.txt") <(grep '^pass' "$OUT/after/loop-every-pass.txt"); then
-    echo "loop: the same picture after each of $(grep -c '^pass' "$OUT/after/loop.txt") passes;" \
-         "frames drawn: on every pass $(awk '$1 == "frames" {print $2}' "$OUT/after/loop-every-pass.txt")," \
-         "when changed $(awk '$1 == "frames" {print $2}' "$OUT/after/loop.txt")" | tee -a "$OUT/identical.txt"
-else
-    echo "loop: DIFFERENT" | tee -a "$OUT/identical.txt"
+if ((LOOP)); then
+    env -u DISPLAY "$(bench after)" --loop >"$OUT/after/loop.txt" 2>/dev/null
+    env -u DISPLAY "$(bench after)" --loop --every-pass >"$OUT/after/loop-every-pass.txt" 2>/dev/null
+    if cmp -s <(grep '^pass' "$OUT/after/loop.txt") <(grep '^pass' "$OUT/after/loop-every-pass.txt"); then
+        echo "loop: the same picture after each of $(grep -c '^pass' "$OUT/after/loop.txt") passes;" \
+             "frames drawn: on every pass $(awk '$1 == "frames" {print $2}' "$OUT/after/loop-every-pass.txt")," \
+             "when changed $(awk '$1 == "frames" {print $2}' "$OUT/after/loop.txt")" | tee -a "$OUT/identical.txt"
+    else
+        echo "loop: DIFFERENT" | tee -a "$OUT/identical.txt"
+    fi
 fi
 if [[ -n $BEFORE ]]; then
     echo "== the same games over $DIGESTS seeded games"
