@@ -88,6 +88,12 @@ auto startDevices(E& engine, int) -> decltype(engine.startDevices(), void()) {
 }
 template <typename E>
 void startDevices(E&, long) {}
+template <typename E>
+auto closeMusic(E& engine, int) -> decltype(engine.closeMusic(), void()) {
+    engine.closeMusic();
+}
+template <typename E>
+void closeMusic(E&, long) {}
 }  // namespace
 
 BenchWorld::BenchWorld() : game(KeyLayout::keyboard()) {
@@ -96,6 +102,8 @@ BenchWorld::BenchWorld() : game(KeyLayout::keyboard()) {
     engine.addScreen(kGame, &game);
     game.handResult = [this](const GameResult& result) { lastResult = result; };
 }
+
+void BenchWorld::stopDevices() { closeMusic(engine, 0); }
 
 void BenchWorld::startGame(unsigned seed, int crowd) {
     releaseAll();

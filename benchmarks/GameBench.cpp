@@ -339,7 +339,9 @@ int frameDigests(int games) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int measure(int argc, char** argv) {
     bool display = false;
     bool fullscreen = false;
     int games = 0;
@@ -406,4 +408,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = measure(argc, argv);
+    if (world) world->stopDevices();
+    return status;
 }
