@@ -20,6 +20,8 @@ public:
     static ALLEGRO_SAMPLE* load(ALLEGRO_SAMPLE*& slot, const char* path);
     // Opened, not decoded: a stream decodes a little ahead of where it plays.
     static ALLEGRO_AUDIO_STREAM* load(ALLEGRO_AUDIO_STREAM*& slot, const char* path);
+    // A font of one file and size is loaded once and kept for every slot that asks for
+    // it, until the program ends: a slot holding one never destroys it.
     static ALLEGRO_FONT* load(ALLEGRO_FONT*& slot, const char* path, int size);
 
     // The folder holding resources/, decided at start-up ("." until then).

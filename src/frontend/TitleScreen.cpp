@@ -28,7 +28,6 @@ constexpr float kPromptLine2Y = 676;
 TitleScreen::~TitleScreen() {
     if (titleImage) al_destroy_bitmap(titleImage);
     if (creditsImage) al_destroy_bitmap(creditsImage);
-    if (font) al_destroy_font(font);
 }
 
 void TitleScreen::start(Engine*) {

@@ -62,8 +62,6 @@ const HudSide kHudSides[2] = {
 }  // namespace
 
 Hud::~Hud() {
-    if (clockFont) al_destroy_font(clockFont);
-    if (hudFont) al_destroy_font(hudFont);
     if (frames) al_destroy_bitmap(frames);
     if (darkness) al_destroy_bitmap(darkness);
 }
