@@ -79,11 +79,31 @@ long residentKib() { return statusField("VmRSS"); }
 long peakResidentKib() { return statusField("VmHWM"); }
 long heapInUseBytes() { return static_cast<long>(mallinfo2().uordblks); }
 
+namespace {
+// Builds whose engine starts its sound and input after the first frame start them here,
+// so that every build plays its games with sound loaded alike.
+template <typename E>
+auto startDevices(E& engine, int) -> decltype(engine.startDevices(), void()) {
+    engine.startDevices();
+}
+template <typename E>
+void startDevices(E&, long) {}
+template <typename E>
+auto closeMusic(E& engine, int) -> decltype(engine.closeMusic(), void()) {
+    engine.closeMusic();
+}
+template <typename E>
+void closeMusic(E&, long) {}
+}  // namespace
+
 BenchWorld::BenchWorld() : game(KeyLayout::keyboard()) {
+    startDevices(engine, 0);
     for (int id = 0; id < 4; ++id) engine.addScreen(id, &idle);
     engine.addScreen(kGame, &game);
     game.handResult = [this](const GameResult& result) { lastResult = result; };
 }
+
+void BenchWorld::stopDevices() { closeMusic(engine, 0); }
 
 void BenchWorld::startGame(unsigned seed, int crowd) {
     releaseAll();

@@ -32,6 +32,9 @@ public:
     void scriptedInput();
     // Releases every key the script holds (between games).
     void releaseAll();
+    // Closes what startDevices opened that Allegro's clean-up at exit cannot (the music's
+    // feeder thread would hang the exit); call before leaving main.
+    void stopDevices();
 
     static constexpr int kGame = 2;
 

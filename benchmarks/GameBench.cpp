@@ -9,6 +9,10 @@
 //                                              size, the game's picture scaled to it
 //   dungeon-bench --games N                    N whole games back to back; memory after each,
 //                                              and what each game came to (to compare builds)
+//   dungeon-bench --loop                       the engine's loop through the front end and a
+//                                              game, a digest of the picture after every pass
+//   dungeon-bench --loop --every-pass          the same with a frame drawn on every pass, as
+//                                              the loop did before it skipped unchanged ones
 //
 // Run from the project root (resources/ by relative path), with ALSOFT_DRIVERS=null.
 #include <benchmark/benchmark.h>
@@ -24,6 +28,7 @@
 
 #include "BenchWorld.h"
 #include "FrameFloor.h"
+#include "LoopDigest.h"
 #include "display/DisplayWindow.h"
 #include "display/Viewport.h"
 #include "engine/Engine.h"
@@ -334,12 +339,16 @@ int frameDigests(int games) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int measure(int argc, char** argv) {
     bool display = false;
     bool fullscreen = false;
     int games = 0;
     int digests = 0;
     int round = 0;
+    bool loop = false;
+    bool everyPass = false;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--display") == 0) display = true;
@@ -347,12 +356,15 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--games") == 0 && i + 1 < argc) games = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) digests = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--round") == 0 && i + 1 < argc) round = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--loop") == 0) loop = true;
+        else if (std::strcmp(argv[i], "--every-pass") == 0) everyPass = true;
         else rest.push_back(argv[i]);
     }
     setenv("ALSOFT_DRIVERS", "null", 0);
 
     world = new BenchWorld();
     if (games > 0) return playGames(games);
+    if (loop) return loopDigests(*world, everyPass);
 
     if (display) {
         // Opened as the engine opens it (same flags, same fitting to the screen), before
@@ -396,4 +408,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = measure(argc, argv);
+    if (world) world->stopDevices();
+    return status;
 }

@@ -4,6 +4,8 @@
   process.py startup PROGRAM SHIM RUNS   time from process start to the first flipped frame
                                          (PROGRAM may be the start-up floor, which only flips)
   process.py game PROGRAM SHIM RUNS      peak memory and processor time over a real-time game
+  process.py screens PROGRAM SHIM RUNS   processor time per second on each screen left alone:
+                                         the title, the demo, the instructions, play, game over
   process.py xrun [--screen WxH] COMMAND...
                                          run a command on a private Xvfb (DISPLAY set) whose
                                          screen is WxH (1280x720 unless given)
@@ -29,7 +31,9 @@ class Xvfb:
     def __init__(self, screen="1280x720"):
         read, write = os.pipe()
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", screen + "x24", "-nolisten", "tcp"],
+            # -noreset: a server starts over when its last client leaves, turning away
+            # whatever connects meanwhile (the next start-up, a moment later).
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
@@ -90,6 +94,18 @@ def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / CLK_TCK
+
+
+def cpu_ns(pid):
+    """Processor time of all of a process's threads so far, in nanoseconds (schedstat)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass                         # a thread that ended meanwhile
+    return total
 
 
 def status_kib(pid, field):
@@ -198,6 +214,81 @@ def game(program, shim, runs):
     return {key: spread([r[key] for r in rows]) for key in rows[0]} if rows else {}
 
 
+REPLAY_FOR_GAME_OVER = "tests/play/fixtures/game6.replay"   # a hero falls after about 10 s
+SCREEN_SECONDS = 5.0
+TITLE_SECONDS = 20.0
+
+
+def measured(proc, xvfb, seconds):
+    """Processor time per second of the program and of the X server over the next seconds."""
+    c0, x0, t0 = cpu_ns(proc.pid), cpu_ns(xvfb.proc.pid), time.monotonic()
+    time.sleep(seconds)
+    c1, x1, t1 = cpu_ns(proc.pid), cpu_ns(xvfb.proc.pid), time.monotonic()
+    return {"cpu_ms_per_s": (c1 - c0) / 1e6 / (t1 - t0), "xvfb_ms_per_s": (x1 - x0) / 1e6 / (t1 - t0)}
+
+
+def screens_once(program, shim, tmp, i):
+    """One process through the front end, left alone on each screen; another replaying a
+    short game to its game-over screen. None when a screen was not reached."""
+    work = os.path.join(tmp, f"work{i}")
+    os.makedirs(os.path.join(work, "config"), exist_ok=True)
+    os.symlink(os.path.abspath("resources"), os.path.join(work, "resources"))
+    out = {}
+    for run, args in (("front", []), ("over", ["--replay", os.path.abspath(REPLAY_FOR_GAME_OVER)])):
+        xvfb = Xvfb()
+        times = os.path.join(tmp, f"screens{i}{run}")
+        env = game_env(xvfb, shim, times, leave=False)
+        env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
+        proc = subprocess.Popen([program, *args], cwd=work, env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            first = wait_for(times, "first_flip", 30)
+            if first is None:
+                return None
+            since = lambda s: max(0.0, first / 1e9 + s - time.monotonic())
+            if run == "front":
+                time.sleep(since(3.0))                 # faded in, landed
+                out["title"] = measured(proc, xvfb, TITLE_SECONDS)
+                time.sleep(since(33.5))                # left alone 30 s: the demo, faded in
+                out["demo"] = measured(proc, xvfb, SCREEN_SECONDS)
+                xdotool(xvfb, "key", "x")              # back to the title
+                time.sleep(2.5)
+                xdotool(xvfb, "keydown", "1", "keydown", "2")
+                time.sleep(0.5)                        # let go while the title fades out,
+                xdotool(xvfb, "keyup", "1", "keyup", "2")
+                time.sleep(3.0)                        # or the instructions would go on to a game
+                out["instructions"] = measured(proc, xvfb, SCREEN_SECONDS)
+                xdotool(xvfb, "key", "space")
+                time.sleep(2.5)                        # faded out, the game faded in
+                out["play"] = measured(proc, xvfb, SCREEN_SECONDS)
+            else:
+                if wait_for(times, "stop_samples", 40) is None:
+                    return None
+                time.sleep(2.0 + 1.0 + 0.5)            # the fallen hero's pause, the fade-in
+                out["game_over"] = measured(proc, xvfb, SCREEN_SECONDS)
+        finally:
+            proc.send_signal(signal.SIGTERM)
+            try:
+                proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+            xvfb.close()
+    return out
+
+
+def screens(program, shim, runs):
+    rows = []
+    with tempfile.TemporaryDirectory() as tmp:
+        for i in range(runs):
+            row = screens_once(program, shim, tmp, i)
+            if row:
+                rows.append({f"{screen}_{k}": v for screen, m in row.items() for k, v in m.items()})
+            else:
+                print(f"screens {i}: a screen was not reached; run left out", file=sys.stderr)
+    return {key: spread([r[key] for r in rows]) for key in rows[0]} if rows else {}
+
+
 def xrun(command):
     screen = "1280x720"
     if command[:1] == ["--screen"]:
@@ -213,7 +304,7 @@ def main():
     if sys.argv[1] == "xrun":
         sys.exit(xrun(sys.argv[2:]))
     what, program, shim, runs = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]), int(sys.argv[4])
-    result = startup(program, shim, runs) if what == "startup" else game(program, shim, runs)
+    result = {"startup": startup, "game": game, "screens": screens}[what](program, shim, runs)
     json.dump(result, sys.stdout, indent=1)
     print()
 

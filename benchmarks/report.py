@@ -82,6 +82,9 @@ class Build:
         self.startup = by_round(folder, "startup")
         self.games = [load(p) for p in sorted(glob.glob(os.path.join(folder, "game-*.json")))]
         self.games = [g for g in self.games if g]
+        self.screens = by_round(folder, "screens")
+        self.loop = loop_frames(os.path.join(folder, "loop.txt"))
+        self.loop_every = loop_frames(os.path.join(folder, "loop-every-pass.txt"))
         self.growth = growth(os.path.join(folder, "games.txt"))
 
     # Per-round series: {round: value}
@@ -104,8 +107,30 @@ class Build:
     def start(self, key):
         return {r: d[key]["median"] for r, d in self.startup.items() if key in d}
 
+    def screen(self, key):
+        return {r: d[key]["median"] for r, d in self.screens.items() if key in d}
+
+    def start_ratio(self, key, floor):
+        """Start-up ÷ the floor's, per round."""
+        return {r: d[key]["median"] / floor[r][key]["median"] for r, d in self.startup.items()
+                if key in d and r in floor and key in floor[r]}
+
     def game(self, key, scale=1.0):
         return {i: g[key]["median"] * scale for i, g in enumerate(self.games) if key in g}
+
+
+def loop_frames(path):
+    """{screen: (frames drawn, passes)} from a --loop run."""
+    out = {}
+    try:
+        with open(path) as f:
+            for line in f:
+                parts = line.split()
+                if parts and parts[0] == "frames_on":
+                    out[parts[1]] = (int(parts[2]), int(parts[4]))
+    except FileNotFoundError:
+        pass
+    return out
 
 
 def growth(path):
@@ -193,6 +218,16 @@ def main():
     row("Memory bitmap: empty frame (clear) (µs, CPU)", each(lambda b: b.bench("MemoryFrameEmpty", "cpu_time")))
     row("Memory bitmap: map-only frame (µs, CPU)", each(lambda b: b.bench("MemoryFrameMap", "cpu_time")))
     row("Memory bitmap: game frame (µs, CPU)", each(lambda b: b.bench("MemoryFrameGame", "cpu_time")))
+    for screen, name in (("title", "the title, left alone (blinking)"), ("instructions", "the instructions"),
+                         ("demo", "the demo"), ("play", "play, heroes left alone"), ("game_over", "game over")):
+        row(f"Processor time per second on {name} (ms/s, all threads)",
+            each(lambda b, s=screen: b.screen(s + "_cpu_ms_per_s")),
+            target="≤ 10 % of before" if screen in ("title", "instructions") else "")
+        row("↳ the Xvfb server meanwhile (ms/s)", each(lambda b, s=screen: b.screen(s + "_xvfb_ms_per_s")), ratio=False)
+    row("**Start-up ÷ floor, wall**", each(lambda b: b.start_ratio("total_ms", floor_start)), kind="ratio",
+        target="≤ 1.15×")
+    row("**Start-up ÷ floor, processor time**", each(lambda b: b.start_ratio("cpu_ms", floor_start)), kind="ratio",
+        target="≤ 1.15×")
     row("Start-up to first flipped frame (ms, wall)", each(lambda b: b.start("total_ms")), target="≤ 300")
     row("↳ floor: Allegro + display + one flip only (ms, wall)",
         {n: {r: d["total_ms"]["median"] for r, d in floor_start.items() if "total_ms" in d} for n in names},
@@ -201,7 +236,9 @@ def main():
     row("↳ creating the display (ms, wall)", each(lambda b: b.start("display_ms")))
     row("↳ display made → first frame flipped (ms, wall)", each(lambda b: b.start("first_frame_ms")))
     for call, what in (("install_system", "al_init"), ("install_audio", "al_install_audio"),
-                       ("load_sample", "al_load_sample_f (the music)"), ("load_bitmap", "al_load_bitmap_f")):
+                       ("load_sample", "loading samples (before: the music, decoded whole)"),
+                       ("load_audio_stream", "opening the music stream"),
+                       ("load_bitmap", "loading pictures")):
         row(f"↳ ↳ of which in {what} (ms, wall)", each(lambda b, c=call: b.start(c + "_ms")))
     row("↳ start-up processor time, all threads (ms)", each(lambda b: b.start("cpu_ms")))
     row("↳ floor processor time, all threads (ms)",
@@ -237,6 +274,14 @@ def main():
     cells = {n: growth_cells(b.growth) for n, b in builds.items()}
     for i, label in enumerate(labels if any(b.growth for b in builds.values()) else ()):
         print(f"| {label} | " + " | ".join(cells[n][i] for n in names) + (" | –" if paired else "") + " |  |")
+
+    if any(b.loop for b in builds.values()):
+        print("\nFrames drawn in the loop's run through the front end and a game (drawn / passes):")
+        for screen in ("title", "instructions", "game", "game_over", "demo"):
+            cells = [f"{n} {b.loop[screen][0]} / {b.loop[screen][1]}" for n, b in builds.items() if screen in b.loop]
+            cells += [f"{n} drawing every pass {b.loop_every[screen][0]} / {b.loop_every[screen][1]}"
+                      for n, b in builds.items() if screen in b.loop_every]
+            print(f"- {screen}: " + "; ".join(cells))
 
     for name in ("identical.txt", "load-before.txt", "load-rounds.txt", "load-after.txt"):
         try:

@@ -6,8 +6,7 @@ namespace Game {
 
 namespace {
 
-// Frames are drawn only when the picture changes, so an uncovered window must be told.
-constexpr int kWindowFlags = ALLEGRO_WINDOWED | ALLEGRO_RESIZABLE | ALLEGRO_GENERATE_EXPOSE_EVENTS;
+constexpr int kWindowFlags = ALLEGRO_WINDOWED | ALLEGRO_RESIZABLE;
 // The programmable pipeline lets the viewport scale pixel art sharply; a display
 // without it still works, with plainer filtering.
 constexpr int kShaderFlags = ALLEGRO_OPENGL | ALLEGRO_PROGRAMMABLE_PIPELINE;
@@ -33,14 +32,16 @@ void DisplayWindow::windowSizeFor(int screenWidth, int screenHeight, int& width,
     height = fitted.getHeight();
 }
 
+void DisplayWindow::connect() { x11.connect(kServerPatience); }
+
 bool DisplayWindow::open(bool fullscreen, ALLEGRO_EVENT_QUEUE* queue) {
     if (al_get_num_video_adapters() > 0 && al_get_monitor_info(0, &monitor))
         windowSizeFor(monitor.x2 - monitor.x1, monitor.y2 - monitor.y1, windowWidth, windowHeight);
     if (fullscreen) {
         // Made screen-sized, as where no window manager does it (a bare X cabinet).
         const bool known = monitor.x2 > monitor.x1 && monitor.y2 > monitor.y1;
-        display = create(ALLEGRO_FULLSCREEN_WINDOW | ALLEGRO_RESIZABLE | ALLEGRO_GENERATE_EXPOSE_EVENTS,
-                         known ? monitor.x2 - monitor.x1 : windowWidth, known ? monitor.y2 - monitor.y1 : windowHeight);
+        display = create(ALLEGRO_FULLSCREEN_WINDOW | ALLEGRO_RESIZABLE, known ? monitor.x2 - monitor.x1 : windowWidth,
+                         known ? monitor.y2 - monitor.y1 : windowHeight);
         if (!display) std::fprintf(stderr, "failed to open fullscreen, opening a window!\n");
     }
     if (!display) display = create(kWindowFlags, windowWidth, windowHeight);
@@ -54,7 +55,6 @@ bool DisplayWindow::open(bool fullscreen, ALLEGRO_EVENT_QUEUE* queue) {
     // Pictures loaded before the display existed become fast video bitmaps.
     al_convert_memory_bitmaps();
     fullscreenAsked = fullscreenWanted = (al_get_display_flags(display) & ALLEGRO_FULLSCREEN_WINDOW) != 0;
-    x11.open(display);
     showPointer();
     return true;
 }
@@ -70,7 +70,8 @@ bool DisplayWindow::startSwitch() {
     switching = false;
     if (!display || fullscreenWanted == fullscreenAsked) return true;
     const bool on = fullscreenWanted;
-    if (!x11.isOpen()) return switchByAllegro(on);
+    // Connected at the first switch: start-up has better things to do.
+    if (!x11.isOpen() && !x11.open(display)) return switchByAllegro(on);
     const int width = monitor.x2 - monitor.x1;
     const int height = monitor.y2 - monitor.y1;
     if (x11.managed()) {
@@ -182,6 +183,13 @@ bool DisplayWindow::showsAnew(const ALLEGRO_EVENT& event) {
         return false;
     }
 }
+
+void DisplayWindow::watch() {
+    // Frames are drawn only when the picture changes: an uncovered window must be told.
+    if (display && (x11.isOpen() || x11.open(display))) x11.watchExposure();
+}
+
+bool DisplayWindow::uncovered() { return x11.takeExposure(); }
 
 bool DisplayWindow::beginFrame() {
     if (!display || halted) return false;

@@ -23,6 +23,9 @@ public:
     DisplayWindow(const DisplayWindow&) = delete;
     DisplayWindow& operator=(const DisplayWindow&) = delete;
 
+    // Before Allegro starts: waits a moment for an X server that is starting over.
+    static constexpr double kServerPatience = 2.0;
+    void connect();
     // Opens the display, its events going to `queue`; false (with the reason on
     // stderr) when none can be had.
     bool open(bool fullscreen, ALLEGRO_EVENT_QUEUE* queue);
@@ -32,6 +35,11 @@ public:
     // True for the events after which the window must be drawn again even if the
     // picture did not change (uncovered, resized, switched to, drawable again).
     static bool showsAnew(const ALLEGRO_EVENT& event);
+    // Listens to the X server for the window being uncovered; done after the first
+    // frame, since start-up has better things to do.
+    void watch();
+    // True once after another window uncovered part of this one: it must be drawn again.
+    bool uncovered();
     // Asks for fullscreen or a window; stays as it was when that fails.
     bool setFullscreen(bool on);
     // What was asked for last (the window may still be on its way).

@@ -36,6 +36,11 @@ bool isWhole(double value) { return value == std::floor(value); }
 
 Viewport::~Viewport() { release(); }
 
+bool Viewport::isDirect() const {
+    // Below a scale of 1 art pixels would be dropped; the copy blends them instead.
+    return scale == 1.0 || (scale > 1.0 && isWhole(scale * kArtPixel));
+}
+
 void Viewport::fit(int w, int h) {
     targetWidth = std::max(1, w);
     targetHeight = std::max(1, h);
@@ -71,7 +76,8 @@ void Viewport::begin(ALLEGRO_BITMAP* onto) {
     al_identity_transform(&place);
     if (isDirect()) {
         al_set_target_bitmap(target);
-        // Whole-pixel offsets keep the 1:1 drawing exact; the clip keeps it off the bars.
+        // Whole-pixel offsets keep the drawing exact; the clip keeps it off the bars.
+        al_scale_transform(&place, scale, scale);
         al_translate_transform(&place, x, y);
         al_use_transform(&place);
         al_set_clipping_rectangle(x, y, width, height);
@@ -87,18 +93,16 @@ void Viewport::prepareScaledPicture() {
     // Memory bitmaps made before the display existed cannot be drawn fast onto it.
     const bool onVideo = !(al_get_bitmap_flags(target) & ALLEGRO_MEMORY_BITMAP);
     const bool pictureOnVideo = picture && !(al_get_bitmap_flags(picture) & ALLEGRO_MEMORY_BITMAP);
-    // Whole scales copy pixels as they are; others are filtered (sharply, with the shader).
-    const bool smooth = !isWhole(scale) || scale < 1.0;
-    if (picture && pictureOnVideo == onVideo && pictureSmooth == smooth) return;
+    if (picture && pictureOnVideo == onVideo) return;
     if (picture) al_destroy_bitmap(picture);
     const int flags = al_get_new_bitmap_flags();
-    int wanted = flags & ~(ALLEGRO_MEMORY_BITMAP | ALLEGRO_VIDEO_BITMAP | ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
+    int wanted = flags & ~(ALLEGRO_MEMORY_BITMAP | ALLEGRO_VIDEO_BITMAP);
     wanted |= onVideo ? ALLEGRO_VIDEO_BITMAP : ALLEGRO_MEMORY_BITMAP;
-    if (smooth) wanted |= ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR;
+    // Art pixels do not land on whole target pixels here: filtered (sharply, with the shader).
+    wanted |= ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR;
     al_set_new_bitmap_flags(wanted);
     picture = al_create_bitmap(kGameWidth, kGameHeight);
     al_set_new_bitmap_flags(flags);
-    pictureSmooth = smooth;
 }
 
 void Viewport::finish() {

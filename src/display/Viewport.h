@@ -6,10 +6,12 @@
 // as fits with its shape kept, centred, black bars on the rest. Everything the
 // game draws stays in game coordinates; this is the one place that maps them.
 //
-// A frame goes through begin() and finish(). At a scale of exactly 1 the game
-// draws straight onto the target (moved to its place when there are bars); at
-// any other scale it draws into one picture of game size, which finish() puts
-// on the target in a single scaled copy.
+// A frame goes through begin() and finish(). Where every art pixel (the art is drawn
+// on a grid of two game pixels) lands on whole target pixels, at scales 1, 1.5, 2,
+// 2.5, 3 ..., the game draws straight onto the target under a scaling transform, with
+// nearest filtering, moved to its place when there are bars; at any other scale it
+// draws into one picture of game size, which finish() puts on the target in a single
+// sharp scaled copy.
 class Viewport {
 public:
     static constexpr int kGameWidth = 1280;
@@ -31,7 +33,9 @@ public:
     int getTargetWidth() const { return targetWidth; }
     int getTargetHeight() const { return targetHeight; }
     // True when the game draws straight onto the target, without a picture in between.
-    bool isDirect() const { return scale == 1.0; }
+    bool isDirect() const;
+    // Game pixels of one art pixel.
+    static constexpr int kArtPixel = 2;
 
     // A point on the target or in the game's picture.
     struct Point {
@@ -65,8 +69,6 @@ private:
     ALLEGRO_BITMAP* target = nullptr;
     // The frame at game size when the scale is not 1; owned here.
     ALLEGRO_BITMAP* picture = nullptr;
-    // Smooth filtering asked of `picture` when it was made.
-    bool pictureSmooth = false;
     // Keeps pixel art crisp and even at any scale; null where shaders are not to be had.
     ALLEGRO_SHADER* shader = nullptr;
     bool shaderTried = false;

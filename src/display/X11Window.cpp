@@ -4,7 +4,12 @@
 #include <X11/Xlib.h>
 #include <allegro5/allegro_x.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
+
+constexpr auto kRetryEvery = std::chrono::milliseconds(20);
 
 // _NET_WM_STATE's actions and the source of the request (an ordinary application).
 constexpr long kRemove = 0;
@@ -17,12 +22,21 @@ X11Window::~X11Window() {
     if (connection) XCloseDisplay(connection);
 }
 
-bool X11Window::open(ALLEGRO_DISPLAY* display) {
-    if (connection || !display) return connection != nullptr;
-    window = al_get_x_window_id(display);
-    if (!window) return false;
-    connection = XOpenDisplay(nullptr);
+bool X11Window::connect(double patience) {
+    if (connection) return true;
+    // No server named: there is nothing to wait for.
+    const char* name = XDisplayName(nullptr);
+    if (!name || !name[0]) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(patience);
+    while (!(connection = XOpenDisplay(nullptr)) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kRetryEvery);
     return connection != nullptr;
+}
+
+bool X11Window::open(ALLEGRO_DISPLAY* display) {
+    if (!display || !connect(0.0)) return false;
+    window = al_get_x_window_id(display);
+    return window != 0;
 }
 
 bool X11Window::managed() const {
@@ -78,4 +92,22 @@ bool X11Window::askSize(int width, int height) const {
     XResizeWindow(connection, window, width, height);
     XFlush(connection);
     return true;
+}
+
+void X11Window::watchExposure() const {
+    if (!connection) return;
+    // Each client chooses its own events on a window; Allegro's stay as they are.
+    XSelectInput(connection, window, ExposureMask);
+    XFlush(connection);
+}
+
+bool X11Window::takeExposure() const {
+    if (!connection) return false;
+    bool exposed = false;
+    while (XPending(connection)) {
+        XEvent event;
+        XNextEvent(connection, &event);
+        exposed = exposed || event.type == Expose;
+    }
+    return exposed;
 }

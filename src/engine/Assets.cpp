@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "system/FileReader.h"
 
@@ -32,6 +33,22 @@ ALLEGRO_FILE* openAsset(const char* path, std::string& bytes) {
 // A font reads its file for as long as it lives: the bytes of each font file stay
 // here until the program ends, once for all its sizes.
 std::map<std::string, std::string>& fontFiles() {
+    static std::map<std::string, std::string> files;
+    return files;
+}
+
+// The fonts, by file and size; they live until the program ends, as the pictures do.
+std::map<std::pair<std::string, int>, ALLEGRO_FONT*>& fonts() {
+    static std::map<std::pair<std::string, int>, ALLEGRO_FONT*> loaded;
+    return loaded;
+}
+
+// Glyph pages of 512 x 512 (1 MiB) at most.
+const char* const kGlyphPageSize = "512";
+
+// A stream reads its file as it plays: the music's bytes stay here, read once, while
+// they are decoded a little at a time.
+std::map<std::string, std::string>& streamFiles() {
     static std::map<std::string, std::string> files;
     return files;
 }
@@ -77,22 +94,34 @@ ALLEGRO_SAMPLE* Assets::load(ALLEGRO_SAMPLE*& slot, const char* path) {
 }
 
 ALLEGRO_AUDIO_STREAM* Assets::load(ALLEGRO_AUDIO_STREAM*& slot, const char* path) {
-    if (!slot && al_is_audio_installed()) {
-        slot = al_load_audio_stream(locate(path).c_str(), kStreamPieces, kStreamPieceSamples);
-        // Streams open playing; this one waits until it is asked for.
-        if (slot) al_set_audio_stream_playing(slot, false);
-    }
+    if (slot || !al_is_audio_installed()) return slot;
+    std::string& bytes = streamFiles()[path];
+    ALLEGRO_FILE* file = nullptr;
+    if (!bytes.empty()) file = al_open_memfile(&bytes[0], static_cast<int64_t>(bytes.size()), "r");
+    else file = openAsset(path, bytes);
+    if (!file) return slot;
+    // The stream closes the file when it is destroyed, and at once when it fails.
+    slot = al_load_audio_stream_f(file, extension(path), kStreamPieces, kStreamPieceSamples);
+    // Streams open playing; this one waits until it is asked for.
+    if (slot) al_set_audio_stream_playing(slot, false);
     return slot;
 }
 
 ALLEGRO_FONT* Assets::load(ALLEGRO_FONT*& slot, const char* path, int size) {
     if (slot || !al_is_ttf_addon_initialized()) return slot;
+    // One font of a size for every screen: each keeps its glyphs on pictures of its own.
+    ALLEGRO_FONT*& kept = fonts()[{path, size}];
+    if (kept) return slot = kept;
+    // Allegro makes a glyph page hold 16 of the font's largest glyphs, 4 MiB for our
+    // larger sizes, mostly empty; the game shows few glyphs, and a full page takes another.
+    if (ALLEGRO_CONFIG* config = al_get_system_config())
+        al_set_config_value(config, "ttf", "max_page_size", kGlyphPageSize);
     std::string& bytes = fontFiles()[path];
     ALLEGRO_FILE* file = nullptr;
     if (!bytes.empty()) file = al_open_memfile(&bytes[0], static_cast<int64_t>(bytes.size()), "r");
     else file = openAsset(path, bytes);
     if (!file) return slot;
     // The font closes the file when it is destroyed, and FreeType at once when it fails.
-    slot = al_load_ttf_font_f(file, path, size, 0);
+    kept = slot = al_load_ttf_font_f(file, path, size, 0);
     return slot;
 }

@@ -17,7 +17,6 @@
 namespace Game {
 
 namespace {
-constexpr int kReservedSamples = 16;
 constexpr double kRestSeconds = 0.01;
 const char* const kMusicPath = "resources/music/Deep Buried Treasure.ogg";
 
@@ -29,37 +28,50 @@ bool check(bool ok, const char* message) {
 }  // namespace
 
 Engine::Engine() {
+    // An X server that is starting over would turn Allegro away, and the window with it.
+    displayWindow.connect();
     // Each step needs the system; without it the later calls would assert, so they
-    // are skipped and only their lines are printed.
+    // are skipped and only their lines are printed. What no first frame needs waits
+    // for startDevices.
     const bool system = check(al_init(), "failed to initialize allegro!");
-    const bool audio = check(system && al_install_audio(), "failed to initialize the audio!");
-    check(system && al_init_acodec_addon(), "failed to initialize the audio codec addon!");
-    // Reserving voices without an audio system aborts inside Allegro: skip it then.
-    check(audio && al_reserve_samples(kReservedSamples), "failed to reserve samples for audio!");
-    // The pointer is only hidden in fullscreen: its events are not listened to, since no
-    // screen uses them and its moves would only wake the loop.
-    check(system && al_install_mouse(), "failed to initialize the mouse!");
-    const bool keyboard = check(system && al_install_keyboard(), "failed to initialize the keyboard!");
-    const bool pads = check(system && al_install_joystick(), "failed to initialize the joysticks!");
     check(system && al_init_image_addon(), "Failed to initialize al_init_image_addon!");
     check(system && al_init_primitives_addon(), "Failed to initialize al_init_primitives_addon!");
     if (system) al_init_font_addon();
     check(system && al_init_ttf_addon(), "failed to initialize the TTF font addon!");
     eventQueue = system ? al_create_event_queue() : nullptr;
     check(eventQueue != nullptr, "failed to create event_queue!");
-    if (eventQueue && keyboard) al_register_event_source(eventQueue, al_get_keyboard_event_source());
-    if (eventQueue && pads) al_register_event_source(eventQueue, al_get_joystick_event_source());
     wait = [this](double seconds) {
         if (eventQueue) al_wait_for_event_timed(eventQueue, nullptr, static_cast<float>(seconds));
         else al_rest(seconds);
     };
-    controls.pads.scan();
     currentScreen = 0;
     quit = false;
     if (system) {
         al_set_new_bitmap_flags(ALLEGRO_NO_PREMULTIPLIED_ALPHA);
         al_set_blender(ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA);
     }
+}
+
+void Engine::startDevices() {
+    if (devicesStarted) return;
+    devicesStarted = true;
+    const bool system = al_is_system_installed();
+    const bool audio = check(system && al_install_audio(), "failed to initialize the audio!");
+    check(system && al_init_acodec_addon(), "failed to initialize the audio codec addon!");
+    // Reserving voices without an audio system aborts inside Allegro: skip it then.
+    check(audio && al_reserve_samples(Sound::kEffectsAtOnce), "failed to reserve samples for audio!");
+    // The pointer is only hidden in fullscreen: its events are not listened to, since no
+    // screen uses them and its moves would only wake the loop.
+    check(system && al_install_mouse(), "failed to initialize the mouse!");
+    const bool keyboard = check(system && al_install_keyboard(), "failed to initialize the keyboard!");
+    const bool pads = check(system && al_install_joystick(), "failed to initialize the joysticks!");
+    if (eventQueue && keyboard) al_register_event_source(eventQueue, al_get_keyboard_event_source());
+    if (eventQueue && pads) al_register_event_source(eventQueue, al_get_joystick_event_source());
+    controls.pads.scan();
+    displayWindow.watch();
+    openMusic();
+    // A screen that started before the music was there asked for it already.
+    if (Sound::isMusicWanted()) Sound::playLooping(music);
 }
 
 Engine::~Engine() { closeMusic(); }
@@ -83,8 +95,11 @@ bool Engine::run(bool fullscreen) {
     if (!eventQueue) return false;
     if (!displayWindow.open(fullscreen, eventQueue)) return false;
     display = displayWindow.display;
-    openMusic();
     screens[currentScreen]->start(this);
+    // The first frame, the moment the loop starts, comes before all that it does not
+    // need: the window shows the game the sooner.
+    draw(0.0);
+    startDevices();
     loop();
     // The music's feeder thread waits on a queue that Allegro's clean-up at exit would
     // take away first, and the exit would hang: the music goes while the program runs.
@@ -107,7 +122,9 @@ void Engine::pass() {
 
     ALLEGRO_EVENT event;
     while (eventQueue && al_get_next_event(eventQueue, &event)) dispatch(event);
+    if (displayWindow.uncovered()) stale = true;
     if (QuitSignal::take()) quit = true;
+    Sound::restWhenSilent();
 
     while (accumulator >= kStep) {
         accumulator -= kStep;

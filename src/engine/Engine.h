@@ -57,12 +57,15 @@ public:
     // ends: a stream's decoding thread must be gone before Allegro shuts down at exit.
     void openMusic();
     void closeMusic();
-    // Opens the display (fullscreen when asked) and runs the loop until quit (a screen,
-    // the close button or a quit signal), then the current screen is told the program
-    // ends. False when the program cannot run (no display or no event queue); the
-    // reason is already printed.
+    // Opens the display (fullscreen when asked), draws the first frame, starts the
+    // devices and runs the loop until quit (a screen, the close button or a quit
+    // signal), then the current screen is told the program ends. False when the
+    // program cannot run (no display or no event queue); the reason is already printed.
     bool run(bool fullscreen = false);
     void loop();
+    // Sound, the pointer, keyboard and pads, and the music: what no first frame needs,
+    // started once, by run after the first frame (or by a tool that needs them).
+    void startDevices();
     void jumpScreen(int id);
 
     // One event, as the loop hands it on: the close button quits, the window takes
@@ -81,6 +84,7 @@ private:
     bool stale = true;
     // An update ran or an event reached the screen since the last frame.
     bool touched = true;
+    bool devicesStarted = false;
 };
 
 }  // namespace Game

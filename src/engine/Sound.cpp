@@ -1,5 +1,7 @@
 #include "engine/Sound.h"
 
+#include <algorithm>
+
 #include "engine/Assets.h"
 
 std::function<void(const std::string& path)> Sound::onPlay;
@@ -14,11 +16,25 @@ float musicGain = kFullGain;
 float effectsGain = kFullGain;
 // The music stream last started, stopped with the effects.
 ALLEGRO_AUDIO_STREAM* playingMusic = nullptr;
+bool musicWanted = false;
+// When the last effect started ends (on Allegro's clock).
+double effectsEnd = 0.0;
+
+// The mixer on the sound device again; false when there is none to be had.
+bool wake() {
+    ALLEGRO_MIXER* mixer = al_get_default_mixer();
+    ALLEGRO_VOICE* voice = al_get_default_voice();
+    if (!mixer || !voice) return false;
+    // A voice plays exactly while the mixer is on it.
+    return al_get_voice_playing(voice) || al_attach_mixer_to_voice(mixer, voice);
+}
 
 void start(ALLEGRO_SAMPLE* sample) {
     // Allegro asserts when asked to play without an audio system.
-    if (muted || !sample || !al_is_audio_installed()) return;
-    al_play_sample(sample, effectsGain, kPan, kSpeed, ALLEGRO_PLAYMODE_ONCE, nullptr);
+    if (muted || !sample || !al_is_audio_installed() || !wake()) return;
+    if (!al_play_sample(sample, effectsGain, kPan, kSpeed, ALLEGRO_PLAYMODE_ONCE, nullptr)) return;
+    const double length = static_cast<double>(al_get_sample_length(sample)) / al_get_sample_frequency(sample) / kSpeed;
+    effectsEnd = std::max(effectsEnd, al_get_time() + length);
 }
 }  // namespace
 
@@ -36,9 +52,11 @@ void Sound::play(ALLEGRO_SAMPLE*& slot, const char* path) {
 void Sound::play(ALLEGRO_SAMPLE* sample) { start(sample); }
 
 void Sound::playLooping(ALLEGRO_AUDIO_STREAM* music) {
-    if (muted || !music || !al_is_audio_installed()) return;
+    if (muted) return;
+    musicWanted = true;
+    if (!music || !al_is_audio_installed() || !wake()) return;
     ALLEGRO_MIXER* mixer = al_get_default_mixer();
-    if (!al_get_audio_stream_attached(music) && (!mixer || !al_attach_audio_stream_to_mixer(music, mixer))) return;
+    if (!al_get_audio_stream_attached(music) && !al_attach_audio_stream_to_mixer(music, mixer)) return;
     // Stopped and rewound, the stream starts again from its very first sample.
     al_set_audio_stream_playing(music, false);
     al_rewind_audio_stream(music);
@@ -48,11 +66,24 @@ void Sound::playLooping(ALLEGRO_AUDIO_STREAM* music) {
     playingMusic = music;
 }
 
+void Sound::restWhenSilent() {
+    if (!al_is_audio_installed()) return;
+    ALLEGRO_MIXER* mixer = al_get_default_mixer();
+    ALLEGRO_VOICE* voice = al_get_default_voice();
+    if (!mixer || !voice || !al_get_voice_playing(voice)) return;
+    if (playingMusic && al_get_audio_stream_playing(playingMusic)) return;
+    if (al_get_time() < effectsEnd) return;
+    al_detach_mixer(mixer);
+}
+
 void Sound::setMuted(bool on) { muted = on; }
 
 bool Sound::isMuted() { return muted; }
 
+bool Sound::isMusicWanted() { return musicWanted; }
+
 void Sound::stopAll() {
+    musicWanted = false;
     if (!al_is_audio_installed()) return;
     al_stop_samples();
     if (playingMusic) al_set_audio_stream_playing(playingMusic, false);

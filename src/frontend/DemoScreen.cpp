@@ -36,10 +36,7 @@ void panel(float centreX, float top, float width, float bottom) {
 
 DemoScreen::DemoScreen(std::vector<std::string> demos) : demos(std::move(demos)) {}
 
-DemoScreen::~DemoScreen() {
-    if (demoFont) al_destroy_font(demoFont);
-    if (inviteFont) al_destroy_font(inviteFont);
-}
+DemoScreen::~DemoScreen() = default;
 
 bool DemoScreen::loadNext() {
     for (std::size_t tried = 0; tried < demos.size(); ++tried) {

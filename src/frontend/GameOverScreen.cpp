@@ -52,10 +52,7 @@ char stepLetter(char letter, int step) {
 GameOverScreen::GameOverScreen(const InitialsLayout& keys)
     : warriorPortrait(new Warrior()), roguePortrait(new Rogue()), magePortrait(new Mage()), keys(keys) {}
 
-GameOverScreen::~GameOverScreen() {
-    if (titleFont) al_destroy_font(titleFont);
-    if (textFont) al_destroy_font(textFont);
-}
+GameOverScreen::~GameOverScreen() = default;
 
 void GameOverScreen::start(Engine*) {
     table.open();

@@ -35,7 +35,7 @@ public:
     static ALLEGRO_SAMPLE* confirm;
     static ALLEGRO_SAMPLE* sting;
 
-    // Loaded by the first draw and kept as long as the screen (the whole program).
+    // Loaded by the first draw; Assets keeps them.
     ALLEGRO_FONT* titleFont = nullptr;
     ALLEGRO_FONT* textFont = nullptr;
     // Fading out towards the title.

@@ -28,7 +28,6 @@ constexpr float kPromptLine2Y = 676;
 TitleScreen::~TitleScreen() {
     if (titleImage) al_destroy_bitmap(titleImage);
     if (creditsImage) al_destroy_bitmap(creditsImage);
-    if (font) al_destroy_font(font);
 }
 
 void TitleScreen::start(Engine*) {
@@ -143,6 +142,12 @@ bool TitleScreen::pictureChanged(bool, double remainder) const {
 
 void TitleScreen::render(Engine*, double remainder) {
     shown = look(remainder);
+    // The fade-in's first moment is all veil: the pictures load when they first show,
+    // and the program's first frame is up the sooner.
+    if (shown.veil == Transition::kOpaqueVeil) {
+        transition->render(remainder);
+        return;
+    }
     Assets::load(titleImage, kTitlePath);
     Assets::load(creditsImage, kCreditsPath);
     Assets::load(font, Assets::kFontPath, kFontSize);

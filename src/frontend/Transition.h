@@ -15,6 +15,7 @@ public:
 
     // What a screen's running transition (or none) adds to its picture, for telling frames apart.
     static constexpr int kNoVeil = -1;
+    static constexpr int kOpaqueVeil = 255;
     static int veilOf(const Transition* transition, double remainder) {
         return transition ? transition->alpha(remainder) : kNoVeil;
     }

@@ -62,8 +62,6 @@ const HudSide kHudSides[2] = {
 }  // namespace
 
 Hud::~Hud() {
-    if (clockFont) al_destroy_font(clockFont);
-    if (hudFont) al_destroy_font(hudFont);
     if (frames) al_destroy_bitmap(frames);
     if (darkness) al_destroy_bitmap(darkness);
 }
@@ -83,8 +81,7 @@ void Hud::draw(Player* const heroes[2], double timeLeft, int width, int height) 
 
 void Hud::drawDarkness(int width, int height) const {
     if (!darkness) return;
-    al_draw_tinted_scaled_bitmap(darkness, al_map_rgb(255, 255, 255), 0, 0, kDarknessWidth, kDarknessHeight, 0, 0,
-                                 width, height, 0);
+    darknessParts.draw(darkness, 0, 0, kDarknessWidth, kDarknessHeight, 0, 0, width, height);
 }
 
 void Hud::drawClock(double timeLeft, int width) const {

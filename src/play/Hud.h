@@ -3,6 +3,8 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
+#include "display/SparseOverlay.h"
+
 class Player;
 
 // What the game screen draws over the maze: the darkness around the view, the
@@ -38,4 +40,7 @@ public:
 
 private:
     void drawHero(Player* hero, int side) const;
+
+    // Half the darkness is clear: that half is not drawn.
+    mutable SparseOverlay darknessParts;
 };

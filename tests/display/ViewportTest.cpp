@@ -135,6 +135,41 @@ TEST(ViewportDrawing, AtAWholeScaleEveryGamePixelBecomesAnEvenBlock) {
         }
 }
 
+struct ArtCase {
+    int width, height;
+    bool direct;
+    int block;  // target pixels of one art pixel (two game pixels) when direct
+};
+
+// Where every art pixel lands on whole target pixels the game draws straight onto the
+// target, scaled, nearest: a two-pixel block of art is a solid square of whole pixels,
+// with no blended pixel around it. Elsewhere it goes through the picture.
+TEST(ViewportDrawing, WhereArtPixelsLandOnWholePixelsTheGameDrawsStraightOnScaled) {
+    const ArtCase cases[] = {{1280, 720, true, 2},  {1920, 1080, true, 3},  {1920, 1200, true, 3},
+                             {2560, 1440, true, 4}, {3200, 1800, true, 5},  {1024, 768, false, 0},
+                             {1366, 768, false, 0}, {640, 360, false, 0},   {2240, 1260, false, 0}};
+    for (const ArtCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Canvas canvas(c.width, c.height);
+        Viewport viewport;
+        viewport.begin(canvas.bitmap());
+        EXPECT_EQ(viewport.isDirect(), c.direct);
+        EXPECT_EQ(al_get_target_bitmap() == canvas.bitmap(), c.direct);
+        al_clear_to_color(al_map_rgb(60, 60, 60));
+        al_draw_filled_rectangle(100, 100, 102, 102, al_map_rgb(255, 0, 0));
+        viewport.finish();
+        if (!c.direct) continue;
+        const int left = viewport.getX() + 50 * c.block, top = viewport.getY() + 50 * c.block;
+        for (int dy = -1; dy <= c.block; ++dy)
+            for (int dx = -1; dx <= c.block; ++dx) {
+                const bool inside = dx >= 0 && dy >= 0 && dx < c.block && dy < c.block;
+                EXPECT_EQ(canvas.at(left + dx, top + dy), inside ? (Canvas::Rgba{255, 0, 0, 255})
+                                                                 : (Canvas::Rgba{60, 60, 60, 255}))
+                    << dx << "," << dy;
+            }
+    }
+}
+
 TEST(ViewportDrawing, AtGameSizeTheGameDrawsStraightOntoTheTarget) {
     Canvas canvas(1280, 720);
     Viewport viewport;

@@ -44,7 +44,7 @@ Window findWindow(Display* display, Window parent, int width, int height) {
 
 void sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
-Desktop::Desktop(int width, int height) : screenWidth(width), screenHeight(height) {
+Desktop::Desktop(int width, int height, Reset reset) : screenWidth(width), screenHeight(height), reset(reset) {
     int fds[2];
     if (pipe(fds) != 0) return;
     server = fork();
@@ -55,8 +55,11 @@ Desktop::Desktop(int width, int height) : screenWidth(width), screenHeight(heigh
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        if (reset == kKeeps)
+            execl(XVFB_PROGRAM, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp",
+                  "-noreset", static_cast<char*>(nullptr));
         execl(XVFB_PROGRAM, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp",
-              "-noreset", static_cast<char*>(nullptr));
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -66,6 +69,7 @@ Desktop::Desktop(int width, int height) : screenWidth(width), screenHeight(heigh
     closeQuietly(fds[0]);
     if (number.empty()) return;
     displayName = ":" + number;
+    if (reset == kStartsOver) return;
     for (int tries = 0; tries < 100 && !display; ++tries) {
         display = XOpenDisplay(displayName.c_str());
         if (!display) sleepFor(0.05);

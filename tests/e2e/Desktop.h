@@ -11,12 +11,15 @@
 // A private X server (Xvfb) for one test, so that tests never share a screen or focus.
 class Desktop {
 public:
-    explicit Desktop(int width = 1280, int height = 720);
+    // A server that starts over when its last client leaves, as X servers do unless told
+    // otherwise; such a desktop keeps no connection of its own (x() is null).
+    enum Reset { kKeeps, kStartsOver };
+    explicit Desktop(int width = 1280, int height = 720, Reset reset = kKeeps);
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
-    bool ok() const { return display != nullptr; }
+    bool ok() const { return display != nullptr || (reset == kStartsOver && !displayName.empty()); }
     const std::string& name() const { return displayName; }
     Display* x() const { return display; }
     int width() const { return screenWidth; }
@@ -25,6 +28,7 @@ public:
 private:
     int screenWidth;
     int screenHeight;
+    Reset reset;
     pid_t server = -1;
     std::string displayName;
     Display* display = nullptr;

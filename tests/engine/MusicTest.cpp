@@ -1,5 +1,6 @@
 // The music is a stream: opened at start-up, decoded as it plays. What it plays is
 // heard at the mixer's output (with ALSOFT_DRIVERS=null the mixer still runs in time).
+// While nothing plays the mixer rests, off the sound device.
 #include <gtest/gtest.h>
 
 #include <allegro5/allegro_audio.h>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Sound.h"
 
@@ -136,6 +138,35 @@ TEST_F(Music, LoopsPastItsEnd) {
     // The position read is the decoder's, a little ahead of what is heard.
     EXPECT_LT(al_get_audio_stream_position_secs(engine->music), length / 2);
     EXPECT_FALSE(silent(tap->listen(frames)));
+}
+
+// The music keeps the mixer on the device; stopped, the mixer rests; an effect takes
+// the device back until it has played out.
+TEST_F(Music, TheMixerRestsOffTheDeviceWhileNothingPlays) {
+    // The mixer is on the device exactly while the device's voice plays.
+    auto onDevice = [] { return al_get_voice_playing(al_get_default_voice()); };
+    Sound::playLooping(engine->music);
+    Sound::restWhenSilent();
+    EXPECT_TRUE(onDevice());
+    Sound::stopAll();
+    Sound::restWhenSilent();
+    EXPECT_FALSE(onDevice());
+
+    ALLEGRO_SAMPLE* effect = nullptr;
+    Sound::play(effect, "resources/sound/heal.wav");
+    ASSERT_NE(effect, nullptr);
+    const double length = static_cast<double>(al_get_sample_length(effect)) / al_get_sample_frequency(effect);
+    const double played = al_get_time();
+    Sound::restWhenSilent();
+    EXPECT_TRUE(onDevice());
+    EXPECT_FALSE(MixerTap::fromFirstSound(tap->listen(frames)).empty());
+    while (onDevice() && al_get_time() < played + length + 5.0) {
+        Sound::restWhenSilent();
+        al_rest(0.01);
+    }
+    EXPECT_FALSE(onDevice());
+    EXPECT_GE(al_get_time() - played, length);
+    al_destroy_sample(effect);
 }
 
 }  // namespace
