@@ -80,7 +80,8 @@ bool readInputs(Reader& in, Message& m) {
     const int count = countByte & ~Message::kLast;
     const long long ack = static_cast<long long>(m.step) + ackOffset;
     const long long first = static_cast<long long>(m.step) + firstOffset;
-    if (!in.ok() || count > Message::kMaxSteps || ack < 0 || ack > Message::kMaxStep || first < 0 ||
+    if (!in.ok() || count > Message::kMaxSteps || ackOffset < -Message::kMaxOffset ||
+        firstOffset < -Message::kMaxOffset || ack < 0 || ack > Message::kMaxStep || first < 0 ||
         first + count > Message::kMaxStep || m.advantage < -Message::kMaxAdvantage ||
         m.advantage > Message::kMaxAdvantage)
         return false;

@@ -70,6 +70,8 @@ TEST(Message, FieldsOutOfRangeAreRefused) {
         {"an unknown kind", 0, 99},
         {"an ack before the first step", 4, static_cast<std::uint8_t>(-124)},
         {"a first step before the first step", 5, static_cast<std::uint8_t>(-124)},
+        {"an ack further back than an offset goes", 4, 0x80},
+        {"a first step further back than an offset goes", 5, 0x80},
         {"an advantage beyond belief", 6, 120},
         {"more steps than a message holds", 7, (Message::kMaxSteps + 1) | Message::kLast},
         {"steps holding inputs where none were said to follow", 7, 4},
