@@ -163,6 +163,8 @@ int main(int argc, char** argv) {
         }
         title->network = new Game::NetworkTitle(session);
         game->network = new NetworkGame(session, options.inputDelay);
+        game->network->mismatchFile = paths.lastMismatch;
+        game->network->version = Options::gameVersion();
         gameOver->network = &session;
     }
     engine->controls.pads.setProfile(settings.pad);

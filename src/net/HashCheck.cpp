@@ -23,6 +23,8 @@ void HashCheck::compare(std::uint32_t step) {
     if (mine->second != other->second && (!apart || step < apartAt)) {
         apart = true;
         apartAt = step;
+        apartOurs = mine->second;
+        apartTheirs = other->second;
     }
     theirs.erase(other);
 }

@@ -28,6 +28,9 @@ public:
     bool mismatch() const { return apart; }
     // The first step whose hashes differed.
     std::uint32_t mismatchStep() const { return apartAt; }
+    // The two hashes of the mismatch step: this machine's and the partner's.
+    std::uint64_t mismatchOurs() const { return apartOurs; }
+    std::uint64_t mismatchTheirs() const { return apartTheirs; }
     // The local final hash of a step, if there is one.
     bool finalHash(std::uint32_t step, std::uint64_t& hash) const;
 
@@ -40,4 +43,6 @@ private:
     std::map<std::uint32_t, std::uint64_t> theirs;
     bool apart = false;
     std::uint32_t apartAt = 0;
+    std::uint64_t apartOurs = 0;
+    std::uint64_t apartTheirs = 0;
 };

@@ -84,3 +84,10 @@ void InputLedger::fill(Message& message, std::uint32_t first) const {
         message.counts.push_back(count);
     }
 }
+
+bool InputLedger::localInputsIn(std::uint32_t first, std::uint32_t end) const {
+    for (std::uint32_t step = first; step < std::min<std::uint32_t>(end, localSealed); ++step)
+        for (const StepInputs::Input& input : steps[step].inputs)
+            if (input.hero == local) return true;
+    return false;
+}

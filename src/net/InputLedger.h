@@ -45,6 +45,8 @@ public:
     void fill(Message& message, std::uint32_t first) const;
     // The partner has every local step before this.
     std::uint32_t partnerEnd() const { return partnerHas; }
+    // Whether a local step from `first` to before `end` holds an input.
+    bool localInputsIn(std::uint32_t first, std::uint32_t end) const;
 
 private:
     StepInputs& slot(std::uint32_t step);

@@ -7,6 +7,7 @@ public:
     explicit Writer(std::vector<std::uint8_t>& out) : out(out) { out.clear(); }
     void u8(unsigned v) { out.push_back(static_cast<std::uint8_t>(v)); }
     void u16(unsigned v) { put(v, 2); }
+    void u24(std::uint32_t v) { put(v, 3); }
     void u32(std::uint32_t v) { put(v, 4); }
     void u64(std::uint64_t v) { put(v, 8); }
     void text(const std::string& s) {
@@ -30,6 +31,7 @@ public:
     bool finished() const { return good && left == 0; }
     std::uint8_t u8() { return static_cast<std::uint8_t>(get(1)); }
     std::uint16_t u16() { return static_cast<std::uint16_t>(get(2)); }
+    std::uint32_t u24() { return static_cast<std::uint32_t>(get(3)); }
     std::uint32_t u32() { return static_cast<std::uint32_t>(get(4)); }
     std::uint64_t u64() { return get(8); }
     std::uint32_t step() {
@@ -70,27 +72,46 @@ private:
 };
 
 bool readInputs(Reader& in, Message& m) {
-    m.ack = in.step();
-    m.step = in.step();
+    m.step = in.u24();
+    const int ackOffset = static_cast<std::int8_t>(in.u8());
+    const int firstOffset = static_cast<std::int8_t>(in.u8());
     m.advantage = static_cast<std::int8_t>(in.u8());
-    m.first = in.step();
-    const int count = in.u8();
-    if (!in.ok() || count > Message::kMaxSteps || m.first + count > Message::kMaxStep ||
-        m.advantage < -Message::kMaxAdvantage || m.advantage > Message::kMaxAdvantage)
+    const int countByte = in.u8();
+    const int count = countByte & ~Message::kLast;
+    const long long ack = static_cast<long long>(m.step) + ackOffset;
+    const long long first = static_cast<long long>(m.step) + firstOffset;
+    if (!in.ok() || count > Message::kMaxSteps || ackOffset < -Message::kMaxOffset ||
+        firstOffset < -Message::kMaxOffset || ack < 0 || ack > Message::kMaxStep || first < 0 ||
+        first + count > Message::kMaxStep || m.advantage < -Message::kMaxAdvantage ||
+        m.advantage > Message::kMaxAdvantage)
         return false;
-    m.counts.clear();
+    m.ack = static_cast<std::uint32_t>(ack);
+    m.first = static_cast<std::uint32_t>(first);
+    m.counts.assign(static_cast<std::size_t>(count), 0);
     m.events.clear();
-    for (int i = 0; i < count; ++i) {
-        const int n = in.u8();
-        if (!in.ok() || n > Message::kMaxEventsPerStep) return false;
-        m.counts.push_back(static_cast<std::uint8_t>(n));
-        for (int e = 0; e < n; ++e) {
+    // The steps that hold inputs, in order, up to the one marked last: a packet cut
+    // short lacks that mark (or all of them, when the count's mark says some follow).
+    int next = 0;
+    bool lastStep = (countByte & Message::kLast) == 0;
+    while (!lastStep) {
+        const int byte = in.u8();
+        lastStep = (byte & Message::kLast) != 0;
+        const int offset = byte & ~Message::kLast;
+        if (!in.ok() || offset < next || offset >= count) return false;
+        int n = 0;
+        bool lastEvent = false;
+        while (!lastEvent) {
             const int code = in.u8();
-            if (!in.ok() || !Message::validEvent(code)) return false;
-            m.events.push_back(static_cast<InputEvent>(code));
+            lastEvent = (code & Message::kLast) != 0;
+            const int event = code & ~Message::kLast;
+            if (!in.ok() || n == Message::kMaxEventsPerStep || !Message::validEvent(event)) return false;
+            m.events.push_back(static_cast<InputEvent>(event));
+            ++n;
         }
+        m.counts[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(n);
+        next = offset + 1;
     }
-    return true;
+    return in.finished();
 }
 
 }  // namespace
@@ -127,15 +148,25 @@ void Message::encode(std::vector<std::uint8_t>& out) const {
         w.u32(seed);
         break;
     case kInputs: {
-        w.u32(ack);
-        w.u32(step);
+        const auto offset = [this](std::uint32_t of) {
+            const long long d = static_cast<long long>(of) - static_cast<long long>(step);
+            return static_cast<std::uint8_t>(static_cast<std::int8_t>(
+                d < -kMaxOffset ? -kMaxOffset : d > kMaxOffset ? kMaxOffset : d));
+        };
+        w.u24(step);
+        w.u8(offset(ack));
+        w.u8(offset(first));
         w.u8(static_cast<std::uint8_t>(static_cast<std::int8_t>(advantage)));
-        w.u32(first);
-        w.u8(static_cast<unsigned>(counts.size()));
+        std::size_t lastStep = counts.size();
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            if (counts[i] > 0) lastStep = i;
+        w.u8(static_cast<unsigned>(counts.size()) | (lastStep < counts.size() ? kLast : 0u));
         std::size_t at = 0;
-        for (std::uint8_t n : counts) {
-            w.u8(n);
-            for (int e = 0; e < n; ++e) w.u8(static_cast<unsigned>(events[at++]));
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            if (counts[i] == 0) continue;
+            w.u8(static_cast<unsigned>(i) | (i == lastStep ? kLast : 0u));
+            for (int e = 0; e < counts[i]; ++e, ++at)
+                w.u8(static_cast<unsigned>(events[at]) | (e + 1 == counts[i] ? kLast : 0u));
         }
         break;
     }

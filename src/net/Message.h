@@ -16,8 +16,12 @@
 //   Refuse    reason u8, protocol u16, version: the refusing side's own
 //   Ready     held u8 (0 or 1): the sender's player holds start on the title
 //   Start     seed u32: both held start; the host's seed makes the game
-//   Inputs    ack u32, step u32, advantage i8, first u32, count u8, then for each of
-//             `count` steps from `first`: n u8, n input codes u8
+//   Inputs    step u24, ack i8 and first i8 (both from step), advantage i8, count u8
+//             (with kLast set when some step holds inputs),
+//             then, for each of the `count` steps from `first` that holds inputs, in
+//             order: its offset from first u8 and its input codes u8, kLast set on the
+//             last step's offset and on each step's last code. Steps not listed hold
+//             none: most hold none, and this message goes out thirty times a second.
 //   Hash      step u32, hash u64: the state's hash once every step before it is confirmed
 //   Initials  three letters A-Z
 struct Message {
@@ -25,7 +29,7 @@ struct Message {
     enum Refusal : std::uint8_t { kVersionMismatch = 0, kBusy = 1 };
 
     // Changes whenever a message's layout or meaning does; Hello's layout never changes.
-    static constexpr std::uint16_t kProtocol = 2;
+    static constexpr std::uint16_t kProtocol = 3;
     static constexpr std::uint32_t kMagic = 0x4E4C4444;  // "DDLN"
     static constexpr std::size_t kMaxVersionLength = 32;
     // The most steps one Inputs message repeats, and the most inputs one step holds.
@@ -33,10 +37,16 @@ struct Message {
     static constexpr int kMaxEventsPerStep = 16;
     // Far beyond any game, as a replay allows.
     static constexpr std::uint32_t kMaxStep = 1u << 24;
+    // Inputs: marks a count followed by steps, the last step listed and each step's
+    // last input code.
+    static constexpr std::uint8_t kLast = 0x80;
+    // Inputs: how far ack and first may lie from step. The rollback window keeps
+    // them far closer; a value beyond is sent as the nearest that fits.
+    static constexpr int kMaxOffset = 127;
     static constexpr int kMaxAdvantage = 100;
     static constexpr int kInitialsLength = 3;
     // No message of ours comes near it; ENet packets beyond it are dropped unread.
-    static constexpr std::size_t kMaxBytes = 1 + 4 + 4 + 1 + 4 + 1 + kMaxSteps * (1 + kMaxEventsPerStep);
+    static constexpr std::size_t kMaxBytes = 1 + 3 + 1 + 1 + 1 + 1 + kMaxSteps * (1 + kMaxEventsPerStep);
 
     Kind kind = kHello;
     // Hello, Refuse.

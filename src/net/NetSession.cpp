@@ -158,6 +158,9 @@ void NetSession::handleConnect(ENetPeer* peer) {
     partner = peer;
     enet_peer_timeout(partner, 0, settings.timeoutMs, settings.timeoutMs);
     enet_peer_ping_interval(partner, kPingMs);
+    // ENet drops unreliable packets when the round trip varies, as jitter makes it do;
+    // ours are a few dozen bytes and each one counts.
+    enet_peer_throttle_configure(partner, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
     now = State::kGreeting;
     heardHello = false;
     helloDeadline = enet_time_get() + kHelloMs;

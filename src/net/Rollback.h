@@ -31,6 +31,7 @@ public:
         // 0: this machine steers hero 1 (the host), 1: hero 2.
         int localHero = 0;
         int inputDelay = 2;
+        // Far below Message::kMaxOffset: an Inputs message's ack lies within it of its step.
         int window = 12;
         // Steps between two hashes compared with the partner's.
         int hashInterval = 30;
@@ -76,6 +77,8 @@ public:
     // Runs no new step: puts right what was predicted wrong and keeps telling the
     // partner what it still lacks.
     void hold() {
+        // Nothing is to run, so nothing waits for the partner.
+        stalled = false;
         if (!hashes.mismatch()) correct();
         send();
     }
@@ -179,11 +182,18 @@ private:
         if (hashes.due(step + 1)) hashes.computed(step + 1, sim.hash());
     }
 
+    // A new local input goes out at once; without one, every second frame is soon
+    // enough to tell the partner its steps hold nothing, well within its window.
     void send() {
-        ledger.fill(outgoing);
-        outgoing.step = current;
-        outgoing.advantage = sync.advantage(current);
-        link.send(outgoing, false);
+        ++framesUnsent;
+        if (framesUnsent >= kQuietFrames || ledger.localInputsIn(sentEnd, ledger.localEnd())) {
+            ledger.fill(outgoing);
+            outgoing.step = current;
+            outgoing.advantage = sync.advantage(current);
+            link.send(outgoing, false);
+            framesUnsent = 0;
+            sentEnd = ledger.localEnd();
+        }
         finals.clear();
         hashes.confirm(confirmedSteps(), finals);
         for (const auto& [step, hash] : finals) {
@@ -197,6 +207,8 @@ private:
     std::size_t slot(std::uint32_t step) const { return step % snapshots.size(); }
 
     static constexpr std::uint32_t kNoRollback = 0xFFFFFFFFu;
+    // Frames between two Inputs messages when the local player gives no new input.
+    static constexpr int kQuietFrames = 2;
     // The state at the start of a step that may still have to run again.
     struct Saved {
         std::uint32_t step = kNoRollback;
@@ -216,6 +228,9 @@ private:
     bool stalled = false;
     int corrections = 0;
     long long resimulated = 0;
+    // Frames since the last Inputs message, and the local steps sealed when it left.
+    int framesUnsent = 0;
+    std::uint32_t sentEnd = 0;
     // Kept to reuse their storage.
     Message outgoing;
     Message hashMessage;

@@ -1,10 +1,13 @@
 #include "play/NetworkGame.h"
 
+#include <cinttypes>
+#include <cstdio>
 #include <vector>
 
 #include "net/Message.h"
 #include "net/Connection.h"
 #include "replay/ReplayRecorder.h"
+#include "system/FileWriter.h"
 
 NetworkGame::NetworkGame(Connection& connection, int inputDelay) : connection(connection), inputDelay(inputDelay) {}
 
@@ -91,4 +94,26 @@ void NetworkGame::keep(ReplayRecorder& recorder) {
     for (std::uint32_t step = 0; step < known; ++step)
         recorder.inputs(static_cast<int>(step), rolling->inputsAt(step));
     recorder.finish(decided ? end : match->result(Replay::kLeft));
+    if (rolling->desynced()) keepMismatch();
+}
+
+void NetworkGame::keepMismatch() const {
+    if (mismatchFile.empty()) return;
+    const HashCheck& hashes = rolling->hashCheck();
+    char hash[2][24];
+    std::snprintf(hash[0], sizeof hash[0], "%016" PRIx64, hashes.mismatchOurs());
+    std::snprintf(hash[1], sizeof hash[1], "%016" PRIx64, hashes.mismatchTheirs());
+    // Both machines run one version: a network game between two is refused.
+    const std::string text = "The two games of a network game came apart.\n"
+                             "step " + std::to_string(hashes.mismatchStep()) + "\n" +
+                             "hash here " + hash[0] + "\n" +
+                             "hash partner " + hash[1] + "\n" +
+                             "version " + version + " (protocol " + std::to_string(Message::kProtocol) + "), both machines\n" +
+                             "seed " + std::to_string(seed()) + "\n" +
+                             "this machine hero " + std::to_string(localHero() + 1) + (localHero() == 0 ? " (host)" : " (joiner)") + "\n";
+    std::string why;
+    if (FileWriter::write(mismatchFile, text, why))
+        std::fprintf(stderr, "network game: the step where the two games came apart is kept in %s\n", mismatchFile.c_str());
+    else
+        std::fprintf(stderr, "network game: could not keep the step where the two games came apart: %s\n", why.c_str());
 }

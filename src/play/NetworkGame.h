@@ -46,17 +46,24 @@ public:
     // The game's rollback, for measurements and tests; null before the first game.
     const Rollback<Match>* rollback() const { return rolling.get(); }
 
+    // Where keep() writes the step at which the two games came apart, with both hashes,
+    // the version and the seed ("" nowhere), and the version this machine runs.
+    std::string mismatchFile;
+    std::string version;
+
     // The local player leaves: the partner is told.
     void leave();
 
     // Hands the known game to the recorder and ends the recording: the whole game
     // once finished (the same on both machines), else the match is first put back to
-    // its last step known on both and kept as left there.
+    // its last step known on both and kept as left there. Games that came apart also
+    // leave the step of the mismatch in mismatchFile, said on the standard error.
     void keep(ReplayRecorder& recorder);
 
 private:
     void heard();
     void stepped(std::uint32_t step);
+    void keepMismatch() const;
 
     static constexpr std::uint32_t kNever = 0xFFFFFFFFu;
 

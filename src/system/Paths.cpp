@@ -114,6 +114,7 @@ Paths Paths::decide(const Places& places) {
     paths.data = installed;
     paths.highscores = playerFolder + "/highscores";
     paths.lastReplay = playerFolder + "/last.replay";
+    paths.lastMismatch = playerFolder + "/last-mismatch.txt";
     paths.defaultHighscores = installed + "/" + kDefaultTable;
     return paths;
 }

@@ -13,6 +13,8 @@ public:
     std::string highscores = "./highscores";
     // The last game's recording, beside the high-score table.
     std::string lastReplay = "./last.replay";
+    // Where two machines' games came apart, kept beside the last replay for a bug report.
+    std::string lastMismatch = "./last-mismatch.txt";
     // The player's settings file ($XDG_CONFIG_HOME/<game>/settings.cfg).
     std::string settings;
     // The table a new player starts with, copied to highscores by prepare() ("" none).

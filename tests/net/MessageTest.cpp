@@ -15,7 +15,7 @@ Message inputs() {
     m.step = 123;
     m.advantage = -2;
     m.first = 121;
-    m.counts = {0, 2, 1};
+    m.counts = {0, 2, 0, 1};
     m.events = {UP_PRESSED, RIGHT_PRESSED, ITEM2_PRESSED};
     return m;
 }
@@ -64,16 +64,25 @@ TEST(Message, FieldsOutOfRangeAreRefused) {
         std::size_t at;  // byte changed in the encoded Inputs message
         std::uint8_t value;
     };
-    // Inputs: kind 0, ack 1-4, step 5-8, advantage 9, first 10-13, count 14, then n and codes.
+    // Inputs: kind 0, step 1-3, ack 4, first 5, advantage 6, count 7, then the steps
+    // holding inputs: offset 8, codes 9-10; offset 11, code 12.
     const Case cases[] = {
         {"an unknown kind", 0, 99},
-        {"an ack past any game", 4, 0x7F},
-        {"a step past any game", 8, 0x01},
-        {"an advantage beyond belief", 9, 120},
-        {"more steps than a message holds", 14, Message::kMaxSteps + 1},
-        {"more inputs in a step than one holds", 16, Message::kMaxEventsPerStep + 1},
-        {"an input code the game does not have", 17, 9},
-        {"an input code past the last", 20, 13},
+        {"an ack before the first step", 4, static_cast<std::uint8_t>(-124)},
+        {"a first step before the first step", 5, static_cast<std::uint8_t>(-124)},
+        {"an ack further back than an offset goes", 4, 0x80},
+        {"a first step further back than an offset goes", 5, 0x80},
+        {"an advantage beyond belief", 6, 120},
+        {"more steps than a message holds", 7, (Message::kMaxSteps + 1) | Message::kLast},
+        {"steps holding inputs where none were said to follow", 7, 4},
+        {"a step past the steps the message holds", 11, 4 | Message::kLast},
+        {"a step listed twice", 11, 1 | Message::kLast},
+        {"steps out of order", 11, 0 | Message::kLast},
+        {"a step marked last before the last", 8, 1 | Message::kLast},
+        {"no step marked last", 11, 3},
+        {"an input code the game does not have", 9, 13},
+        {"a last input code the game does not have", 12, 13 | Message::kLast},
+        {"a step's inputs running past the packet", 12, ITEM2_PRESSED},
     };
     std::vector<std::uint8_t> good;
     inputs().encode(good);
@@ -92,6 +101,14 @@ TEST(Message, FieldsOutOfRangeAreRefused) {
         {Message::kRefuse, 7, 1, 0, 0},
         {Message::kHello, 0x44, 0x44, 0x4C, 0x4E, 1, 0, 1, 0x07},
     };
+    // One step holding more inputs than a step holds.
+    std::vector<std::uint8_t> crowded = {Message::kInputs, 0, 0, 0, 0, 0, 0, 1 | Message::kLast, 0};
+    crowded.insert(crowded.end(), Message::kMaxEventsPerStep, UP_PRESSED);
+    crowded.push_back(UP_RELEASED | Message::kLast);
+    crowded[8] = Message::kLast;
+    EXPECT_FALSE(Message::decode(crowded.data(), crowded.size(), got));
+    crowded.erase(crowded.begin() + 9);
+    EXPECT_TRUE(Message::decode(crowded.data(), crowded.size(), got));
     for (const std::vector<std::uint8_t>& bytes : strangers) EXPECT_FALSE(Message::decode(bytes.data(), bytes.size(), got));
 }
 

@@ -45,13 +45,32 @@ TEST(Rollback, RunsNoFurtherThanTheWindowPastThePartnersInputs) {
     for (int frame = 0; frame < 30; ++frame) session.advance(1.0 / 60.0);
     EXPECT_EQ(session.step(), 8u);
     EXPECT_TRUE(session.waiting());
-    // Still telling the partner where it stands while it waits.
-    EXPECT_EQ(out.unreliable.size(), 30u);
+    // Still telling the partner where it stands while it waits, every second frame.
+    EXPECT_EQ(out.unreliable.size(), 15u);
 
     session.receive(partnerInputs(0, std::vector<std::vector<InputEvent>>(5)));
     for (int frame = 0; frame < 30; ++frame) session.advance(1.0 / 60.0);
     EXPECT_EQ(session.step(), 13u);
     EXPECT_EQ(session.rollbacks(), 0);
+}
+
+TEST(Rollback, ALocalInputLeavesInTheFrameItIsGivenOtherwiseInputsLeaveEverySecondFrame) {
+    Match sim(3);
+    Outbox out;
+    Rollback<Match> session(sim, out, Rollback<Match>::Settings());
+    // Frames 0 to 5 give no input, frame 6 one, frame 7 none, frame 8 another.
+    std::vector<int> sentAt;
+    for (int frame = 0; frame < 10; ++frame) {
+        if (frame == 6 || frame == 8) session.addLocal(frame == 6 ? UP_PRESSED : UP_RELEASED);
+        const std::size_t before = out.unreliable.size();
+        session.advance(1.0 / 60.0);
+        if (out.unreliable.size() > before) sentAt.push_back(frame);
+    }
+    EXPECT_EQ(sentAt, (std::vector<int>{1, 3, 5, 6, 8}));
+    // Each carries every local step the partner has not confirmed, the new input's included.
+    const Message& last = out.unreliable.back();
+    EXPECT_EQ(last.first, 0u);
+    EXPECT_EQ(last.events, (std::vector<InputEvent>{UP_PRESSED, UP_RELEASED}));
 }
 
 TEST(Rollback, APartnersInputForAStepAlreadyRunIsCorrectedFromThatStepWithinTheSameFrame) {

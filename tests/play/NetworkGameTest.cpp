@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "heroes/Player.h"
 #include "match/Match.h"
@@ -60,6 +64,29 @@ bool replaysAlone(const Replay& replay, Match& match) {
         if (match.endedThisStep()) return match.steps == replay.end.step && match.result(match.ending()) == replay.end;
     }
     return replay.end.how == Replay::kLeft && match.result(Replay::kLeft) == replay.end;
+}
+
+// The state's hash at the start of `step` in a replay played alone, as a mismatch report writes it.
+std::string hashAt(const Replay& replay, int step) {
+    Match match(replay.seed);
+    ReplayPlayback playback(replay);
+    playback.rewind();
+    StepInputs inputs;
+    while (match.steps < step) {
+        inputs.clear();
+        playback.inputsFor(match.steps, inputs);
+        match.step(inputs);
+    }
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(match.hash()));
+    return text;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // One hero's inputs in a replay, in order.
@@ -146,6 +173,13 @@ TEST(NetworkGame, GamesThatComeApartStopOnBothMachinesNamingTheStepAndKeepTheirR
     pair.machine(1).afterFreshStep = [](Match& match) {
         if (match.steps == 100) ++match.players[0]->gold;
     };
+    char folder[] = "/tmp/network-apart-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string reports[2] = {std::string(folder) + "/host.txt", std::string(folder) + "/joiner.txt"};
+    for (int side = 0; side < 2; ++side) {
+        pair.machine(side).game->mismatchFile = reports[side];
+        pair.machine(side).game->version = "1.4.2";
+    }
     pair.play(5.0);
     std::uint32_t found = MemoryNetwork::kNoStep;
     for (int side = 0; side < 2; ++side) {
@@ -165,6 +199,23 @@ TEST(NetworkGame, GamesThatComeApartStopOnBothMachinesNamingTheStepAndKeepTheirR
     Match honest(17), meddled(17);
     EXPECT_TRUE(replaysAlone(pair.machine(0).recorder.replay(), honest));
     EXPECT_FALSE(replaysAlone(pair.machine(1).recorder.replay(), meddled));
+    // Each machine names the step, its own hash and the partner's (the honest game's
+    // and the meddled one's), the version and the seed, for a bug report.
+    const std::string honestHash = hashAt(pair.machine(0).recorder.replay(), 120);
+    std::string meddledHash = honestHash;
+    const std::string host = fileText(reports[0]);
+    const std::size_t at = host.find("hash partner ");
+    if (at != std::string::npos) meddledHash = host.substr(at + 13, 16);
+    EXPECT_NE(meddledHash, honestHash);
+    const std::string common = "version 1.4.2 (protocol " + std::to_string(Message::kProtocol) +
+                               "), both machines\nseed 17\n";
+    EXPECT_EQ(host, "The two games of a network game came apart.\nstep 120\nhash here " + honestHash +
+                        "\nhash partner " + meddledHash + "\n" + common + "this machine hero 1 (host)\n");
+    EXPECT_EQ(fileText(reports[1]), "The two games of a network game came apart.\nstep 120\nhash here " +
+                                        meddledHash + "\nhash partner " + honestHash + "\n" + common +
+                                        "this machine hero 2 (joiner)\n");
+    for (const std::string& report : reports) unlink(report.c_str());
+    rmdir(folder);
 }
 
 TEST(NetworkGame, APartnerLeavingEndsTheGameAsLeftOnBothAtStepsBothKnew) {

@@ -57,6 +57,7 @@ TEST_F(PathsTree, FolderHoldingResourcesKeepsEverythingInItEvenWhenInstalled) {
     EXPECT_EQ(paths.data, ".");
     EXPECT_EQ(paths.highscores, "./highscores");
     EXPECT_EQ(paths.lastReplay, "./last.replay");
+    EXPECT_EQ(paths.lastMismatch, "./last-mismatch.txt");
     EXPECT_EQ(paths.defaultHighscores, "") << "a table is never made for a source tree";
 }
 
@@ -83,6 +84,7 @@ TEST_F(PathsTree, ElsewhereDataBesideTheProgramAndTableInThePlayersDataFolder) {
         EXPECT_EQ(paths.data, installed()) << c.what;
         EXPECT_EQ(paths.highscores, root + c.tableFolder + "/highscores") << c.what;
         EXPECT_EQ(paths.lastReplay, root + c.tableFolder + "/last.replay") << c.what;
+        EXPECT_EQ(paths.lastMismatch, root + c.tableFolder + "/last-mismatch.txt") << c.what;
         EXPECT_EQ(paths.defaultHighscores, installed() + "/default-highscores") << c.what;
     }
 }
