@@ -210,7 +210,7 @@ double median(std::vector<double> v) {
 FrameFloor::Scene sceneOf(const Game::GameScreen& game) {
     FrameFloor::Scene scene;
     const Match& match = *game.match;
-    scene.cells = &match.map.grid[0][0];
+    scene.cells = &match.map.grid()[0][0];
     scene.side = Map::kCells;
     scene.cellSize = Map::kCellSize;
     scene.tint = match.map.tint;

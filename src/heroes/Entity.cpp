@@ -23,7 +23,7 @@ BoundingBox Entity::firstWallHit(const Map* map, const BoundingBox& box) const {
         for (int c = col - 1; c <= col + 1; ++c) {
             // Cells outside the grid lie outside the world and cannot be touched.
             if (r < 0 || r >= Map::kCells || c < 0 || c >= Map::kCells) continue;
-            if (map->grid[r][c] != Map::kWall) continue;
+            if (map->grid()[r][c] != Map::kWall) continue;
             const BoundingBox cell(c * Map::kCellSize, r * Map::kCellSize, Map::kCellSize, Map::kCellSize);
             if (box.intersects(cell)) return cell;
         }
@@ -53,12 +53,3 @@ Entity* Entity::heroTouching(const EntityList& entities) const {
     return nullptr;
 }
 
-void Entity::hashInto(StateHash& hash) const {
-    hash.add(type);
-    hash.add(static_cast<int>(orientation));
-    hash.add(flip);
-    hash.add(position);
-    hash.add(direction);
-    hash.add(width);
-    hash.add(height);
-}

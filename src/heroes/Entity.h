@@ -5,6 +5,7 @@
 #include "heroes/Orientation.h"
 #include "heroes/SoundCue.h"
 #include "world/BoundingBox.h"
+#include "world/StateHash.h"
 #include "world/Vector2D.h"
 
 class Camera;
@@ -13,7 +14,6 @@ class EntityLinks;
 class Map;
 class ParticleSystem;
 class Random;
-class StateHash;
 
 // The match's list of everything in the maze, in order: heroes first,
 // then monsters, items and attacks. Updates read it and never change it.
@@ -49,8 +49,15 @@ public:
     virtual void assign(const Entity& same) = 0;
     // Points what it refers to at their copies.
     virtual void relink(const EntityLinks&) {}
-    // Every field of its state, for the game's digest.
-    virtual void hashInto(StateHash& hash) const;
+    // Every field of its state, for the game's digest. Here, where every kind's own
+    // digest can take it in without a call.
+    virtual void hashInto(StateHash& hash) const {
+        hash.add(type, static_cast<int>(orientation));
+        hash.add(flip, width);
+        hash.add(height);
+        hash.add(position);
+        hash.add(direction);
+    }
     // The first wall cell the entity's map box overlaps, or the all-zero box.
     virtual BoundingBox hasMapCollision(Map* map);
     virtual void collisionWith(Entity* other) = 0;

@@ -207,6 +207,7 @@ void Player::hashInto(StateHash& hash) const {
     for (int i = 0; i < kMaxSlots; ++i) {
         hash.add(slotKind[i]);
         hash.add(slotItem[i] != nullptr);
+        hash.makeRoom();
         if (slotItem[i]) slotItem[i]->hashInto(hash);
     }
     hash.add(classId);

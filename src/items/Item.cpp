@@ -109,7 +109,5 @@ void Item::relink(const EntityLinks& links) { target = links(target); }
 
 void Item::hashInto(StateHash& hash) const {
     Entity::hashInto(hash);
-    hash.add(kind);
-    hash.add(pickedUp);
-    hash.addLink(target);
+    hash.add(kind, hash.linkCode(target) << 1 | (pickedUp ? 1 : 0));
 }

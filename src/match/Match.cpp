@@ -68,6 +68,13 @@ constexpr int kLastMonsterKind = 8;
 
 bool isItemInput(InputEvent event) { return event == ITEM1_PRESSED || event == ITEM2_PRESSED; }
 
+// Whether a copy may point at it: only heroes and the items in their slots, which
+// were taken (an item in the list is in a slot only in the step it was taken).
+bool mayBeLinked(const Entity* entity) {
+    return entity->type == Entity::kHero ||
+           (entity->type == Entity::kItem && static_cast<const Item*>(entity)->pickedUp);
+}
+
 bool holds(const Player* hero, const Item* item) {
     for (const Item* held : hero->slotItem)
         if (held == item) return true;
@@ -132,10 +139,11 @@ bool Match::sameShape(const Match& other, EntityLinks& links) const {
     for (std::size_t i = 0; i < entities.size(); ++i) {
         const Entity* entity = entities[i];
         const Entity* theirs = other.entities[i];
+        if (typeid(*entity) != typeid(*theirs)) return false;
+        if (!mayBeLinked(entity) && !mayBeLinked(theirs)) continue;
         // A hero, or an item taken this step, sits in the list where the other's does.
         const Entity* counterpart = links.find(theirs);
         if (counterpart ? counterpart != entity : links.isCopy(entity)) return false;
-        if (typeid(*entity) != typeid(*theirs)) return false;
     }
     return true;
 }
@@ -149,7 +157,8 @@ void Match::copyInPlace(const Match& other, const EntityLinks& links) {
             if (item) item->relink(links);
     }
     for (std::size_t i = 0; i < entities.size(); ++i) {
-        if (links.find(other.entities[i])) continue;
+        // The heroes and their slots' items took their fields above.
+        if (mayBeLinked(other.entities[i]) && links.find(other.entities[i])) continue;
         entities[i]->assign(*other.entities[i]);
         entities[i]->relink(links);
     }
@@ -428,17 +437,25 @@ std::uint64_t Match::hash() const {
     hash.add(ended);
     hash.add(endTimer);
     map.random.hashInto(hash);
-    static_assert(sizeof map.grid % sizeof(std::uint64_t) == 0, "the maze hashes as whole words");
-    hash.addBlock(map.grid, sizeof map.grid);
+    hash.add(map.gridDigest());
     hash.add(static_cast<double>(map.tint.r));
     hash.add(static_cast<double>(map.tint.g));
     hash.add(static_cast<double>(map.tint.b));
     hash.add(static_cast<double>(map.tint.a));
     // A hero that fell is no longer in the list.
-    for (const Player* hero : players) hero->hashInto(hash);
+    for (const Player* hero : players) {
+        hash.makeRoom();
+        hero->hashInto(hash);
+    }
     hash.add(static_cast<int>(entities.size()));
-    for (const Entity* entity : entities) entity->hashInto(hash);
+    for (const Entity* entity : entities) {
+        hash.makeRoom();
+        entity->hashInto(hash);
+    }
     hash.add(static_cast<int>(particleSystems.size()));
-    for (const ParticleSystem* system : particleSystems) system->hashInto(hash);
+    for (const ParticleSystem* system : particleSystems) {
+        hash.makeRoom();
+        system->hashInto(hash);
+    }
     return hash.result();
 }

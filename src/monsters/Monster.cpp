@@ -198,19 +198,14 @@ void Monster::relink(const EntityLinks& links) { target = links(target); }
 
 void Monster::hashInto(StateHash& hash) const {
     Entity::hashInto(hash);
-    hash.add(health);
-    hash.add(damage);
-    hash.add(baseSpeed);
-    hash.add(speed);
-    hash.add(bounty);
-    hash.addLink(target);
-    hash.add(dx);
-    hash.add(dy);
+    hash.add(health, damage);
+    hash.add(baseSpeed, speed);
+    hash.add(bounty, hash.linkCode(target));
+    hash.add(dx, dy);
+    hash.add(weakness, static_cast<int>(state));
     hash.add(sightRange);
     hash.add(attackRange);
     hash.add(slowTimer);
     hash.add(stateTimer);
     hash.add(hurtTimer);
-    hash.add(weakness);
-    hash.add(static_cast<int>(state));
 }

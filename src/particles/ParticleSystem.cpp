@@ -160,5 +160,8 @@ void ParticleSystem::hashInto(StateHash& hash) const {
     hash.add(acceleration);
     prototype->hashInto(hash);
     hash.add(static_cast<int>(liveParticles.size()));
-    for (const Particle* p : liveParticles) p->hashInto(hash);
+    for (const Particle* p : liveParticles) {
+        hash.makeRoom();
+        p->hashInto(hash);
+    }
 }

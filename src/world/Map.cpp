@@ -6,6 +6,7 @@
 #include "engine/Assets.h"
 #include "heroes/Entity.h"
 #include "world/MazeGenerator.h"
+#include "world/StateHash.h"
 
 ALLEGRO_BITMAP* Map::tileset = nullptr;
 
@@ -25,14 +26,38 @@ int tintChannel(Random& random) { return kTintBase + random.draw() % kTintSpread
 Map::Map(unsigned seed) : random(seed) {
     MazeGenerator generator(random);
     generator.generateMaze();
-    static_assert(sizeof grid == sizeof generator.grid, "the map takes the generator's grid as it is");
-    std::memcpy(grid, generator.grid, sizeof grid);
+    static_assert(sizeof(Grid) == sizeof generator.grid, "the map takes the generator's grid as it is");
+    setGrid(generator.grid);
 
     // Separate statements: the channels are drawn red, green, blue, in that order.
     const int red = tintChannel(random);
     const int green = tintChannel(random);
     const int blue = tintChannel(random);
     tint = al_map_rgb(red, green, blue);
+}
+
+void Map::setGrid(const Grid& cells) {
+    auto laid = std::make_shared<Maze>();
+    std::memcpy(laid->cells, cells, sizeof(Grid));
+    static_assert(sizeof(Grid) % sizeof(std::uint64_t) == 0, "the maze hashes as whole words");
+    StateHash hash(nullptr, nullptr);
+    hash.addBlock(laid->cells, sizeof(Grid));
+    laid->digest = hash.result();
+    maze = std::move(laid);
+}
+
+void Map::setCell(int row, int col, int value) {
+    Grid cells;
+    std::memcpy(cells, maze->cells, sizeof(Grid));
+    cells[row][col] = value;
+    setGrid(cells);
+}
+
+void Map::fill(int value) {
+    Grid cells;
+    for (auto& row : cells)
+        for (int& cell : row) cell = value;
+    setGrid(cells);
 }
 
 void Map::render(const Camera& camera) const {
@@ -55,7 +80,7 @@ void Map::render(const Camera& camera) const {
         for (int col = firstCol; col <= lastCol; ++col) {
             if (col < 0 || col >= kCells) continue;
             const Vector2D screen = camera.toScreen(Vector2D(kCellSize * col, kCellSize * row));
-            al_draw_tinted_scaled_bitmap(tileset, tint, 0, kCellSize * grid[row][col], kCellSize, kCellSize,
+            al_draw_tinted_scaled_bitmap(tileset, tint, 0, kCellSize * maze->cells[row][col], kCellSize, kCellSize,
                                          screen.x, screen.y, kCellSize, kCellSize, 0);
         }
     }
@@ -68,7 +93,7 @@ void Map::positionInside(Entity* e) {
     for (;;) {
         const int col = random.pick(kCells);
         const int row = random.pick(kCells);
-        if (grid[row][col] == kFloor) {
+        if (maze->cells[row][col] == kFloor) {
             e->position = Vector2D(kCellSize * col + kCellSize / 2, kCellSize * row + kCellSize / 2);
             return;
         }

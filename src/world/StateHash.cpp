@@ -1,5 +1,8 @@
 #include "world/StateHash.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 std::uint64_t wordAt(const unsigned char* bytes) {
     std::uint64_t w;
@@ -7,6 +10,15 @@ std::uint64_t wordAt(const unsigned char* bytes) {
     return w;
 }
 constexpr std::size_t kWord = sizeof(std::uint64_t);
+
+// Every bit of the input reaches every bit of the output.
+std::uint64_t spread(std::uint64_t v) {
+    v ^= v >> 33;
+    v *= 0xFF51AFD7ED558CCDULL;
+    v ^= v >> 33;
+    v *= 0xC4CEB9FE1A85EC53ULL;
+    return v ^ (v >> 33);
+}
 }  // namespace
 
 void StateHash::stripe(const unsigned char* bytes, std::size_t stripes) {
@@ -30,24 +42,45 @@ void StateHash::stripe(const unsigned char* bytes, std::size_t stripes) {
     words += stripes * kLanes;
 }
 
+void StateHash::flush() {
+    const std::ptrdiff_t after = at - (pending + kPending);
+    if (after > kRoom) {
+        // A thing of the game added more words than its room: a fault in the code.
+        std::fputs("state digest: a thing added more than its room\n", stderr);
+        std::abort();
+    }
+    stripe(reinterpret_cast<const unsigned char*>(pending), kPending / kLanes);
+    std::memmove(pending, pending + kPending, static_cast<std::size_t>(after) * kWord);
+    at = pending + after;
+}
+
 void StateHash::addBlock(const void* data, std::size_t bytes) {
-    const unsigned char* at = static_cast<const unsigned char*>(data);
+    const unsigned char* from = static_cast<const unsigned char*>(data);
     std::size_t count = bytes / kWord;
-    for (; filled != 0 && count != 0; --count, at += kWord) add(wordAt(at));
+    makeRoom();
+    for (; at != pending && count != 0; --count, from += kWord) {
+        add(wordAt(from));
+        makeRoom();
+    }
     const std::size_t stripes = count / kLanes;
-    stripe(at, stripes);
-    at += stripes * kLanes * kWord;
+    stripe(from, stripes);
+    from += stripes * kLanes * kWord;
     count -= stripes * kLanes;
-    for (; count != 0; --count, at += kWord) add(wordAt(at));
+    for (; count != 0; --count, from += kWord) add(wordAt(from));
 }
 
 std::uint64_t StateHash::result() const {
+    if (at > pending + kPending + kRoom) {
+        std::fputs("state digest: a thing added more than its room\n", stderr);
+        std::abort();
+    }
     std::uint64_t last[kLanes];
     std::memcpy(last, lanes, sizeof last);
-    for (int k = 0; k < filled; ++k) last[k % kLanes] = round(last[k % kLanes], pending[k]);
+    const int held = static_cast<int>(at - pending);
+    for (int k = 0; k < held; ++k) last[k % kLanes] = round(last[k % kLanes], pending[k]);
     // The lanes one after the other through the same round, then the length.
     std::uint64_t value = kSeed;
     for (std::uint64_t lane : last) value = round(value, lane);
-    value = round(value, words + static_cast<std::uint64_t>(filled));
-    return round(value, 0);
+    value = round(value, words + static_cast<std::uint64_t>(held));
+    return spread(value);
 }

@@ -39,8 +39,10 @@ protected:
     void SetUp() override {
         map = std::make_unique<Map>();
         // Walls in the left half of the view, floor in the right.
+        Map::Grid grid;
         for (int r = 0; r < Map::kCells; ++r)
-            for (int c = 0; c < Map::kCells; ++c) map->grid[r][c] = c < 10 ? Map::kWall : Map::kFloor;
+            for (int c = 0; c < Map::kCells; ++c) grid[r][c] = c < 10 ? Map::kWall : Map::kFloor;
+        map->setGrid(grid);
     }
     void TearDown() override {
         if (Map::tileset) al_destroy_bitmap(Map::tileset);

@@ -195,7 +195,7 @@ TEST(SwordTest, OneBlowPerMonsterPerSwingButEveryMonsterUnderTheBlade) {
 
 TEST(SwordTest, TheBladePassesThroughWalls) {
     auto map = solidMap();
-    map->grid[15][15] = Map::kFloor;  // the hero stands in a closet of rock
+    map->setCell(15, 15, Map::kFloor);  // the hero stands in a closet of rock
     Warrior owner;
     owner.position = cellCentre(15, 15);
     DummyMonster buried(cellCentre(15, 16), 100);
@@ -359,7 +359,7 @@ TEST(ProjectileTest, WallStopsItBeforeAnythingBehindIt) {
     // Column 16 (x 1024..1088) is rock; the hero stands against it, facing it.
     for (AttackKind kind : {kFire, kKnife}) {
         auto map = openMap();
-        for (int row = 0; row < Map::kCells; ++row) map->grid[row][16] = Map::kWall;
+        for (int row = 0; row < Map::kCells; ++row) map->setCell(row, 16, Map::kWall);
         Rogue owner;
         owner.position = Vector2D(1011, cellCentre(15, 15).y);
         DummyMonster behind(Vector2D(1088 + 25, owner.position.y), 100);  // just clear of the rock
@@ -372,7 +372,7 @@ TEST(ProjectileTest, WallStopsItBeforeAnythingBehindIt) {
 
 TEST(ProjectileTest, MonsterAgainstAWallIsStruckBeforeTheWallCounts) {
     auto map = openMap();
-    for (int row = 0; row < Map::kCells; ++row) map->grid[row][16] = Map::kWall;
+    for (int row = 0; row < Map::kCells; ++row) map->setCell(row, 16, Map::kWall);
     Mage owner;
     owner.position = Vector2D(995, cellCentre(15, 15).y);
     DummyMonster monster(Vector2D(999, owner.position.y), 100);
@@ -385,7 +385,7 @@ TEST(ProjectileTest, MonsterAgainstAWallIsStruckBeforeTheWallCounts) {
 TEST(ProjectileTest, WallTestUsesTheSmallBox) {
     // The 24-pixel hit box already overlaps the rock, the 16-pixel map box does not yet.
     auto map = openMap();
-    for (int row = 0; row < Map::kCells; ++row) map->grid[row][16] = Map::kWall;
+    for (int row = 0; row < Map::kCells; ++row) map->setCell(row, 16, Map::kWall);
     Mage owner;
     owner.position = Vector2D(1024 - 24 - 6.4 - 9, 1000);
     Fireball fireball(&owner, RIGHT, 40);

@@ -38,8 +38,8 @@ TEST(EntityMapTest, ReportsTheFirstWallInRowOrderOrTheEmptyBox) {
     };
     for (const WallCase& c : cases) {
         auto map = openMap();
-        map->grid[5][6] = 7;  // any non-zero value is floor
-        for (const Cell& w : c.walls) map->grid[w.row][w.col] = Map::kWall;
+        map->setCell(5, 6, 7);  // any non-zero value is floor
+        for (const Cell& w : c.walls) map->setCell(w.row, w.col, Map::kWall);
         DummyMonster monster(c.at);
         const BoundingBox hit = monster.hasMapCollision(map.get());
         EXPECT_EQ(hit.getMinX(), c.expected.getMinX()) << c.name;
@@ -88,7 +88,7 @@ TEST(EntityMapTest, MapBoxSizeDependsOnTheKindOfEntity) {
         auto map = openMap();
         const bool horizontal = c.side == kLeftWall || c.side == kRightWall;
         const int offset = (c.side == kLeftWall || c.side == kWallAbove) ? -1 : 1;
-        map->grid[3 + (horizontal ? 0 : offset)][3 + (horizontal ? offset : 0)] = Map::kWall;
+        map->setCell(3 + (horizontal ? 0 : offset), 3 + (horizontal ? offset : 0), Map::kWall);
         auto at = [&](double v) { return horizontal ? Vector2D(v, 224) : Vector2D(224, v); };
         EXPECT_FALSE(touchesWall(mapHit(c.kind, at(c.clear), map.get()))) << c.kind << " side " << c.side;
         EXPECT_TRUE(touchesWall(mapHit(c.kind, at(c.touching), map.get()))) << c.kind << " side " << c.side;
@@ -121,12 +121,12 @@ TEST(EntityBoxTest, HeroMapBoxIsAQuarterOfItsSpriteAroundTheCentre) {
     auto map = openMap();
     Warrior hero;
     hero.position = Vector2D(100.7, 200.2);
-    map->grid[2][1] = Map::kWall;  // y 128..192, the box's top is at 188
+    map->setCell(2, 1, Map::kWall);  // y 128..192, the box's top is at 188
     const BoundingBox hit = hero.hasMapCollision(map.get());
     EXPECT_EQ(hit.getMinX(), 64);
     EXPECT_EQ(hit.getMinY(), 128);
-    map->grid[2][1] = Map::kFloor;
-    map->grid[3][0] = Map::kWall;  // x 0..64: clear of both the 24 and the 48 box
+    map->setCell(2, 1, Map::kFloor);
+    map->setCell(3, 0, Map::kWall);  // x 0..64: clear of both the 24 and the 48 box
     EXPECT_FALSE(touchesWall(hero.hasMapCollision(map.get())));
 }
 

@@ -58,16 +58,14 @@ public:
 // A maze with no walls at all; tests draw the walls they need.
 inline std::unique_ptr<Map> openMap() {
     auto map = std::make_unique<Map>();
-    for (auto& row : map->grid)
-        for (int& cell : row) cell = Map::kFloor;
+    map->fill(Map::kFloor);
     return map;
 }
 
 // A maze of solid rock with the given cells open.
 inline std::unique_ptr<Map> solidMap() {
     auto map = std::make_unique<Map>();
-    for (auto& row : map->grid)
-        for (int& cell : row) cell = Map::kWall;
+    map->fill(Map::kWall);
     return map;
 }
 

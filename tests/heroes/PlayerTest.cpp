@@ -117,7 +117,7 @@ TEST(HeroMoveTest, StepsAreSpeedTimesHeldDirectionUnnormalised) {
 TEST(HeroMoveTest, HeroPressedIntoAWallStaysClearAndSlidesAlongIt) {
     // Column 11 is rock (x 704..768); the hero walks right and down beside it.
     auto map = openMap();
-    for (int row = 0; row < Map::kCells; ++row) map->grid[row][11] = Map::kWall;
+    for (int row = 0; row < Map::kCells; ++row) map->setCell(row, 11, Map::kWall);
     Warrior hero;
     hero.position = cellCentre(10, 10);
     press(hero, {RIGHT_PRESSED, DOWN_PRESSED});
@@ -146,7 +146,7 @@ TEST(HeroMoveTest, PushOutFollowsTheStepNotTheInput) {
     };
     for (const Case& c : cases) {
         auto map = openMap();
-        for (int row = 0; row < Map::kCells; ++row) map->grid[row][c.wallCol] = Map::kWall;
+        for (int row = 0; row < Map::kCells; ++row) map->setCell(row, c.wallCol, Map::kWall);
         Mage hero;
         hero.speed = c.speed;
         hero.position = cellCentre(10, 10);
@@ -161,7 +161,7 @@ TEST(HeroMoveTest, PushOutFollowsTheStepNotTheInput) {
 TEST(HeroMoveTest, StandingStillInsideAWallIsNotPushed) {
     // Without a step there is no side to push toward.
     auto map = openMap();
-    map->grid[10][11] = Map::kWall;
+    map->setCell(10, 11, Map::kWall);
     Warrior hero;
     hero.position = Vector2D(700, cellCentre(10, 10).y);
     tick(hero, map.get());

@@ -238,7 +238,7 @@ TEST(MatchHash, ChangesWithAnySingleField) {
         {"the end", [](Match& m) { m.ended = true; }},
         {"the end pause", [](Match& m) { m.endTimer = 1.0; }},
         {"the generator", [](Match& m) { m.map.random.next(); }},
-        {"a maze cell", [](Match& m) { m.map.grid[20][31] ^= 1; }},
+        {"a maze cell", [](Match& m) { m.map.setCell(20, 31, m.map.grid()[20][31] ^ 1); }},
         {"the tint", [](Match& m) { m.map.tint = al_map_rgb(1, 2, 3); }},
         {"which hero is which", [](Match& m) { std::swap(m.players[0], m.players[1]); }},
         {"a hero's place", [](Match& m) { m.players[0]->position.x += 1e-9; }},

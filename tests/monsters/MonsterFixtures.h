@@ -41,11 +41,13 @@ inline Vector2D cellCentre(int row, int col) {
 // '.' floor, anything else wall.
 inline std::unique_ptr<Map> drawnMap(int row, int col, const std::vector<std::string>& picture) {
     auto map = std::make_unique<Map>();
-    for (auto& cells : map->grid)
+    Map::Grid grid;
+    for (auto& cells : grid)
         for (int& cell : cells) cell = Map::kWall;
     for (size_t r = 0; r < picture.size(); ++r)
         for (size_t c = 0; c < picture[r].size(); ++c)
-            map->grid[row + r][col + c] = picture[r][c] == '.' ? Map::kFloor : Map::kWall;
+            grid[row + r][col + c] = picture[r][c] == '.' ? Map::kFloor : Map::kWall;
+    map->setGrid(grid);
     return map;
 }
 

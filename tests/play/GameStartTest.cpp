@@ -155,7 +155,7 @@ TEST_F(GameStartPlay, StartsWithHeroesFirstOnOneOpenCellCentreAndAClearZone) {
         const int row = static_cast<int>(at.y) / Map::kCellSize;
         EXPECT_EQ(at.x, col * Map::kCellSize + 32.0);
         EXPECT_EQ(at.y, row * Map::kCellSize + 32.0);
-        EXPECT_NE(match.map.grid[row][col], Map::kWall);
+        EXPECT_NE(match.map.grid()[row][col], Map::kWall);
         // The first frame comes before the first update: the view is on the heroes already.
         EXPECT_EQ(game.camera.position.x, at.x);
         EXPECT_EQ(game.camera.position.y, at.y);
@@ -187,7 +187,7 @@ struct Snapshot {
 
 Snapshot snapshotOf(const Match& game) {
     Snapshot s;
-    std::memcpy(s.grid, game.map.grid, sizeof s.grid);
+    std::memcpy(s.grid, game.map.grid(), sizeof s.grid);
     for (const Entity* e : game.entities) {
         s.kinds.push_back(typeid(*e).name());
         s.positions.emplace_back(e->position.x, e->position.y);

@@ -53,8 +53,10 @@ protected:
         ASSERT_EQ(Map::tileset, nullptr);
         map = std::make_unique<Map>();
         // Floor on every fourth row and every third column: a swapped index shows.
+        Map::Grid grid;
         for (int r = 0; r < N; ++r)
-            for (int c = 0; c < N; ++c) map->grid[r][c] = r % 4 == 1 || c % 3 == 0 ? Map::kFloor : Map::kWall;
+            for (int c = 0; c < N; ++c) grid[r][c] = r % 4 == 1 || c % 3 == 0 ? Map::kFloor : Map::kWall;
+        map->setGrid(grid);
         map->tint = al_map_rgb(kTint.r, kTint.g, kTint.b);
     }
 
@@ -69,7 +71,7 @@ protected:
         const int wx = x + static_cast<int>(view.getMinX());
         const int wy = y + static_cast<int>(view.getMinY());
         if (wx < 0 || wy < 0 || wx >= kWorld || wy >= kWorld) return kBlack;
-        const int value = map->grid[wy / Map::kCellSize][wx / Map::kCellSize];
+        const int value = map->grid()[wy / Map::kCellSize][wx / Map::kCellSize];
         return tinted(value == Map::kWall ? kWallTile : kFloorTile);
     }
 

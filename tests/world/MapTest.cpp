@@ -55,7 +55,7 @@ TEST(MapTest, TheSeedDecidesMazeTintAndChance) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool sameGrid = std::memcmp(c.first.grid, c.second.grid, sizeof c.first.grid) == 0;
+        const bool sameGrid = std::memcmp(c.first.grid(), c.second.grid(), sizeof(Map::Grid)) == 0;
         EXPECT_EQ(sameGrid, c.same);
         EXPECT_EQ(c.first.random == c.second.random, c.same);
         if (c.same) {
@@ -74,7 +74,7 @@ TEST(MapTest, TintFollowsTheMazeRedGreenBlue) {
         Random random(seed);
         MazeGenerator generator(random);
         generator.generateMaze();
-        EXPECT_EQ(std::memcmp(map.grid, generator.grid, sizeof map.grid), 0);
+        EXPECT_EQ(std::memcmp(map.grid(), generator.grid, sizeof(Map::Grid)), 0);
 
         const int red = 96 + random.draw() % 128;
         const int green = 96 + random.draw() % 128;
@@ -104,7 +104,7 @@ TEST(MapTest, PlacementLandsOnTheCentreOfAnOpenCell) {
         ASSERT_EQ(x, col * 64 + 32) << "seed " << seed;
         ASSERT_EQ(y, row * 64 + 32) << "seed " << seed;
         ASSERT_TRUE(row >= 0 && row < N && col >= 0 && col < N) << "seed " << seed;
-        ASSERT_EQ(map.grid[row][col], Map::kFloor) << "seed " << seed;
+        ASSERT_EQ(map.grid()[row][col], Map::kFloor) << "seed " << seed;
     }
 }
 
@@ -120,9 +120,10 @@ TEST(MapTest, PlacementDrawsTheColumnBeforeTheRow) {
         second = random.pick(N);
         if (first != second) break;
     }
-    std::memset(map.grid, 0, sizeof map.grid);
-    map.grid[second][first] = Map::kFloor;
-    map.grid[first][second] = Map::kFloor;
+    Map::Grid grid = {};
+    grid[second][first] = Map::kFloor;
+    grid[first][second] = Map::kFloor;
+    map.setGrid(grid);
 
     Marker marker;
     map.random = Random(seed);

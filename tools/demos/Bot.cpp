@@ -73,7 +73,7 @@ Bot::Cell Bot::nextCell(Cell from, Cell to) const {
         for (int i = 0; i < 4; ++i) {
             const int r = c.row + dr[i], k = c.col + dc[i];
             if (r < 0 || k < 0 || r >= Map::kCells || k >= Map::kCells) continue;
-            if (game.match->map.grid[r][k] == Map::kWall || distance[r][k] >= 0) continue;
+            if (game.match->map.grid()[r][k] == Map::kWall || distance[r][k] >= 0) continue;
             distance[r][k] = distance[c.row][c.col] + 1;
             open.push({r, k});
         }
