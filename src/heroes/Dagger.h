@@ -16,7 +16,10 @@ public:
 
     Dagger(Player* owner, Orientation facing, int damage);
     Entity* clone() const override { return new Dagger(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const Dagger&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const Dagger&>(same);
+        Dagger::relink(links);
+    }
 
     void hashInto(StateHash& hash) const override;
 

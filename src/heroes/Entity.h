@@ -44,9 +44,9 @@ public:
     virtual ~Entity() {}
     // A copy for a copied game; what it points at is linked to the copies afterwards.
     virtual Entity* clone() const = 0;
-    // Takes every field of `same`, an entity of this very class, into this one: a game
-    // copied into one of the same shape. What it points at is relinked afterwards.
-    virtual void assign(const Entity& same) = 0;
+    // Takes every field of `same`, an entity of this very class, into this one, what
+    // it points at turned to their copies: a game copied into one of the same shape.
+    virtual void assign(const Entity& same, const EntityLinks& links) = 0;
     // Points what it refers to at their copies.
     virtual void relink(const EntityLinks&) {}
     // Every field of its state, for the game's digest. Here, where every kind's own

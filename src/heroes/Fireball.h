@@ -11,7 +11,10 @@ public:
 
     Fireball(Player* owner, Orientation facing, int damage);
     Entity* clone() const override { return new Fireball(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const Fireball&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const Fireball&>(same);
+        Fireball::relink(links);
+    }
 
 protected:
     ALLEGRO_BITMAP* sheet() override;

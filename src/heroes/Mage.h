@@ -18,7 +18,9 @@ public:
 
     Mage();
     Entity* clone() const override { return copySlots(new Mage(*this)); }
-    void assign(const Entity& same) override { assignHero(*this, static_cast<const Mage&>(same)); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        assignHero(*this, static_cast<const Mage&>(same), links);
+    }
     void collisionWith(Entity* other) override;
     void render(const Camera& camera) override;
     std::string getName() override;

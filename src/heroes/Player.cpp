@@ -228,10 +228,10 @@ Player* Player::copySlots(Player* copy) const {
     return copy;
 }
 
-void Player::keepSlots(Item* const own[kMaxSlots], const Player& same) {
+void Player::keepSlots(Item* const own[kMaxSlots], const Player& same, const EntityLinks& links) {
     for (int i = 0; i < kMaxSlots; ++i) {
         slotItem[i] = own[i];
-        if (own[i]) own[i]->assign(*same.slotItem[i]);
+        if (own[i]) own[i]->assign(*same.slotItem[i], links);
     }
     pendingAttack = nullptr;
     usedItem = nullptr;

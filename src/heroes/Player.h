@@ -77,11 +77,11 @@ protected:
     // slots keep their own items, which take the fields of `same`'s, and nothing is
     // pending. The match makes sure the slots match and nothing is pending.
     template <class Hero>
-    static void assignHero(Hero& hero, const Hero& same) {
+    static void assignHero(Hero& hero, const Hero& same, const EntityLinks& links) {
         Item* own[kMaxSlots];
         for (int i = 0; i < kMaxSlots; ++i) own[i] = hero.slotItem[i];
         hero = same;
-        hero.keepSlots(own, same);
+        hero.keepSlots(own, same, links);
     }
     // The numbers that make a class, set by each class's constructor.
     void setClassValues(int classId, int health, int attackDamage, int speed, int slotCount);
@@ -98,7 +98,7 @@ protected:
 
 private:
     void useSlot(int i, Map* map, const EntityList& entities, Player** players);
-    void keepSlots(Item* const own[kMaxSlots], const Player& same);
+    void keepSlots(Item* const own[kMaxSlots], const Player& same, const EntityLinks& links);
     // Turns the hero toward the one direction held, if exactly one is.
     void faceHeldDirection();
     // Moves one coordinate by `step` and pushes the hero back out of the wall it hits.

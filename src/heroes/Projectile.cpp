@@ -1,7 +1,6 @@
 #include "heroes/Projectile.h"
 
 #include "world/StateHash.h"
-#include "heroes/EntityLinks.h"
 #include "world/Camera.h"
 #include "heroes/Player.h"
 #include "heroes/Strike.h"
@@ -59,8 +58,6 @@ void Projectile::render(const Camera& camera) {
 }
 
 bool Projectile::isDead() { return dead; }
-
-void Projectile::relink(const EntityLinks& links) { owner = links(owner); }
 
 void Projectile::hashInto(StateHash& hash) const {
     Entity::hashInto(hash);

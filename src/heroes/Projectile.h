@@ -3,6 +3,7 @@
 #include <allegro5/allegro.h>
 
 #include "heroes/Entity.h"
+#include "heroes/EntityLinks.h"
 
 class Player;
 
@@ -19,7 +20,7 @@ public:
     double speed;
     bool dead = false;
 
-    void relink(const EntityLinks& links) override;
+    void relink(const EntityLinks& links) override { owner = links(owner); }
     void hashInto(StateHash& hash) const override;
     void collisionWith(Entity* other) override;
     void update(double dt, Map* map, const EntityList& entities) override;

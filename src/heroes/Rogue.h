@@ -18,7 +18,9 @@ public:
 
     Rogue();
     Entity* clone() const override { return copySlots(new Rogue(*this)); }
-    void assign(const Entity& same) override { assignHero(*this, static_cast<const Rogue&>(same)); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        assignHero(*this, static_cast<const Rogue&>(same), links);
+    }
     void collisionWith(Entity* other) override;
     void render(const Camera& camera) override;
     std::string getName() override;

@@ -1,7 +1,6 @@
 #include "heroes/SwordSwing.h"
 
 #include "world/StateHash.h"
-#include "heroes/EntityLinks.h"
 #include <allegro5/allegro.h>
 
 #include "world/Camera.h"
@@ -126,8 +125,6 @@ void SwordSwing::render(const Camera& camera) {
 }
 
 bool SwordSwing::isDead() { return elapsed >= kDuration; }
-
-void SwordSwing::relink(const EntityLinks& links) { owner = links(owner); }
 
 void SwordSwing::hashInto(StateHash& hash) const {
     Entity::hashInto(hash);

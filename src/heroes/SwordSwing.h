@@ -1,6 +1,7 @@
 #pragma once
 
 #include "heroes/Entity.h"
+#include "heroes/EntityLinks.h"
 
 class Player;
 
@@ -20,9 +21,12 @@ public:
 
     SwordSwing(Player* owner, Orientation facing, int damage);
     Entity* clone() const override { return new SwordSwing(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const SwordSwing&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const SwordSwing&>(same);
+        SwordSwing::relink(links);
+    }
 
-    void relink(const EntityLinks& links) override;
+    void relink(const EntityLinks& links) override { owner = links(owner); }
     void hashInto(StateHash& hash) const override;
     void collisionWith(Entity* other) override;
     void update(double dt, Map* map, const EntityList& entities) override;

@@ -18,7 +18,9 @@ public:
 
     Warrior();
     Entity* clone() const override { return copySlots(new Warrior(*this)); }
-    void assign(const Entity& same) override { assignHero(*this, static_cast<const Warrior&>(same)); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        assignHero(*this, static_cast<const Warrior&>(same), links);
+    }
     void collisionWith(Entity* other) override;
     void render(const Camera& camera) override;
     std::string getName() override;

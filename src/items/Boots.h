@@ -11,7 +11,10 @@ public:
 
     Boots();
     Item* clone() const override { return new Boots(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const Boots&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const Boots&>(same);
+        Boots::relink(links);
+    }
     void render(const Camera& camera) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
     ParticleSystem* getUseParticles(Random& random) override;

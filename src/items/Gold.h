@@ -11,7 +11,10 @@ public:
 
     Gold();
     Item* clone() const override { return new Gold(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const Gold&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const Gold&>(same);
+        Gold::relink(links);
+    }
     void collisionWith(Entity* other) override;
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;

@@ -1,7 +1,7 @@
 #include "items/Item.h"
 
-#include "world/StateHash.h"
 #include "heroes/EntityLinks.h"
+#include "world/StateHash.h"
 #include "world/Camera.h"
 #include "engine/Assets.h"
 #include "heroes/Player.h"

@@ -11,7 +11,10 @@ public:
 
     PotionChange();
     Item* clone() const override { return new PotionChange(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const PotionChange&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const PotionChange&>(same);
+        PotionChange::relink(links);
+    }
     void render(const Camera& camera) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
     void playUseSound() override;

@@ -100,9 +100,7 @@ Match& Match::operator=(const Match& other) {
     // A network game copies between states a few steps apart, which mostly hold the
     // same things: those take the fields without a single allocation.
     EntityLinks links;
-    if (sameShape(other, links)) {
-        copyInPlace(other, links);
-    } else {
+    if (!sameHeroes(other, links) || !copyInPlace(other, links)) {
         release();
         copyFrom(other);
     }
@@ -119,7 +117,7 @@ void Match::copyClock(const Match& other) {
     pauseOver = other.pauseOver;
 }
 
-bool Match::sameShape(const Match& other, EntityLinks& links) const {
+bool Match::sameHeroes(const Match& other, EntityLinks& links) const {
     for (int i = 0; i < 2; ++i) {
         Player* hero = players[i];
         const Player* theirs = other.players[i];
@@ -135,34 +133,29 @@ bool Match::sameShape(const Match& other, EntityLinks& links) const {
             links.add(theirItem, item);
         }
     }
-    if (entities.size() != other.entities.size()) return false;
-    for (std::size_t i = 0; i < entities.size(); ++i) {
-        const Entity* entity = entities[i];
-        const Entity* theirs = other.entities[i];
-        if (typeid(*entity) != typeid(*theirs)) return false;
-        if (!mayBeLinked(entity) && !mayBeLinked(theirs)) continue;
-        // A hero, or an item taken this step, sits in the list where the other's does.
-        const Entity* counterpart = links.find(theirs);
-        if (counterpart ? counterpart != entity : links.isCopy(entity)) return false;
-    }
-    return true;
+    return entities.size() == other.entities.size();
 }
 
-void Match::copyInPlace(const Match& other, const EntityLinks& links) {
-    copyClock(other);
-    // Every object takes its counterpart's fields once, then points at what is here.
-    for (int i = 0; i < 2; ++i) {
-        players[i]->assign(*other.players[i]);
-        for (Item* item : players[i]->slotItem)
-            if (item) item->relink(links);
-    }
+bool Match::copyInPlace(const Match& other, const EntityLinks& links) {
+    // One walk over both lists, checking each pair as it goes: a pair that differs
+    // leaves the entities before it with new fields and the rest of the match as it
+    // was, which the clone that follows throws away whole.
     for (std::size_t i = 0; i < entities.size(); ++i) {
-        // The heroes and their slots' items took their fields above.
-        if (mayBeLinked(other.entities[i]) && links.find(other.entities[i])) continue;
-        entities[i]->assign(*other.entities[i]);
-        entities[i]->relink(links);
+        Entity* entity = entities[i];
+        const Entity* theirs = other.entities[i];
+        if (typeid(*entity) != typeid(*theirs)) return false;
+        if (mayBeLinked(entity) || mayBeLinked(theirs)) {
+            // A hero, or an item taken this step, sits in the list where the other's
+            // does, and takes its fields with the heroes below.
+            const Entity* counterpart = links.find(theirs);
+            if (counterpart ? counterpart != entity : links.isCopy(entity)) return false;
+            if (counterpart) continue;
+        }
+        entity->assign(*theirs, links);
     }
 
+    copyClock(other);
+    for (int i = 0; i < 2; ++i) players[i]->assign(*other.players[i], links);
     while (particleSystems.size() > other.particleSystems.size()) {
         delete particleSystems.back();
         particleSystems.pop_back();
@@ -172,6 +165,7 @@ void Match::copyInPlace(const Match& other, const EntityLinks& links) {
         else particleSystems.push_back(other.particleSystems[i]->clone());
         particleSystems[i]->followed = links(particleSystems[i]->followed);
     }
+    return true;
 }
 
 void Match::copyFrom(const Match& other) {

@@ -96,11 +96,13 @@ private:
     void release();
     void copyFrom(const Match& other);
     void copyClock(const Match& other);
-    // Whether every object of `other` has its counterpart here, of the same class and
-    // in the same place, so that a copy can go field by field into the objects already
-    // here; `links` then leads from the heroes and slot items of `other` to these.
-    bool sameShape(const Match& other, EntityLinks& links) const;
-    void copyInPlace(const Match& other, const EntityLinks& links);
+    // Whether the heroes of `other`, their slots and the length of its list match these,
+    // the start of a copy field by field into the objects already here; `links` then
+    // leads from the heroes and slot items of `other` to these.
+    bool sameHeroes(const Match& other, EntityLinks& links) const;
+    // The copy field by field, when every object of `other` has its counterpart here, of
+    // the same class and in the same place; false when one has not.
+    bool copyInPlace(const Match& other, const EntityLinks& links);
     void collectSounds(Entity* entity);
 
     // The attacks the heroes made during one step; kept to reuse its storage.

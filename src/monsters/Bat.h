@@ -13,7 +13,10 @@ public:
 
     Bat();
     Entity* clone() const override { return new Bat(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const Bat&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const Bat&>(same);
+        Bat::relink(links);
+    }
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;

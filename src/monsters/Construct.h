@@ -13,7 +13,10 @@ public:
 
     Construct();
     Entity* clone() const override { return new Construct(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const Construct&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const Construct&>(same);
+        Construct::relink(links);
+    }
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;

@@ -13,7 +13,10 @@ public:
 
     Ghost();
     Entity* clone() const override { return new Ghost(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const Ghost&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const Ghost&>(same);
+        Ghost::relink(links);
+    }
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;

@@ -13,7 +13,10 @@ public:
 
     Goblin();
     Entity* clone() const override { return new Goblin(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const Goblin&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const Goblin&>(same);
+        Goblin::relink(links);
+    }
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;

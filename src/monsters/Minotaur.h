@@ -17,7 +17,10 @@ public:
 
     Minotaur();
     Entity* clone() const override { return new Minotaur(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const Minotaur&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const Minotaur&>(same);
+        Minotaur::relink(links);
+    }
     void hashInto(StateHash& hash) const override;
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;

@@ -1,7 +1,6 @@
 #include "monsters/Monster.h"
 
 #include "world/StateHash.h"
-#include "heroes/EntityLinks.h"
 #include "world/Map.h"
 #include "world/Camera.h"
 #include "engine/Assets.h"
@@ -193,8 +192,6 @@ ParticleSystem* Monster::deathBurst(Random& random, int cell, double acceleratio
                                        kParticleEndAlpha, kParticleLifetime);
     return new ParticleSystem(prototype, BURST, position, kBurstSpeed, acceleration, duration);
 }
-
-void Monster::relink(const EntityLinks& links) { target = links(target); }
 
 void Monster::hashInto(StateHash& hash) const {
     Entity::hashInto(hash);

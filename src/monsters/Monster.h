@@ -4,6 +4,7 @@
 #include <allegro5/allegro_audio.h>
 
 #include "heroes/Entity.h"
+#include "heroes/EntityLinks.h"
 #include "monsters/MonsterState.h"
 
 class Random;
@@ -39,7 +40,7 @@ public:
 
     Monster();
 
-    void relink(const EntityLinks& links) override;
+    void relink(const EntityLinks& links) override { target = links(target); }
     void hashInto(StateHash& hash) const override;
     void collisionWith(Entity* other) override;
     void update(double dt, Map* map, const EntityList& entities) override;

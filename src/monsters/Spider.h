@@ -13,7 +13,10 @@ public:
 
     Spider();
     Entity* clone() const override { return new Spider(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const Spider&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const Spider&>(same);
+        Spider::relink(links);
+    }
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;

@@ -24,22 +24,22 @@ std::uint64_t spread(std::uint64_t v) {
 void StateHash::stripe(const unsigned char* bytes, std::size_t stripes) {
     std::uint64_t a = lanes[0], b = lanes[1], c = lanes[2], d = lanes[3];
     std::uint64_t e = lanes[4], f = lanes[5], g = lanes[6], h = lanes[7];
-    for (const unsigned char* end = bytes + stripes * kLanes * kWord; bytes != end; bytes += kLanes * kWord) {
-        a = round(a, wordAt(bytes));
-        b = round(b, wordAt(bytes + kWord));
-        c = round(c, wordAt(bytes + 2 * kWord));
-        d = round(d, wordAt(bytes + 3 * kWord));
-        e = round(e, wordAt(bytes + 4 * kWord));
-        f = round(f, wordAt(bytes + 5 * kWord));
-        g = round(g, wordAt(bytes + 6 * kWord));
-        h = round(h, wordAt(bytes + 7 * kWord));
+    for (const unsigned char* end = bytes + stripes * kStripe * kWord; bytes != end; bytes += kStripe * kWord) {
+        a = round(a, wordAt(bytes), wordAt(bytes + kWord));
+        b = round(b, wordAt(bytes + 2 * kWord), wordAt(bytes + 3 * kWord));
+        c = round(c, wordAt(bytes + 4 * kWord), wordAt(bytes + 5 * kWord));
+        d = round(d, wordAt(bytes + 6 * kWord), wordAt(bytes + 7 * kWord));
+        e = round(e, wordAt(bytes + 8 * kWord), wordAt(bytes + 9 * kWord));
+        f = round(f, wordAt(bytes + 10 * kWord), wordAt(bytes + 11 * kWord));
+        g = round(g, wordAt(bytes + 12 * kWord), wordAt(bytes + 13 * kWord));
+        h = round(h, wordAt(bytes + 14 * kWord), wordAt(bytes + 15 * kWord));
         // Each lane stays in a register of its own: a compiler that packs the lanes
         // into vectors must build every 64-bit multiply from three narrower ones.
         asm("" : "+r"(a), "+r"(b), "+r"(c), "+r"(d), "+r"(e), "+r"(f), "+r"(g), "+r"(h));
     }
     lanes[0] = a, lanes[1] = b, lanes[2] = c, lanes[3] = d;
     lanes[4] = e, lanes[5] = f, lanes[6] = g, lanes[7] = h;
-    words += stripes * kLanes;
+    words += stripes * kStripe;
 }
 
 void StateHash::flush() {
@@ -49,7 +49,7 @@ void StateHash::flush() {
         std::fputs("state digest: a thing added more than its room\n", stderr);
         std::abort();
     }
-    stripe(reinterpret_cast<const unsigned char*>(pending), kPending / kLanes);
+    stripe(reinterpret_cast<const unsigned char*>(pending), kPending / kStripe);
     std::memmove(pending, pending + kPending, static_cast<std::size_t>(after) * kWord);
     at = pending + after;
 }
@@ -62,10 +62,10 @@ void StateHash::addBlock(const void* data, std::size_t bytes) {
         add(wordAt(from));
         makeRoom();
     }
-    const std::size_t stripes = count / kLanes;
+    const std::size_t stripes = count / kStripe;
     stripe(from, stripes);
-    from += stripes * kLanes * kWord;
-    count -= stripes * kLanes;
+    from += stripes * kStripe * kWord;
+    count -= stripes * kStripe;
     for (; count != 0; --count, from += kWord) add(wordAt(from));
 }
 

@@ -63,7 +63,8 @@ private:
     // Words held back before they go through the lanes, a few stripes at once, and
     // room for two things more: one that keeps to kRoom, and one that did not but is
     // caught before it writes past the end.
-    static constexpr int kPending = 16 * kLanes;
+    static constexpr int kStripe = 2 * kLanes;
+    static constexpr int kPending = 8 * kStripe;
     static constexpr int kHeld = kPending + 2 * kRoom;
     static constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15ULL;
     static constexpr std::uint64_t kSeed = 0xCBF29CE484222325ULL;
@@ -73,7 +74,12 @@ private:
     static std::uint64_t round(std::uint64_t lane, std::uint64_t word) {
         return (((lane << kTurn) | (lane >> (64 - kTurn))) ^ word) * kPrime;
     }
-    // Eight words as they lie in memory, one a lane; `stripes` of them in a row.
+    // Two words a multiply: the second is added after it, and the lane's next round
+    // mixes it in. Still one-to-one in the lane and in each word.
+    static std::uint64_t round(std::uint64_t lane, std::uint64_t first, std::uint64_t second) {
+        return round(lane, first) + second;
+    }
+    // Sixteen words as they lie in memory, two a lane; `stripes` of them in a row.
     void stripe(const unsigned char* bytes, std::size_t stripes);
     // The first kPending words through the lanes; what came after moves to the front.
     void flush();

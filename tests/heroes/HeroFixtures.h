@@ -23,7 +23,10 @@ public:
         bounty = reward;
     }
     Entity* clone() const override { return new DummyMonster(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const DummyMonster&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const DummyMonster&>(same);
+        DummyMonster::relink(links);
+    }
     void render(const Camera&) override {}
     void playSound() override { ++hurtSounds; }
     int hurtSounds = 0;
@@ -37,7 +40,10 @@ public:
         if (destroyed) ++*destroyed;
     }
     Item* clone() const override { return new DummyItem(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const DummyItem&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const DummyItem&>(same);
+        DummyItem::relink(links);
+    }
     void render(const Camera&) override {}
     void action(Map*, const EntityList&, Player** players, Player* user) override {
         ++actions;

@@ -22,7 +22,9 @@ public:
         position = at;
     }
     Entity* clone() const override { return copySlots(new TestHero(*this)); }
-    void assign(const Entity& same) override { assignHero(*this, static_cast<const TestHero&>(same)); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        assignHero(*this, static_cast<const TestHero&>(same), links);
+    }
     void collisionWith(Entity*) override {}
     void render(const Camera&) override {}
     std::string getName() override { return "Test"; }
@@ -34,7 +36,10 @@ class TestMonster : public Monster {
 public:
     explicit TestMonster(Vector2D at) { position = at; }
     Entity* clone() const override { return new TestMonster(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const TestMonster&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const TestMonster&>(same);
+        TestMonster::relink(links);
+    }
     void render(const Camera&) override {}
     void playSound() override {}
 };
@@ -47,7 +52,10 @@ public:
     }
     void collisionWith(Entity*) override {}
     Entity* clone() const override { return new TestAttack(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const TestAttack&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const TestAttack&>(same);
+        TestAttack::relink(links);
+    }
     void update(double, Map*, const EntityList&) override {}
     void render(const Camera&) override {}
 };

@@ -17,7 +17,10 @@ class Probe : public Monster {
 public:
     using Monster::moveBy;
     Entity* clone() const override { return new Probe(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const Probe&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const Probe&>(same);
+        Probe::relink(links);
+    }
     void render(const Camera&) override {}
     void playSound() override {}
 };

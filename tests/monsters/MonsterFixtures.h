@@ -23,7 +23,9 @@ public:
     std::string getName() override { return "Test"; }
     void prepareAttack() override {}
     Entity* clone() const override { return copySlots(new TestHero(*this)); }
-    void assign(const Entity& same) override { assignHero(*this, static_cast<const TestHero&>(same)); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        assignHero(*this, static_cast<const TestHero&>(same), links);
+    }
     void renderScreen(int, int) override {}
     void render(const Camera&) override {}
     void collisionWith(Entity*) override {}

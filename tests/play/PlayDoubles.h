@@ -52,7 +52,10 @@ public:
         if (destroyed) ++*destroyed;
     }
     Entity* clone() const override { return new Dummy(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const Dummy&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const Dummy&>(same);
+        Dummy::relink(links);
+    }
     void collisionWith(Entity*) override {}
     void update(double, Map*, const EntityList&) override {
         ++updates;
@@ -85,7 +88,9 @@ public:
         slotCount = slots;
     }
     Entity* clone() const override { return copySlots(new TestHero(*this)); }
-    void assign(const Entity& same) override { assignHero(*this, static_cast<const TestHero&>(same)); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        assignHero(*this, static_cast<const TestHero&>(same), links);
+    }
     void collisionWith(Entity*) override {}
     void render(const Camera&) override {}
     std::string getName() override { return heroName; }
@@ -112,7 +117,10 @@ public:
         if (destroyed) ++*destroyed;
     }
     Item* clone() const override { return new TestItem(*this); }
-    void assign(const Entity& same) override { *this = static_cast<const TestItem&>(same); }
+    void assign(const Entity& same, const EntityLinks& links) override {
+        *this = static_cast<const TestItem&>(same);
+        TestItem::relink(links);
+    }
     void render(const Camera&) override {}
     void action(Map*, const EntityList&, Player**, Player*) override {}
     ParticleSystem* getUseParticles(Random& random) override {
