@@ -260,6 +260,10 @@ TEST(MatchHash, ChangesWithAnySingleField) {
         {"a monster's slowness", [](Match& m) { first<Monster>(m)->slowTimer += 0.01; }},
         {"a monster's target", [](Match& m) { first<Monster>(m)->target = m.players[0]; }},
         {"a monster's heading", [](Match& m) { first<Monster>(m)->dx += 1; }},
+        // Small fields share words: the second of a pair counts too.
+        {"a monster's vertical heading", [](Match& m) { first<Monster>(m)->dy += 1; }},
+        {"a thing's width", [](Match& m) { first<Monster>(m)->width += 2; }},
+        {"whom an item acted on", [](Match& m) { first<Item>(m)->target = m.players[1]; }},
         // Gold, since a taken piece leaves the match with the list; any other taken item
         // is owned by the slot that holds it.
         {"an item taken", [](Match& m) { firstGold(m)->pickedUp = true; }},

@@ -60,6 +60,7 @@ TEST(MapTest, TheSeedDecidesMazeTintAndChance) {
         SCOPED_TRACE(c.name);
         const bool sameGrid = std::memcmp(c.first.grid(), c.second.grid(), sizeof(Map::Grid)) == 0;
         EXPECT_EQ(sameGrid, c.same);
+        EXPECT_EQ(c.first.gridDigest() == c.second.gridDigest(), c.same);
         EXPECT_EQ(c.first.random == c.second.random, c.same);
         if (c.same) {
             EXPECT_TRUE(sameTint(c.first.tint, c.second.tint));
@@ -108,6 +109,22 @@ TEST(MapTest, PlacementLandsOnTheCentreOfAnOpenCell) {
         ASSERT_EQ(y, row * 64 + 32) << "seed " << seed;
         ASSERT_TRUE(row >= 0 && row < N && col >= 0 && col < N) << "seed " << seed;
         ASSERT_EQ(map.grid()[row][col], Map::kFloor) << "seed " << seed;
+    }
+}
+
+// Copies share their cells until one lays another: the others keep theirs.
+TEST(MapTest, ACellLaidInOneCopyStaysInIt) {
+    const Map original(777);
+    Map copy = original;
+    const Map untouched = copy;
+    const int cell = original.grid()[20][31];
+    copy.setCell(20, 31, cell ^ 1);
+
+    EXPECT_EQ(copy.grid()[20][31], cell ^ 1);
+    EXPECT_NE(copy.gridDigest(), original.gridDigest());
+    for (const Map* kept : {&original, &untouched}) {
+        EXPECT_EQ(kept->grid()[20][31], cell);
+        EXPECT_EQ(kept->gridDigest(), Map(777).gridDigest());
     }
 }
 
