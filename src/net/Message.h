@@ -28,8 +28,9 @@ struct Message {
     enum Kind : std::uint8_t { kHello = 1, kRefuse, kReady, kStart, kInputs, kHash, kInitials };
     enum Refusal : std::uint8_t { kVersionMismatch = 0, kBusy = 1 };
 
-    // Changes whenever a message's layout or meaning does; Hello's layout never changes.
-    static constexpr std::uint16_t kProtocol = 3;
+    // Changes whenever a message's layout or meaning does (the state digest a Hash
+    // carries included); Hello's layout never changes.
+    static constexpr std::uint16_t kProtocol = 4;
     static constexpr std::uint32_t kMagic = 0x4E4C4444;  // "DDLN"
     static constexpr std::size_t kMaxVersionLength = 32;
     // The most steps one Inputs message repeats, and the most inputs one step holds.
