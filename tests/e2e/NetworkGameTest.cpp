@@ -319,6 +319,8 @@ TEST(NetworkGame, APartnerOfAnotherVersionIsRefusedNamingBothVersions) {
     EXPECT_TRUE(line("Waiting for a partner on UDP port " + port, kStatusY, kWhite)(host.screenshot()));
     host.screenshot().save("network-host-refused-version");
     EXPECT_NE(host.errors().find("network game: " + told), std::string::npos) << host.errors();
+    // Keys count once the title has faded in.
+    ASSERT_TRUE(waitUntil(host, Seen::titleLanded, 20.0));
     host.focusGame();
     host.press("Escape");
     EXPECT_EQ(host.waitForExit(10.0), 0) << host.errors();
