@@ -32,14 +32,21 @@ void main()
 
 bool isWhole(double value) { return value == std::floor(value); }
 
+// The sampler calls of OpenGL 3.3, fetched from the driver: Allegro's own wrappers are
+// not part of its stable interface.
+using GenSamplers = void (*)(GLsizei, GLuint*);
+using DeleteSamplers = void (*)(GLsizei, const GLuint*);
+using BindSampler = void (*)(GLuint, GLuint);
+using SamplerParameteri = void (*)(GLuint, GLenum, GLint);
+constexpr uint32_t kSamplersVersion = 0x03030000;
+
 }  // namespace
 
 Viewport::~Viewport() { release(); }
 
-bool Viewport::isDirect() const {
-    // Below a scale of 1 art pixels would be dropped; the copy blends them instead.
-    return scale == 1.0 || (scale > 1.0 && isWhole(scale * kArtPixel));
-}
+bool Viewport::landsWhole() const { return scale == 1.0 || (scale > 1.0 && isWhole(scale * kArtPixel)); }
+
+bool Viewport::isDirect() const { return landsWhole() || filtered; }
 
 void Viewport::fit(int w, int h) {
     targetWidth = std::max(1, w);
@@ -63,6 +70,14 @@ Viewport::Point Viewport::toGame(const Point& screen) const {
 void Viewport::release() {
     if (picture) al_destroy_bitmap(picture);
     picture = nullptr;
+    // Without a display its context, and the sampler with it, is gone already.
+    if (sampler && al_get_current_display()) {
+        const auto deleteSamplers = reinterpret_cast<DeleteSamplers>(al_get_opengl_proc_address("glDeleteSamplers"));
+        if (deleteSamplers) deleteSamplers(1, &sampler);
+    }
+    sampler = 0;
+    samplerTried = false;
+    filtered = false;
     if (shader) al_destroy_shader(shader);
     shader = nullptr;
     shaderTried = false;
@@ -72,10 +87,12 @@ void Viewport::begin(ALLEGRO_BITMAP* onto) {
     target = onto;
     if (!target) return;
     fit(al_get_bitmap_width(target), al_get_bitmap_height(target));
+    filtered = scale < 1.0 && canFilter();
     ALLEGRO_TRANSFORM place;
     al_identity_transform(&place);
     if (isDirect()) {
         al_set_target_bitmap(target);
+        useFilteringSampler(filtered);
         // Whole-pixel offsets keep the drawing exact; the clip keeps it off the bars.
         al_scale_transform(&place, scale, scale);
         al_translate_transform(&place, x, y);
@@ -87,6 +104,36 @@ void Viewport::begin(ALLEGRO_BITMAP* onto) {
     al_set_target_bitmap(picture ? picture : target);
     al_use_transform(&place);
     al_reset_clipping_rectangle();
+}
+
+bool Viewport::canFilter() {
+    // A memory target is drawn in software, where no sampler reaches every picture.
+    if (al_get_bitmap_flags(target) & ALLEGRO_MEMORY_BITMAP) return false;
+    ALLEGRO_DISPLAY* display = al_get_current_display();
+    if (!display || !(al_get_display_flags(display) & ALLEGRO_OPENGL)) return false;
+    if (!samplerTried) {
+        samplerTried = true;
+        if (al_get_opengl_version() < kSamplersVersion && !al_have_opengl_extension("GL_ARB_sampler_objects"))
+            return false;
+        const auto genSamplers = reinterpret_cast<GenSamplers>(al_get_opengl_proc_address("glGenSamplers"));
+        const auto parameter = reinterpret_cast<SamplerParameteri>(al_get_opengl_proc_address("glSamplerParameteri"));
+        bindSampler = reinterpret_cast<BindSampler>(al_get_opengl_proc_address("glBindSampler"));
+        if (!genSamplers || !parameter || !bindSampler) return false;
+        GLuint made = 0;
+        genSamplers(1, &made);
+        sampler = made;
+        parameter(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        parameter(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        parameter(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        parameter(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return sampler != 0;
+}
+
+void Viewport::useFilteringSampler(bool on) const {
+    // Allegro draws every picture from the first texture unit; a sampler bound there
+    // overrides each picture's own nearest filtering until it is unbound.
+    if (sampler) bindSampler(0, on ? sampler : 0);
 }
 
 void Viewport::prepareScaledPicture() {
@@ -112,6 +159,7 @@ void Viewport::finish() {
     al_identity_transform(&identity);
     al_use_transform(&identity);
     al_reset_clipping_rectangle();
+    if (filtered) useFilteringSampler(false);
     drawBars();
     if (!isDirect() && picture) {
         int op, source, dest;

@@ -77,6 +77,37 @@ TEST(ScreenSize, ASmallScreenGetsAFittedWindowAndFullscreenBarsAboveAndBelow) {
     EXPECT_EQ(sanitizerReport(game), "");
 }
 
+// Below game size the picture is drawn straight onto the screen, every picture filtered:
+// a game on a small screen's fullscreen plays with its clock running, and the program
+// ends cleanly after it.
+TEST(ScreenSize, AGameOnASmallScreenFullscreenPlaysAndEndsCleanly) {
+    Desktop desktop(1024, 768);
+    ASSERT_TRUE(desktop.ok());
+    GameProcess::Options options{keyboardProgram().path};
+    options.args = {"--fullscreen"};
+    options.windowWidth = 1024;
+    options.windowHeight = 768;
+    GameProcess game(desktop, options);
+    ASSERT_TRUE(game.waitForWindow()) << game.errors();
+    game.showGameIn(0, 96, 1024, 576);
+    ASSERT_TRUE(reachTitle(game, "small-fullscreen")) << game.errors();
+    ASSERT_TRUE(reachInstructions(game, "small-fullscreen")) << game.errors();
+    ASSERT_TRUE(reachGame(game, "small-fullscreen")) << game.errors();
+    game.hold("d");
+    Screenshot shot = game.screenshot();
+    EXPECT_TRUE(waitUntil(game, [](const Screenshot& s) { return Seen::clock(s) >= 0 && Seen::clock(s) <= 87; },
+                          20.0, &shot));
+    game.release("d");
+    const Screenshot screen = game.screen();
+    screen.save("small-fullscreen-game");
+    EXPECT_EQ(lit(screen, 0, 0, 1024, 96), 0.0);
+    EXPECT_EQ(lit(screen, 0, 672, 1024, 768), 0.0);
+
+    game.closeWindow();
+    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
+    EXPECT_EQ(sanitizerReport(game), "");
+}
+
 // The cabinet's bare X server answers no fullscreen request: quick presses must
 // neither hold up the window nor the program's end. Ten presses, then SIGTERM at once.
 TEST(ScreenSize, QuickSwitchesOnABareServerNeverHoldUpTheEnd) {
