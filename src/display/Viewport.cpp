@@ -32,13 +32,65 @@ void main()
 
 bool isWhole(double value) { return value == std::floor(value); }
 
-// The sampler calls of OpenGL 3.3, fetched from the driver: Allegro's own wrappers are
-// not part of its stable interface.
-using GenSamplers = void (*)(GLsizei, GLuint*);
-using DeleteSamplers = void (*)(GLsizei, const GLuint*);
-using BindSampler = void (*)(GLuint, GLuint);
-using SamplerParameteri = void (*)(GLuint, GLenum, GLint);
-constexpr uint32_t kSamplersVersion = 0x03030000;
+// Bilinear filtering of pictures whose colours are not weighed by their alpha, as the
+// game's are: done here on the four pixels around the point, each colour weighed by its
+// alpha, so a clear pixel's colour never tints its neighbour's edge as the texture
+// unit's own filtering would. Clamped to the picture's edge, as that filtering is.
+const char* const kFilterVertexShader = R"(
+#version 130
+in vec4 al_pos;
+in vec4 al_color;
+in vec2 al_texcoord;
+uniform mat4 al_projview_matrix;
+uniform bool al_use_tex_matrix;
+uniform mat4 al_tex_matrix;
+out vec4 varying_color;
+out vec2 varying_texcoord;
+void main()
+{
+    varying_color = al_color;
+    varying_texcoord = al_use_tex_matrix ? (al_tex_matrix * vec4(al_texcoord, 0.0, 1.0)).xy : al_texcoord;
+    gl_Position = al_projview_matrix * al_pos;
+}
+)";
+const char* const kFilterPixelShader = R"(
+#version 130
+uniform sampler2D al_tex;
+uniform bool al_use_tex;
+in vec4 varying_color;
+in vec2 varying_texcoord;
+vec4 weighed(ivec2 at, ivec2 last)
+{
+    vec4 texel = texelFetch(al_tex, clamp(at, ivec2(0), last), 0);
+    return vec4(texel.rgb * texel.a, texel.a);
+}
+void main()
+{
+    if (!al_use_tex) {
+        gl_FragColor = varying_color;
+        return;
+    }
+    ivec2 size = textureSize(al_tex, 0);
+    vec2 point = varying_texcoord * vec2(size) - 0.5;
+    vec2 part = fract(point);
+    ivec2 base = ivec2(floor(point));
+    ivec2 last = size - 1;
+    vec4 top = mix(weighed(base, last), weighed(base + ivec2(1, 0), last), part.x);
+    vec4 bottom = mix(weighed(base + ivec2(0, 1), last), weighed(base + ivec2(1, 1), last), part.x);
+    vec4 sum = mix(top, bottom, part.y);
+    vec4 texel = sum.a > 0.0 ? vec4(sum.rgb / sum.a, sum.a) : vec4(0.0);
+    gl_FragColor = varying_color * texel;
+}
+)";
+
+ALLEGRO_SHADER* buildShader(const char* vertex, const char* pixel) {
+    ALLEGRO_SHADER* shader = al_create_shader(ALLEGRO_SHADER_GLSL);
+    const bool built = shader && al_attach_shader_source(shader, ALLEGRO_VERTEX_SHADER, vertex) &&
+                       al_attach_shader_source(shader, ALLEGRO_PIXEL_SHADER, pixel) && al_build_shader(shader);
+    if (built) return shader;
+    if (shader) al_destroy_shader(shader);
+    return nullptr;
+}
 
 }  // namespace
 
@@ -70,13 +122,9 @@ Viewport::Point Viewport::toGame(const Point& screen) const {
 void Viewport::release() {
     if (picture) al_destroy_bitmap(picture);
     picture = nullptr;
-    // Without a display its context, and the sampler with it, is gone already.
-    if (sampler && al_get_current_display()) {
-        const auto deleteSamplers = reinterpret_cast<DeleteSamplers>(al_get_opengl_proc_address("glDeleteSamplers"));
-        if (deleteSamplers) deleteSamplers(1, &sampler);
-    }
-    sampler = 0;
-    samplerTried = false;
+    if (filterShader) al_destroy_shader(filterShader);
+    filterShader = nullptr;
+    filterTried = false;
     filtered = false;
     if (shader) al_destroy_shader(shader);
     shader = nullptr;
@@ -92,7 +140,7 @@ void Viewport::begin(ALLEGRO_BITMAP* onto) {
     al_identity_transform(&place);
     if (isDirect()) {
         al_set_target_bitmap(target);
-        useFilteringSampler(filtered);
+        if (filtered) al_use_shader(filterShader);
         // Whole-pixel offsets keep the drawing exact; the clip keeps it off the bars.
         al_scale_transform(&place, scale, scale);
         al_translate_transform(&place, x, y);
@@ -107,33 +155,15 @@ void Viewport::begin(ALLEGRO_BITMAP* onto) {
 }
 
 bool Viewport::canFilter() {
-    // A memory target is drawn in software, where no sampler reaches every picture.
+    // A memory target is drawn in software, where no shader reaches every picture.
     if (al_get_bitmap_flags(target) & ALLEGRO_MEMORY_BITMAP) return false;
     ALLEGRO_DISPLAY* display = al_get_current_display();
-    if (!display || !(al_get_display_flags(display) & ALLEGRO_OPENGL)) return false;
-    if (!samplerTried) {
-        samplerTried = true;
-        if (al_get_opengl_version() < kSamplersVersion && !al_have_opengl_extension("GL_ARB_sampler_objects"))
-            return false;
-        const auto genSamplers = reinterpret_cast<GenSamplers>(al_get_opengl_proc_address("glGenSamplers"));
-        const auto parameter = reinterpret_cast<SamplerParameteri>(al_get_opengl_proc_address("glSamplerParameteri"));
-        bindSampler = reinterpret_cast<BindSampler>(al_get_opengl_proc_address("glBindSampler"));
-        if (!genSamplers || !parameter || !bindSampler) return false;
-        GLuint made = 0;
-        genSamplers(1, &made);
-        sampler = made;
-        parameter(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        parameter(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        parameter(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        parameter(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!display || !(al_get_display_flags(display) & ALLEGRO_PROGRAMMABLE_PIPELINE)) return false;
+    if (!filterTried) {
+        filterTried = true;
+        filterShader = buildShader(kFilterVertexShader, kFilterPixelShader);
     }
-    return sampler != 0;
-}
-
-void Viewport::useFilteringSampler(bool on) const {
-    // Allegro draws every picture from the first texture unit; a sampler bound there
-    // overrides each picture's own nearest filtering until it is unbound.
-    if (sampler) bindSampler(0, on ? sampler : 0);
+    return filterShader != nullptr;
 }
 
 void Viewport::prepareScaledPicture() {
@@ -159,7 +189,7 @@ void Viewport::finish() {
     al_identity_transform(&identity);
     al_use_transform(&identity);
     al_reset_clipping_rectangle();
-    if (filtered) useFilteringSampler(false);
+    if (filtered) al_use_shader(nullptr);
     drawBars();
     if (!isDirect() && picture) {
         int op, source, dest;
@@ -198,16 +228,7 @@ void Viewport::useSharpShader(bool on) {
     }
     if (!shaderTried) {
         shaderTried = true;
-        shader = al_create_shader(ALLEGRO_SHADER_GLSL);
-        const bool built =
-            shader &&
-            al_attach_shader_source(shader, ALLEGRO_VERTEX_SHADER,
-                                    al_get_default_shader_source(ALLEGRO_SHADER_GLSL, ALLEGRO_VERTEX_SHADER)) &&
-            al_attach_shader_source(shader, ALLEGRO_PIXEL_SHADER, kSharpPixelShader) && al_build_shader(shader);
-        if (!built && shader) {
-            al_destroy_shader(shader);
-            shader = nullptr;
-        }
+        shader = buildShader(al_get_default_shader_source(ALLEGRO_SHADER_GLSL, ALLEGRO_VERTEX_SHADER), kSharpPixelShader);
     }
     // Without the shader the picture's own filtering does the work.
     if (!shader || !al_use_shader(shader)) return;

@@ -10,8 +10,8 @@
 // on a grid of two game pixels) lands on whole target pixels, at scales 1, 1.5, 2,
 // 2.5, 3 ..., the game draws straight onto the target under a scaling transform, with
 // nearest filtering, moved to its place when there are bars. Below a scale of 1 on the
-// display it draws straight on as well, every picture filtered bilinearly for the
-// frame, which gives what a bilinear copy of the game-size picture would. At any other
+// display it draws straight on as well, a shader filtering every picture bilinearly,
+// which gives what a bilinear copy of the game-size picture would. At any other
 // scale it draws into one picture of game size, which finish() puts on the target in a
 // single sharp scaled copy.
 class Viewport {
@@ -61,7 +61,6 @@ private:
     bool landsWhole() const;
     // Whether the target can be drawn on with every picture filtered.
     bool canFilter();
-    void useFilteringSampler(bool on) const;
     void prepareScaledPicture();
     void useSharpShader(bool on);
     void clearRectangle(int x, int y, int w, int h) const;
@@ -81,9 +80,8 @@ private:
     // Keeps pixel art crisp and even at any scale; null where shaders are not to be had.
     ALLEGRO_SHADER* shader = nullptr;
     bool shaderTried = false;
-    // The display's sampler that filters every picture drawn below a scale of 1; 0 for none.
-    unsigned sampler = 0;
-    void (*bindSampler)(unsigned unit, unsigned sampler) = nullptr;
-    bool samplerTried = false;
+    // Filters every picture drawn below a scale of 1; null where it cannot be built.
+    ALLEGRO_SHADER* filterShader = nullptr;
+    bool filterTried = false;
     bool filtered = false;
 };
