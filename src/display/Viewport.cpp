@@ -135,12 +135,16 @@ void Viewport::begin(ALLEGRO_BITMAP* onto) {
     target = onto;
     if (!target) return;
     fit(al_get_bitmap_width(target), al_get_bitmap_height(target));
-    filtered = scale < 1.0 && canFilter();
+    filtered = false;
+    if (scale < 1.0 && canFilter()) {
+        al_set_target_bitmap(target);
+        // The shader belongs to the target it is used on; refused, the picture does the work.
+        filtered = al_use_shader(filterShader);
+    }
     ALLEGRO_TRANSFORM place;
     al_identity_transform(&place);
     if (isDirect()) {
         al_set_target_bitmap(target);
-        if (filtered) al_use_shader(filterShader);
         // Whole-pixel offsets keep the drawing exact; the clip keeps it off the bars.
         al_scale_transform(&place, scale, scale);
         al_translate_transform(&place, x, y);
