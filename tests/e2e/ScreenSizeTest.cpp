@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 
 #include "Desktop.h"
 #include "Journey.h"
