@@ -31,8 +31,8 @@ public:
 
     // Pixels of frame on each side of a tile: filtering reaches half a pixel past an edge.
     static constexpr int kFrame = 1;
-    // Sheets of more tiles would need too many copies.
-    static constexpr int kMostTiles = 4;
+    // A sheet of more tiles would need more copies than a picture can hold.
+    static constexpr int kMostTiles = 3;
 
 private:
     int copiesOfEach() const { return tiles * tiles * tiles * tiles; }

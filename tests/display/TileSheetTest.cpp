@@ -12,10 +12,10 @@ using Rgba = Canvas::Rgba;
 constexpr int kTile = 10;
 
 // Tile 0 in reds, tile 1 in blues, changing from pixel to pixel, one under the other.
-ALLEGRO_BITMAP* twoTileSheet(int flags) {
+ALLEGRO_BITMAP* twoTileSheet() {
     ALLEGRO_STATE state;
     al_store_state(&state, ALLEGRO_STATE_NEW_BITMAP_PARAMETERS | ALLEGRO_STATE_TARGET_BITMAP);
-    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP | flags);
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
     ALLEGRO_BITMAP* sheet = al_create_bitmap(kTile, 2 * kTile);
     al_set_target_bitmap(sheet);
     for (int y = 0; y < 2 * kTile; ++y)
@@ -35,7 +35,7 @@ Rgba pixel(ALLEGRO_BITMAP* bitmap, int x, int y) {
 // edge: there each copy holds the facing edge of the tile beside it on that side, never
 // the tile that follows in the sheet, and along each side the whole edge.
 TEST(TileSheet, EveryCopyIsFramedByTheFacingEdgesOfItsNeighbours) {
-    ALLEGRO_BITMAP* sheet = twoTileSheet(0);
+    ALLEGRO_BITMAP* sheet = twoTileSheet();
     TileSheet tiles;
     tiles.make(sheet, kTile);
     ASSERT_TRUE(tiles.ready());
@@ -66,7 +66,7 @@ TEST(TileSheet, EveryCopyIsFramedByTheFacingEdgesOfItsNeighbours) {
 
 // Unfiltered and unscaled, any copy of a tile draws the very pixels of the sheet's tile.
 TEST(TileSheet, UnfilteredATileDrawsTheSheetsOwnPixels) {
-    ALLEGRO_BITMAP* sheet = twoTileSheet(0);
+    ALLEGRO_BITMAP* sheet = twoTileSheet();
     TileSheet tiles;
     tiles.make(sheet, kTile);
     ASSERT_TRUE(tiles.ready());
