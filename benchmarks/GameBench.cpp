@@ -337,6 +337,29 @@ int frameDigests(int games) {
     return 0;
 }
 
+// Frames of a few scripted games as the player sees them, through the window's viewport
+// (bars, scaling), saved as PNG files `prefix`-g.png, so that two builds' pictures can be
+// laid side by side and subtracted.
+int framePictures(int games, const char* prefix) {
+    Game::DisplayWindow& window = world->engine.displayWindow;
+    for (int g = 1; g <= games; ++g) {
+        world->startGame(nextSeed + g);
+        playOut(kWarmTicks * g);
+        if (!window.beginFrame()) return 1;
+        world->game.render(&world->engine, 0.0);
+        window.viewport.finish();
+        char path[512];
+        std::snprintf(path, sizeof path, "%s-%d.png", prefix, g);
+        if (!al_save_bitmap(path, al_get_backbuffer(window.display))) {
+            std::fprintf(stderr, "could not save %s\n", path);
+            return 1;
+        }
+        al_flip_display();
+        std::printf("picture %d %s\n", g, path);
+    }
+    return 0;
+}
+
 }  // namespace
 
 namespace {
@@ -349,6 +372,7 @@ int measure(int argc, char** argv) {
     int round = 0;
     bool loop = false;
     bool everyPass = false;
+    const char* pictures = nullptr;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--display") == 0) display = true;
@@ -358,6 +382,7 @@ int measure(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--round") == 0 && i + 1 < argc) round = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--loop") == 0) loop = true;
         else if (std::strcmp(argv[i], "--every-pass") == 0) everyPass = true;
+        else if (std::strcmp(argv[i], "--pictures") == 0 && i + 1 < argc) pictures = argv[++i];
         else rest.push_back(argv[i]);
     }
     setenv("ALSOFT_DRIVERS", "null", 0);
@@ -375,9 +400,10 @@ int measure(int argc, char** argv) {
             return 1;
         }
         world->engine.display = world->engine.displayWindow.display;
+        if (digests > 0 && pictures) return framePictures(digests, pictures);
         if (digests > 0) return frameDigests(digests);
         if (round > 0) return frameRound(round);
-        std::fprintf(stderr, "--display needs --frames N or --round K\n");
+        std::fprintf(stderr, "--display needs --frames N [--pictures PREFIX] or --round K\n");
         return 1;
     } else {
         benchmark::RegisterBenchmark("MazeGeneration", MazeGeneration)->Unit(benchmark::kMicrosecond);

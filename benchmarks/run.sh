@@ -49,7 +49,10 @@ if [[ -n $BEFORE ]]; then
     # Extracted again only for another revision: fresh files would all be compiled anew.
     if [[ $(cat "$tree/.revision" 2>/dev/null) != "$revision" ]]; then
         rm -rf "$tree" && mkdir -p "$tree"
-        git archive "$revision" src CMakeLists.txt packaging resources tests/play/fixtures | tar -x -C "$tree"
+        # tools/ holds programs the build needs (the relay), in revisions that have it.
+        parts=(src CMakeLists.txt packaging resources tests/play/fixtures)
+        git cat-file -e "$revision:tools" 2>/dev/null && parts+=(tools)
+        git archive "$revision" "${parts[@]}" | tar -x -C "$tree"
         ln -s "$PWD/benchmarks" "$tree/benchmarks"
         echo "$revision" >"$tree/.revision"
     fi

@@ -32,14 +32,73 @@ void main()
 
 bool isWhole(double value) { return value == std::floor(value); }
 
+// Bilinear filtering of pictures whose colours are not weighed by their alpha, as the
+// game's are: done here on the four pixels around the point, each colour weighed by its
+// alpha, so a clear pixel's colour never tints its neighbour's edge as the texture
+// unit's own filtering would. Clamped to the picture's edge, as that filtering is.
+const char* const kFilterVertexShader = R"(
+#version 130
+in vec4 al_pos;
+in vec4 al_color;
+in vec2 al_texcoord;
+uniform mat4 al_projview_matrix;
+uniform bool al_use_tex_matrix;
+uniform mat4 al_tex_matrix;
+out vec4 varying_color;
+out vec2 varying_texcoord;
+void main()
+{
+    varying_color = al_color;
+    varying_texcoord = al_use_tex_matrix ? (al_tex_matrix * vec4(al_texcoord, 0.0, 1.0)).xy : al_texcoord;
+    gl_Position = al_projview_matrix * al_pos;
+}
+)";
+const char* const kFilterPixelShader = R"(
+#version 130
+uniform sampler2D al_tex;
+uniform bool al_use_tex;
+in vec4 varying_color;
+in vec2 varying_texcoord;
+vec4 weighed(ivec2 at, ivec2 last)
+{
+    vec4 texel = texelFetch(al_tex, clamp(at, ivec2(0), last), 0);
+    return vec4(texel.rgb * texel.a, texel.a);
+}
+void main()
+{
+    if (!al_use_tex) {
+        gl_FragColor = varying_color;
+        return;
+    }
+    ivec2 size = textureSize(al_tex, 0);
+    vec2 point = varying_texcoord * vec2(size) - 0.5;
+    vec2 part = fract(point);
+    ivec2 base = ivec2(floor(point));
+    ivec2 last = size - 1;
+    vec4 top = mix(weighed(base, last), weighed(base + ivec2(1, 0), last), part.x);
+    vec4 bottom = mix(weighed(base + ivec2(0, 1), last), weighed(base + ivec2(1, 1), last), part.x);
+    vec4 sum = mix(top, bottom, part.y);
+    vec4 texel = sum.a > 0.0 ? vec4(sum.rgb / sum.a, sum.a) : vec4(0.0);
+    gl_FragColor = varying_color * texel;
+}
+)";
+
+ALLEGRO_SHADER* buildShader(const char* vertex, const char* pixel) {
+    ALLEGRO_SHADER* shader = al_create_shader(ALLEGRO_SHADER_GLSL);
+    const bool built = shader && al_attach_shader_source(shader, ALLEGRO_VERTEX_SHADER, vertex) &&
+                       al_attach_shader_source(shader, ALLEGRO_PIXEL_SHADER, pixel) && al_build_shader(shader);
+    if (built) return shader;
+    if (shader) al_destroy_shader(shader);
+    return nullptr;
+}
+
 }  // namespace
 
 Viewport::~Viewport() { release(); }
 
-bool Viewport::isDirect() const {
-    // Below a scale of 1 art pixels would be dropped; the copy blends them instead.
-    return scale == 1.0 || (scale > 1.0 && isWhole(scale * kArtPixel));
-}
+bool Viewport::landsWhole() const { return scale == 1.0 || (scale > 1.0 && isWhole(scale * kArtPixel)); }
+
+bool Viewport::isDirect() const { return landsWhole() || filtered; }
 
 void Viewport::fit(int w, int h) {
     targetWidth = std::max(1, w);
@@ -63,6 +122,10 @@ Viewport::Point Viewport::toGame(const Point& screen) const {
 void Viewport::release() {
     if (picture) al_destroy_bitmap(picture);
     picture = nullptr;
+    if (filterShader) al_destroy_shader(filterShader);
+    filterShader = nullptr;
+    filterTried = false;
+    filtered = false;
     if (shader) al_destroy_shader(shader);
     shader = nullptr;
     shaderTried = false;
@@ -72,6 +135,12 @@ void Viewport::begin(ALLEGRO_BITMAP* onto) {
     target = onto;
     if (!target) return;
     fit(al_get_bitmap_width(target), al_get_bitmap_height(target));
+    filtered = false;
+    if (scale < 1.0 && canFilter()) {
+        al_set_target_bitmap(target);
+        // The shader belongs to the target it is used on; refused, the picture does the work.
+        filtered = al_use_shader(filterShader);
+    }
     ALLEGRO_TRANSFORM place;
     al_identity_transform(&place);
     if (isDirect()) {
@@ -87,6 +156,18 @@ void Viewport::begin(ALLEGRO_BITMAP* onto) {
     al_set_target_bitmap(picture ? picture : target);
     al_use_transform(&place);
     al_reset_clipping_rectangle();
+}
+
+bool Viewport::canFilter() {
+    // A memory target is drawn in software, where no shader reaches every picture.
+    if (al_get_bitmap_flags(target) & ALLEGRO_MEMORY_BITMAP) return false;
+    ALLEGRO_DISPLAY* display = al_get_current_display();
+    if (!display || !(al_get_display_flags(display) & ALLEGRO_PROGRAMMABLE_PIPELINE)) return false;
+    if (!filterTried) {
+        filterTried = true;
+        filterShader = buildShader(kFilterVertexShader, kFilterPixelShader);
+    }
+    return filterShader != nullptr;
 }
 
 void Viewport::prepareScaledPicture() {
@@ -112,6 +193,7 @@ void Viewport::finish() {
     al_identity_transform(&identity);
     al_use_transform(&identity);
     al_reset_clipping_rectangle();
+    if (filtered) al_use_shader(nullptr);
     drawBars();
     if (!isDirect() && picture) {
         int op, source, dest;
@@ -150,16 +232,7 @@ void Viewport::useSharpShader(bool on) {
     }
     if (!shaderTried) {
         shaderTried = true;
-        shader = al_create_shader(ALLEGRO_SHADER_GLSL);
-        const bool built =
-            shader &&
-            al_attach_shader_source(shader, ALLEGRO_VERTEX_SHADER,
-                                    al_get_default_shader_source(ALLEGRO_SHADER_GLSL, ALLEGRO_VERTEX_SHADER)) &&
-            al_attach_shader_source(shader, ALLEGRO_PIXEL_SHADER, kSharpPixelShader) && al_build_shader(shader);
-        if (!built && shader) {
-            al_destroy_shader(shader);
-            shader = nullptr;
-        }
+        shader = buildShader(al_get_default_shader_source(ALLEGRO_SHADER_GLSL, ALLEGRO_VERTEX_SHADER), kSharpPixelShader);
     }
     // Without the shader the picture's own filtering does the work.
     if (!shader || !al_use_shader(shader)) return;

@@ -9,9 +9,11 @@
 // A frame goes through begin() and finish(). Where every art pixel (the art is drawn
 // on a grid of two game pixels) lands on whole target pixels, at scales 1, 1.5, 2,
 // 2.5, 3 ..., the game draws straight onto the target under a scaling transform, with
-// nearest filtering, moved to its place when there are bars; at any other scale it
-// draws into one picture of game size, which finish() puts on the target in a single
-// sharp scaled copy.
+// nearest filtering, moved to its place when there are bars. Below a scale of 1 on the
+// display it draws straight on as well, a shader filtering every picture bilinearly,
+// which gives what a bilinear copy of the game-size picture would. At any other
+// scale it draws into one picture of game size, which finish() puts on the target in a
+// single sharp scaled copy.
 class Viewport {
 public:
     static constexpr int kGameWidth = 1280;
@@ -32,8 +34,11 @@ public:
     int getHeight() const { return height; }
     int getTargetWidth() const { return targetWidth; }
     int getTargetHeight() const { return targetHeight; }
-    // True when the game draws straight onto the target, without a picture in between.
+    // True when the game draws straight onto the target, without a picture in between
+    // (known for the target of the last begin()).
     bool isDirect() const;
+    // True when it does so with every picture filtered, below a scale of 1.
+    bool isFiltered() const { return filtered; }
     // Game pixels of one art pixel.
     static constexpr int kArtPixel = 2;
 
@@ -53,6 +58,9 @@ public:
     void release();
 
 private:
+    bool landsWhole() const;
+    // Whether the target can be drawn on with every picture filtered.
+    bool canFilter();
     void prepareScaledPicture();
     void useSharpShader(bool on);
     void clearRectangle(int x, int y, int w, int h) const;
@@ -72,4 +80,8 @@ private:
     // Keeps pixel art crisp and even at any scale; null where shaders are not to be had.
     ALLEGRO_SHADER* shader = nullptr;
     bool shaderTried = false;
+    // Filters every picture drawn below a scale of 1; null where it cannot be built.
+    ALLEGRO_SHADER* filterShader = nullptr;
+    bool filterTried = false;
+    bool filtered = false;
 };

@@ -124,9 +124,9 @@ bool DemoScreen::pictureChanged(bool touched, double remainder) const {
     return touched || !demoFont || !inviteFont || Transition::veilOf(transition, remainder) != shownVeil;
 }
 
-void DemoScreen::render(Engine*, double remainder) {
+void DemoScreen::render(Engine* engine, double remainder) {
     shownVeil = Transition::veilOf(transition, remainder);
-    if (playing) view.draw(*match, camera);
+    if (playing) view.draw(*match, camera, engine && engine->displayWindow.viewport.isFiltered());
     else al_clear_to_color(al_map_rgb(0, 0, 0));
     Assets::load(demoFont, Assets::kFontPath, kDemoFontSize);
     // At the HUD's size: a game's screen shows text at two sizes only, the clock's and the HUD's.

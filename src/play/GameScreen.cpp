@@ -186,9 +186,9 @@ void GameScreen::update(Engine* engine, double) {
     if (match->finished()) engine->jumpScreen(kGameOverScreen);
 }
 
-void GameScreen::render(Engine*, double) {
+void GameScreen::render(Engine* engine, double) {
     if (!match) return;
-    view.draw(*match, camera);
+    view.draw(*match, camera, engine && engine->displayWindow.viewport.isFiltered());
     if (network && network->waiting()) view.hud.drawWaiting(Engine::kWidth);
 }
 

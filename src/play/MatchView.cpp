@@ -4,6 +4,7 @@
 #include "match/Match.h"
 #include "particles/ParticleSystem.h"
 #include "play/Bedrock.h"
+#include "play/FramedMaze.h"
 #include "play/HeroMarkers.h"
 #include "world/Camera.h"
 #include "world/Map.h"
@@ -33,11 +34,12 @@ void MatchView::centre(const Match& match, Camera& camera) {
     camera.position = Vector2D((p1.x + p2.x) * 0.5, (p1.y + p2.y) * 0.5);
 }
 
-void MatchView::draw(const Match& match, const Camera& camera) {
+void MatchView::draw(const Match& match, const Camera& camera, bool filtered) {
     al_clear_to_color(al_map_rgb(0, 0, 0));
     const BoundingBox view = camera.getBounds();
-    Bedrock::draw(match.map.tint, view);
-    match.map.render(camera);
+    Bedrock::draw(match.map.tint, view, filtered);
+    // Filtered, a tile of the plain tileset would take in its neighbour in the sheet.
+    if (!filtered || !FramedMaze::draw(match.map, camera)) match.map.render(camera);
     for (Entity* entity : match.entities)
         if (mayShow(*entity, view)) entity->render(camera);
     for (ParticleSystem* system : match.particleSystems) system->render(camera);

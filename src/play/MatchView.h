@@ -15,5 +15,6 @@ public:
     void loadPictures() { hud.loadPictures(); }
     // Puts the camera on the midpoint of the two heroes.
     static void centre(const Match& match, Camera& camera);
-    void draw(const Match& match, const Camera& camera);
+    // `filtered`: the frame's pictures are filtered, as the viewport does below a scale of 1.
+    void draw(const Match& match, const Camera& camera, bool filtered);
 };

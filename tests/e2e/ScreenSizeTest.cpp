@@ -4,9 +4,11 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "Desktop.h"
 #include "Journey.h"
+#include "Picture.h"
 
 namespace {
 
@@ -71,6 +73,96 @@ TEST(ScreenSize, ASmallScreenGetsAFittedWindowAndFullscreenBarsAboveAndBelow) {
     EXPECT_EQ(lit(screen, 0, 0, 1024, 96), 0.0);
     EXPECT_EQ(lit(screen, 0, 672, 1024, 768), 0.0);
     EXPECT_GT(lit(screen, 0, 96, 1024, 672), 0.1);
+
+    game.closeWindow();
+    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
+    EXPECT_EQ(sanitizerReport(game), "");
+}
+
+// Share of the landed title's screen pixels, on a 1024x768 fullscreen, that are what a
+// bilinear copy of the game-size picture would show: each the blend of the four game
+// pixels around its centre, the title over black at (0, 16) in the picture.
+double shareAsTheScaledPicture(const Screenshot& screen) {
+    static const Picture title = Picture::file("resources/graphics/title.png");
+    constexpr double kScale = 0.8;
+    constexpr int kTop = 96, kTitleY = 16, kTolerance = 12;
+    if (!title.ok()) return 0.0;
+    const auto game = [&](int x, int y, int channel) {
+        const int ty = y - kTitleY;
+        if (x < 0 || x >= title.width() || ty < 0 || ty >= title.height()) return 0.0;
+        const Picture::Rgba p = title.at(x, ty);
+        return (channel == 0 ? p.r : channel == 1 ? p.g : p.b) * p.a / 255.0;
+    };
+    long near = 0, all = 0;
+    // The rows the title covers, clear of its edges.
+    for (int sy = kTop + static_cast<int>(kTitleY * kScale) + 2; sy < kTop + (kTitleY + 600) * kScale - 2; ++sy)
+        for (int sx = 0; sx < 1024; ++sx) {
+            const double gx = (sx + 0.5) / kScale - 0.5, gy = (sy - kTop + 0.5) / kScale - 0.5;
+            const int x = static_cast<int>(std::floor(gx)), y = static_cast<int>(std::floor(gy));
+            const double fx = gx - x, fy = gy - y;
+            const Screenshot::Rgb shown = screen.at(sx, sy);
+            const int seen[3] = {shown.r, shown.g, shown.b};
+            bool close = true;
+            for (int c = 0; c < 3; ++c) {
+                const double top = game(x, y, c) * (1 - fx) + game(x + 1, y, c) * fx;
+                const double bottom = game(x, y + 1, c) * (1 - fx) + game(x + 1, y + 1, c) * fx;
+                close = close && std::abs(top * (1 - fy) + bottom * fy - seen[c]) <= kTolerance;
+            }
+            near += close;
+            ++all;
+        }
+    return static_cast<double>(near) / all;
+}
+
+// Below game size the game draws straight onto the screen, every picture filtered; the
+// title must come out as the scaled game-size picture did, with no fringe of the clear
+// pixels' colours around its figures.
+TEST(ScreenSize, OnASmallScreenTheTitleLooksAsTheGameSizePictureScaledDown) {
+    Desktop desktop(1024, 768);
+    ASSERT_TRUE(desktop.ok());
+    GameProcess::Options options{keyboardProgram().path};
+    options.args = {"--fullscreen"};
+    options.windowWidth = 1024;
+    options.windowHeight = 768;
+    GameProcess game(desktop, options);
+    ASSERT_TRUE(game.waitForWindow()) << game.errors();
+    game.showGameIn(0, 96, 1024, 576);
+    ASSERT_TRUE(reachTitle(game, "small-title")) << game.errors();
+    const Screenshot screen = game.screen();
+    screen.save("small-title");
+    // All but the twinkles drawn over the picture.
+    EXPECT_GT(shareAsTheScaledPicture(screen), 0.999);
+
+    game.closeWindow();
+    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
+    EXPECT_EQ(sanitizerReport(game), "");
+}
+
+// Below game size the picture is drawn straight onto the screen, every picture filtered:
+// a game on a small screen's fullscreen plays with its clock running, and the program
+// ends cleanly after it.
+TEST(ScreenSize, AGameOnASmallScreenFullscreenPlaysAndEndsCleanly) {
+    Desktop desktop(1024, 768);
+    ASSERT_TRUE(desktop.ok());
+    GameProcess::Options options{keyboardProgram().path};
+    options.args = {"--fullscreen"};
+    options.windowWidth = 1024;
+    options.windowHeight = 768;
+    GameProcess game(desktop, options);
+    ASSERT_TRUE(game.waitForWindow()) << game.errors();
+    game.showGameIn(0, 96, 1024, 576);
+    ASSERT_TRUE(reachTitle(game, "small-fullscreen")) << game.errors();
+    ASSERT_TRUE(reachInstructions(game, "small-fullscreen")) << game.errors();
+    ASSERT_TRUE(reachGame(game, "small-fullscreen")) << game.errors();
+    game.hold("d");
+    Screenshot shot = game.screenshot();
+    EXPECT_TRUE(waitUntil(game, [](const Screenshot& s) { return Seen::clock(s) >= 0 && Seen::clock(s) <= 87; },
+                          20.0, &shot));
+    game.release("d");
+    const Screenshot screen = game.screen();
+    screen.save("small-fullscreen-game");
+    EXPECT_EQ(lit(screen, 0, 0, 1024, 96), 0.0);
+    EXPECT_EQ(lit(screen, 0, 672, 1024, 768), 0.0);
 
     game.closeWindow();
     EXPECT_EQ(game.waitForExit(), 0) << game.errors();
