@@ -9,26 +9,22 @@
 
 namespace {
 
-const char* const kTilesetPath = "resources/graphics/tileset.png";
-
-// Shared by every game, like a sprite; the tileset itself is needed only to make it,
-// at the first filtered frame.
+// Shared by every game, like a sprite: made from the maze's own tileset at the first
+// filtered frame that finds it.
 const TileSheet& sheet() {
     static TileSheet framed;
-    static bool tried = false;
-    if (tried) return framed;
-    tried = true;
-    ALLEGRO_BITMAP* tileset = nullptr;
-    if (!Assets::load(tileset, kTilesetPath)) return framed;
-    framed.make(tileset, Map::kCellSize);
-    al_destroy_bitmap(tileset);
+    static bool made = false;
+    if (!made && Assets::load(Map::tileset, Map::kTilesetPath)) {
+        framed.make(Map::tileset, Map::kCellSize);
+        made = true;
+    }
     return framed;
 }
 
 // The tile of a cell, or `otherwise` off the grid or for a cell the sheet has no tile for.
 int tileAt(const Map& map, const TileSheet& tiles, int row, int col, int otherwise) {
     if (row < 0 || row >= Map::kCells || col < 0 || col >= Map::kCells) return otherwise;
-    const int tile = map.grid[row][col];
+    const int tile = map.grid()[row][col];
     return tile >= 0 && tile < tiles.count() ? tile : otherwise;
 }
 

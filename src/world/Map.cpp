@@ -11,7 +11,6 @@
 ALLEGRO_BITMAP* Map::tileset = nullptr;
 
 namespace {
-const char* const kTilesetPath = "resources/graphics/tileset.png";
 
 // Each tint channel is 96..223: never so dark the maze vanishes, never blinding.
 constexpr int kTintBase = 96;

@@ -28,6 +28,7 @@ public:
     Random random;
 
     static ALLEGRO_BITMAP* tileset;
+    static constexpr const char* kTilesetPath = "resources/graphics/tileset.png";
 
     // The maze of seed 1.
     Map() : Map(1) {}
