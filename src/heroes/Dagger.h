@@ -16,10 +16,7 @@ public:
 
     Dagger(Player* owner, Orientation facing, int damage);
     Entity* clone() const override { return new Dagger(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const Dagger&>(same);
-        Dagger::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
 
     void hashInto(StateHash& hash) const override;
 

@@ -79,6 +79,13 @@ public:
     void makeSound(ALLEGRO_SAMPLE*& sample, const char* path) { sounds.push_back(SoundCue{&sample, path}); }
 
 protected:
+    // What a kind's assign does: every field of `same`, of the very same class, then
+    // what it points at turned to their copies, without a second virtual call.
+    template <class Kind>
+    static void assignKind(Kind& kind, const Entity& same, const EntityLinks& links) {
+        kind = static_cast<const Kind&>(same);
+        kind.Kind::relink(links);
+    }
     // (trunc(x - offsetX), trunc(y - offsetY), w, h): the shape of every collision box.
     BoundingBox boxAround(int offsetX, int offsetY, int w, int h) const;
     // Visits the nine cells around the centre, row by row, and returns the first

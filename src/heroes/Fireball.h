@@ -11,10 +11,7 @@ public:
 
     Fireball(Player* owner, Orientation facing, int damage);
     Entity* clone() const override { return new Fireball(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const Fireball&>(same);
-        Fireball::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
 
 protected:
     ALLEGRO_BITMAP* sheet() override;

@@ -21,10 +21,7 @@ public:
 
     SwordSwing(Player* owner, Orientation facing, int damage);
     Entity* clone() const override { return new SwordSwing(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const SwordSwing&>(same);
-        SwordSwing::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
 
     void relink(const EntityLinks& links) override { owner = links(owner); }
     void hashInto(StateHash& hash) const override;

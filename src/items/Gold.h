@@ -11,10 +11,7 @@ public:
 
     Gold();
     Item* clone() const override { return new Gold(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const Gold&>(same);
-        Gold::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
     void collisionWith(Entity* other) override;
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;

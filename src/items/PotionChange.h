@@ -11,10 +11,7 @@ public:
 
     PotionChange();
     Item* clone() const override { return new PotionChange(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const PotionChange&>(same);
-        PotionChange::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
     void render(const Camera& camera) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
     void playUseSound() override;

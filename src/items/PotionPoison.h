@@ -11,10 +11,7 @@ public:
 
     PotionPoison();
     Item* clone() const override { return new PotionPoison(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const PotionPoison&>(same);
-        PotionPoison::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
     void render(const Camera& camera) override;
     void action(Map* map, const EntityList& entities, Player** players, Player* user) override;
     ParticleSystem* getUseParticles(Random& random) override;

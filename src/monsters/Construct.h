@@ -13,10 +13,7 @@ public:
 
     Construct();
     Entity* clone() const override { return new Construct(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const Construct&>(same);
-        Construct::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;

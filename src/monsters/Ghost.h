@@ -13,10 +13,7 @@ public:
 
     Ghost();
     Entity* clone() const override { return new Ghost(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const Ghost&>(same);
-        Ghost::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;

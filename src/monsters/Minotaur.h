@@ -17,10 +17,7 @@ public:
 
     Minotaur();
     Entity* clone() const override { return new Minotaur(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const Minotaur&>(same);
-        Minotaur::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
     void hashInto(StateHash& hash) const override;
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;

@@ -13,10 +13,7 @@ public:
 
     Zombie();
     Entity* clone() const override { return new Zombie(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const Zombie&>(same);
-        Zombie::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
     void render(const Camera& camera) override;
     ParticleSystem* getDeathParticles(Random& random) override;
     void playSound() override;

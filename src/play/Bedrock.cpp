@@ -14,8 +14,10 @@ const char* const kRockPath = "resources/graphics/rock.png";
 const TileSheet& Bedrock::framedRock() {
     static TileSheet framed;
     static bool made = false;
-    if (!made && rock) framed.make(rock, Map::kCellSize);
-    made = made || rock;
+    if (!made && rock) {
+        framed.make(rock, Map::kCellSize);
+        made = true;
+    }
     return framed;
 }
 

@@ -42,13 +42,16 @@ void StateHash::stripe(const unsigned char* bytes, std::size_t stripes) {
     words += stripes * kStripe;
 }
 
+void StateHash::keptToRoom() const {
+    if (at <= pending + kPending + kRoom) return;
+    // A thing of the game added more words than its room: a fault in the code.
+    std::fputs("state digest: a thing added more than its room\n", stderr);
+    std::abort();
+}
+
 void StateHash::flush() {
     const std::ptrdiff_t after = at - (pending + kPending);
-    if (after > kRoom) {
-        // A thing of the game added more words than its room: a fault in the code.
-        std::fputs("state digest: a thing added more than its room\n", stderr);
-        std::abort();
-    }
+    keptToRoom();
     stripe(reinterpret_cast<const unsigned char*>(pending), kPending / kStripe);
     std::memmove(pending, pending + kPending, static_cast<std::size_t>(after) * kWord);
     at = pending + after;
@@ -70,10 +73,7 @@ void StateHash::addBlock(const void* data, std::size_t bytes) {
 }
 
 std::uint64_t StateHash::result() const {
-    if (at > pending + kPending + kRoom) {
-        std::fputs("state digest: a thing added more than its room\n", stderr);
-        std::abort();
-    }
+    keptToRoom();
     std::uint64_t last[kLanes];
     std::memcpy(last, lanes, sizeof last);
     const int held = static_cast<int>(at - pending);

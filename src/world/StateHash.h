@@ -83,6 +83,8 @@ private:
     void stripe(const unsigned char* bytes, std::size_t stripes);
     // The first kPending words through the lanes; what came after moves to the front.
     void flush();
+    // Stops the program when the last thing wrote past its room, before anything is overwritten.
+    void keptToRoom() const;
 
     const void* heroes[2];
     std::uint64_t lanes[kLanes];

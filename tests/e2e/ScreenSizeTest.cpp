@@ -19,17 +19,22 @@ bool titleScaled(const Screenshot& shot) {
     return title.shownAt(shot, 0, 16, false, 4) > 0.8;
 }
 
+// The keyboard game started fullscreen on a screen of this size.
+GameProcess::Options fullscreenOn(int width, int height) {
+    GameProcess::Options options{keyboardProgram().path};
+    options.args = {"--fullscreen"};
+    options.windowWidth = width;
+    options.windowHeight = height;
+    return options;
+}
+
 // Share of lit pixels in a screen rectangle, for bars that must be black.
 double lit(const Screenshot& screen, int x0, int y0, int x1, int y1) { return screen.litShare(x0, y0, x1, y1); }
 
 TEST(ScreenSize, FullscreenFillsAFullHdScreenAndF11GoesBackToAWindow) {
     Desktop desktop(1920, 1080);
     ASSERT_TRUE(desktop.ok());
-    GameProcess::Options options{keyboardProgram().path};
-    options.args = {"--fullscreen"};
-    options.windowWidth = 1920;
-    options.windowHeight = 1080;
-    GameProcess game(desktop, options);
+    GameProcess game(desktop, fullscreenOn(1920, 1080));
     ASSERT_TRUE(game.waitForWindow()) << game.errors();
     game.showGameIn(0, 0, 1920, 1080);
     Screenshot shot = game.screenshot();
@@ -120,11 +125,7 @@ double shareAsTheScaledPicture(const Screenshot& screen) {
 TEST(ScreenSize, OnASmallScreenTheTitleLooksAsTheGameSizePictureScaledDown) {
     Desktop desktop(1024, 768);
     ASSERT_TRUE(desktop.ok());
-    GameProcess::Options options{keyboardProgram().path};
-    options.args = {"--fullscreen"};
-    options.windowWidth = 1024;
-    options.windowHeight = 768;
-    GameProcess game(desktop, options);
+    GameProcess game(desktop, fullscreenOn(1024, 768));
     ASSERT_TRUE(game.waitForWindow()) << game.errors();
     game.showGameIn(0, 96, 1024, 576);
     ASSERT_TRUE(reachTitle(game, "small-title")) << game.errors();
@@ -144,11 +145,7 @@ TEST(ScreenSize, OnASmallScreenTheTitleLooksAsTheGameSizePictureScaledDown) {
 TEST(ScreenSize, AGameOnASmallScreenFullscreenPlaysAndEndsCleanly) {
     Desktop desktop(1024, 768);
     ASSERT_TRUE(desktop.ok());
-    GameProcess::Options options{keyboardProgram().path};
-    options.args = {"--fullscreen"};
-    options.windowWidth = 1024;
-    options.windowHeight = 768;
-    GameProcess game(desktop, options);
+    GameProcess game(desktop, fullscreenOn(1024, 768));
     ASSERT_TRUE(game.waitForWindow()) << game.errors();
     game.showGameIn(0, 96, 1024, 576);
     ASSERT_TRUE(reachTitle(game, "small-fullscreen")) << game.errors();

@@ -23,10 +23,7 @@ public:
         bounty = reward;
     }
     Entity* clone() const override { return new DummyMonster(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const DummyMonster&>(same);
-        DummyMonster::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
     void render(const Camera&) override {}
     void playSound() override { ++hurtSounds; }
     int hurtSounds = 0;
@@ -40,10 +37,7 @@ public:
         if (destroyed) ++*destroyed;
     }
     Item* clone() const override { return new DummyItem(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const DummyItem&>(same);
-        DummyItem::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
     void render(const Camera&) override {}
     void action(Map*, const EntityList&, Player** players, Player* user) override {
         ++actions;

@@ -36,10 +36,7 @@ class TestMonster : public Monster {
 public:
     explicit TestMonster(Vector2D at) { position = at; }
     Entity* clone() const override { return new TestMonster(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const TestMonster&>(same);
-        TestMonster::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
     void render(const Camera&) override {}
     void playSound() override {}
 };
@@ -52,10 +49,7 @@ public:
     }
     void collisionWith(Entity*) override {}
     Entity* clone() const override { return new TestAttack(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const TestAttack&>(same);
-        TestAttack::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
     void update(double, Map*, const EntityList&) override {}
     void render(const Camera&) override {}
 };

@@ -17,10 +17,7 @@ class Probe : public Monster {
 public:
     using Monster::moveBy;
     Entity* clone() const override { return new Probe(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const Probe&>(same);
-        Probe::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
     void render(const Camera&) override {}
     void playSound() override {}
 };

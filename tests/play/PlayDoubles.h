@@ -52,10 +52,7 @@ public:
         if (destroyed) ++*destroyed;
     }
     Entity* clone() const override { return new Dummy(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const Dummy&>(same);
-        Dummy::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
     void collisionWith(Entity*) override {}
     void update(double, Map*, const EntityList&) override {
         ++updates;
@@ -117,10 +114,7 @@ public:
         if (destroyed) ++*destroyed;
     }
     Item* clone() const override { return new TestItem(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const TestItem&>(same);
-        TestItem::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
     void render(const Camera&) override {}
     void action(Map*, const EntityList&, Player**, Player*) override {}
     ParticleSystem* getUseParticles(Random& random) override {

@@ -19,10 +19,7 @@ public:
     void collisionWith(Entity*) override {}
     void update(double, Map*, const EntityList&) override {}
     Entity* clone() const override { return new Marker(*this); }
-    void assign(const Entity& same, const EntityLinks& links) override {
-        *this = static_cast<const Marker&>(same);
-        Marker::relink(links);
-    }
+    void assign(const Entity& same, const EntityLinks& links) override { assignKind(*this, same, links); }
     void render(const Camera&) override {}
 };
 
