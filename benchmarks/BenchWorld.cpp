@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "heroes/Entity.h"
+#include "world/Entity.h"
 #include "heroes/Player.h"
 #include "input/KeyLayout.h"
 #include "match/Match.h"

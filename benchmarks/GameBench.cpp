@@ -32,7 +32,7 @@
 #include "display/DisplayWindow.h"
 #include "display/Viewport.h"
 #include "engine/Engine.h"
-#include "heroes/Entity.h"
+#include "world/Entity.h"
 #include "match/Match.h"
 #include "world/Camera.h"
 #include "world/Map.h"

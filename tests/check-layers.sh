@@ -1,32 +1,45 @@
 #!/bin/sh
-# Includes point down: each folder of src/ may include its own folder and the ones
-# listed before it, never one listed after. The rules' five folders are one layer.
-# Argument: the sources' folder. Prints every include that points up.
+# Includes point down: each folder of src/ may include itself and the folders its
+# line names, nothing else. A new folder gets a line here, or the check fails.
+# Argument: the sources' folder. Prints every include a folder may not make.
 set -eu
 src=$1
-layers="input system display engine rules replay match net play frontend"
-rank() {
+allowed() {
     case $1 in
-        world|heroes|monsters|items|particles) set -- rules ;;
+        heroinput) echo "" ;;
+        input) echo "heroinput" ;;
+        system) echo "heroinput input" ;;
+        display) echo "" ;;
+        engine) echo "display heroinput input system" ;;
+        # The rules: the world and what lives in it. They load their pictures and
+        # sounds through the engine's one helper, and draw nothing but themselves.
+        world) echo "engine heroinput" ;;
+        particles) echo "engine world" ;;
+        heroes) echo "engine heroinput items monsters particles world" ;;
+        items) echo "engine heroes particles world" ;;
+        monsters) echo "engine heroes particles world" ;;
+        replay) echo "heroinput system" ;;
+        match) echo "heroes heroinput items monsters particles replay world" ;;
+        rollback) echo "heroinput" ;;
+        net) echo "heroinput replay rollback system" ;;
+        session) echo "heroes heroinput match net replay rollback system world" ;;
+        play) echo "display engine heroes heroinput input items match particles replay session system world" ;;
+        frontend) echo "display engine heroes heroinput input match net play replay session system world" ;;
+        *) echo "unknown" ;;
     esac
-    n=0
-    for layer in $layers; do
-        [ "$layer" = "$1" ] && { echo $n; return; }
-        n=$((n + 1))
-    done
-    echo unknown
 }
 status=0
 for dir in "$src"/*/; do
     folder=$(basename "$dir")
-    own=$(rank "$folder")
-    if [ "$own" = unknown ]; then echo "src/$folder is in no layer"; status=1; continue; fi
+    may=$(allowed "$folder")
+    if [ "$may" = unknown ]; then echo "src/$folder has no line in tests/check-layers.sh"; status=1; continue; fi
     for included in $(grep -ho '#include "[a-z]*/' "$dir"*.h "$dir"*.cpp 2>/dev/null | sed 's/#include "//; s#/##' | sort -u); do
-        other=$(rank "$included")
-        if [ "$other" = unknown ] || [ "$other" -gt "$own" ]; then
-            grep -l "#include \"$included/" "$dir"*.h "$dir"*.cpp | sed "s#^$src/#src/#; s#\$# includes $included/#"
-            status=1
-        fi
+        [ "$included" = "$folder" ] && continue
+        case " $may " in
+            *" $included "*) continue ;;
+        esac
+        grep -l "#include \"$included/" "$dir"*.h "$dir"*.cpp | sed "s#^$src/#src/#; s#\$# includes $included/#"
+        status=1
     done
 done
 exit $status

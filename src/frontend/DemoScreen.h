@@ -10,7 +10,7 @@
 #include "engine/Screen.h"
 #include "frontend/Fadein.h"
 #include "frontend/Fadeout.h"
-#include "input/StepInputs.h"
+#include "heroinput/StepInputs.h"
 #include "match/Match.h"
 #include "play/MatchView.h"
 #include "replay/ReplayPlayback.h"

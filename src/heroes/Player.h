@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "heroes/Entity.h"
-#include "input/InputEvent.h"
+#include "world/Entity.h"
+#include "heroinput/InputEvent.h"
 
 class Item;
 

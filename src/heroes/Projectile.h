@@ -2,8 +2,8 @@
 
 #include <allegro5/allegro.h>
 
-#include "heroes/Entity.h"
-#include "heroes/EntityLinks.h"
+#include "world/Entity.h"
+#include "world/EntityLinks.h"
 
 class Player;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "heroes/Entity.h"
-#include "heroes/EntityLinks.h"
+#include "world/Entity.h"
+#include "world/EntityLinks.h"
 
 class Player;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "input/InitialsLayout.h"
-#include "input/InputEvent.h"
+#include "heroinput/InputEvent.h"
 
 // One abstract input, the same whether a key or a pad gave it. An event may mean
 // several at once (a letter key both steers a hero and picks a letter); each screen

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "input/InputEvent.h"
+#include "heroinput/InputEvent.h"
 
 // Which key drives which hero on the game screen. Each program is built with one layout.
 class KeyLayout {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "input/StepInputs.h"
+#include "heroinput/StepInputs.h"
 
 // The players' inputs as they arrive between two steps, handed to the next step whole.
 class LiveInputs {

@@ -1,6 +1,6 @@
 #include "items/Item.h"
 
-#include "heroes/EntityLinks.h"
+#include "world/EntityLinks.h"
 #include "world/StateHash.h"
 #include "world/Camera.h"
 #include "engine/Assets.h"

@@ -3,7 +3,7 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_audio.h>
 
-#include "heroes/Entity.h"
+#include "world/Entity.h"
 #include "particles/GeneratorType.h"
 
 class Player;

@@ -3,7 +3,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "heroes/EntityLinks.h"
+#include "world/EntityLinks.h"
 #include "heroes/Mage.h"
 #include "heroes/Player.h"
 #include "heroes/Rogue.h"

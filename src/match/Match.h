@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "heroes/Entity.h"
-#include "heroes/SoundCue.h"
-#include "input/StepInputs.h"
+#include "world/Entity.h"
+#include "world/SoundCue.h"
+#include "heroinput/StepInputs.h"
 #include "replay/Replay.h"
 #include "world/Map.h"
 

@@ -3,8 +3,8 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_audio.h>
 
-#include "heroes/Entity.h"
-#include "heroes/EntityLinks.h"
+#include "world/Entity.h"
+#include "world/EntityLinks.h"
 #include "monsters/MonsterState.h"
 
 class Random;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "input/InputEvent.h"
-#include "input/StepInputs.h"
+#include "heroinput/InputEvent.h"
+#include "heroinput/StepInputs.h"
 
 struct Message;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "input/InputEvent.h"
+#include "heroinput/InputEvent.h"
 
 // One message between the two machines of a network game, and its bytes on the wire.
 // Every message is one ENet packet: a kind byte, then the kind's fields, integers

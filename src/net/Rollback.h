@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "input/InputEvent.h"
-#include "input/StepInputs.h"
+#include "heroinput/InputEvent.h"
+#include "heroinput/StepInputs.h"
 #include "net/HashCheck.h"
 #include "net/InputLedger.h"
 #include "net/Link.h"

@@ -1,6 +1,6 @@
 #include "particles/ParticleSystem.h"
 
-#include "heroes/Entity.h"
+#include "world/Entity.h"
 #include "particles/Particle.h"
 #include "world/Random.h"
 #include "world/StateHash.h"

@@ -9,7 +9,7 @@
 #include "engine/Screen.h"
 #include "input/KeyLayout.h"
 #include "input/LiveInputs.h"
-#include "input/StepInputs.h"
+#include "heroinput/StepInputs.h"
 #include "match/Match.h"
 #include "play/GameResult.h"
 #include "play/MatchView.h"

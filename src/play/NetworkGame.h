@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "input/InputEvent.h"
+#include "heroinput/InputEvent.h"
 #include "match/Match.h"
 #include "net/Rollback.h"
 #include "replay/Replay.h"

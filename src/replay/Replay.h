@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "input/InputEvent.h"
+#include "heroinput/InputEvent.h"
 
 // A recorded game: the maze's seed, the heroes' classes, every input a hero was given
 // with the step it arrived before, and how the game ended, to check a replay against.

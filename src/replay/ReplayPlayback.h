@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "input/StepInputs.h"
+#include "heroinput/StepInputs.h"
 #include "replay/Replay.h"
 
 // Hands a recorded game to the game screen by step number, never by the clock, so a

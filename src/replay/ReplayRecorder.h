@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "input/InputEvent.h"
-#include "input/StepInputs.h"
+#include "heroinput/InputEvent.h"
+#include "heroinput/StepInputs.h"
 #include "replay/Replay.h"
 
 // Records the game being played and writes it out when it ends, to every file it

@@ -4,7 +4,7 @@
 
 #include "world/Camera.h"
 #include "engine/Assets.h"
-#include "heroes/Entity.h"
+#include "world/Entity.h"
 #include "world/MazeGenerator.h"
 #include "world/StateHash.h"
 

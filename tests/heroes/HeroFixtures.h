@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "heroes/Entity.h"
+#include "world/Entity.h"
 #include "items/Item.h"
 #include "monsters/Monster.h"
 #include "world/Map.h"

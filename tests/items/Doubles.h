@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "heroes/Entity.h"
+#include "world/Entity.h"
 #include "heroes/Player.h"
 #include "monsters/Monster.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "heroes/Entity.h"
+#include "world/Entity.h"
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
 #include "world/Random.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "heroes/Entity.h"
+#include "world/Entity.h"
 #include "world/Map.h"
 #include "world/MazeGenerator.h"
 #include "world/Random.h"

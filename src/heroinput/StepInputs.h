@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "input/InputEvent.h"
+#include "heroinput/InputEvent.h"
 
 // What the heroes are given at the start of one step, in the order it arrived. Keys,
 // pads, a replay and the network all deliver this; the order matters when both heroes

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "heroes/Orientation.h"
-#include "heroes/SoundCue.h"
+#include "world/Orientation.h"
+#include "world/SoundCue.h"
 #include "world/BoundingBox.h"
 #include "world/StateHash.h"
 #include "world/Vector2D.h"

@@ -1,4 +1,4 @@
-#include "heroes/Entity.h"
+#include "world/Entity.h"
 
 #include "world/StateHash.h"
 #include "world/Map.h"
