@@ -4,7 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Screen.h"
-#include "play/GameResult.h"
+#include "session/GameResult.h"
 #include "play/GameScreen.h"
 #include "world/Random.h"
 

@@ -20,7 +20,7 @@
 #include "frontend/InfoScreen.h"
 #include "frontend/TitleScreen.h"
 #include "input/InitialsLayout.h"
-#include "play/GameResult.h"
+#include "session/GameResult.h"
 
 // Frames drawn: every screen's drawing starts by clearing the picture (linked with --wrap).
 namespace {

@@ -16,10 +16,15 @@
 #include "input/KeyLayout.h"
 #include "net/NetSession.h"
 #include "play/GameScreen.h"
-#include "play/NetworkGame.h"
 #include "replay/Replay.h"
-#include "replay/ReplayPlayback.h"
 #include "replay/ReplayRecorder.h"
+#include "session/LocalSeat.h"
+#include "session/LocalSession.h"
+#include "session/NetworkSession.h"
+#include "session/PartnerSeat.h"
+#include "session/RecordingSeat.h"
+#include "session/ReplaySession.h"
+#include "session/SyncTestSession.h"
 #include "system/Options.h"
 #include "system/Paths.h"
 #include "system/Settings.h"
@@ -72,6 +77,44 @@ static bool openNetwork(const Options& options, NetSession& session, std::string
     return session.open(settings, why);
 }
 
+// How the games are fed, chosen once: the players here, a recording, the partner's
+// machine, and any of the first two under a sync test. The seats and the session
+// live until the process exits.
+static Session* chooseSession(const Options& options, const Replay& replay, Connection& connection, const Paths& paths,
+                              SyncTestSession*& syncTest) {
+    const auto clockSeed = [] { return static_cast<unsigned>(std::time(nullptr)); };
+    if (options.network != Options::Network::kNone) {
+        static LocalSeat here(LocalSeat::kAnyPlayer);
+        static PartnerSeat there;
+        const bool host = options.network == Options::Network::kHost;
+        static NetworkSession session(connection, options.inputDelay, host ? static_cast<Seat&>(here) : there,
+                                      host ? static_cast<Seat&>(there) : here);
+        session.mismatchFile = paths.lastMismatch;
+        session.version = Options::gameVersion();
+        return &session;
+    }
+    static LocalSeat first(0), second(1);
+    static RecordingSeat recording(replay);
+    const bool replayed = !options.replay.empty();
+    Seat& hero1 = replayed ? static_cast<Seat&>(recording) : first;
+    Seat& hero2 = replayed ? static_cast<Seat&>(recording) : second;
+    if (options.syncTest > 0) {
+        const auto seed = replayed ? std::function<unsigned()>([&replay] { return replay.seed; })
+                                   : std::function<unsigned()>(clockSeed);
+        static SyncTestSession session(hero1, hero2, seed, options.syncTest, replayed ? &replay : nullptr);
+        session.mismatchFile = paths.lastMismatch;
+        session.version = Options::gameVersion();
+        syncTest = &session;
+        return &session;
+    }
+    if (replayed) {
+        static ReplaySession session(replay);
+        return &session;
+    }
+    static LocalSession session(first, second, clockSeed);
+    return &session;
+}
+
 // The name the program was started by, without its folder, for messages.
 static std::string programName(const char* argv0) {
     const std::string path = argv0 ? argv0 : "dungeon";
@@ -105,7 +148,7 @@ int main(int argc, char** argv) {
     if (!options.set.empty()) return al_init() ? changeSettings(paths.settings, options.set) : 1;
 
     // A recording that cannot be played is refused before any window opens.
-    Replay replay;
+    static Replay replay;
     if (!options.replay.empty()) {
         std::string why;
         if (!Replay::load(options.replay, replay, why)) {
@@ -138,9 +181,18 @@ int main(int argc, char** argv) {
     engine->addScreen(Game::kGameScreen, game);
     engine->addScreen(Game::kGameOverScreen, gameOver);
     engine->addScreen(Game::kDemoScreen, demo);
-    game->recorder = &recorder;
 
-    static ReplayPlayback playback(replay);
+    // Left politely when the program ends, however it ends.
+    static NetSession connection;
+    if (options.network != Options::Network::kNone) {
+        std::string why;
+        if (!openNetwork(options, connection, why)) {
+            std::fprintf(stderr, "%s: %s\n", program.c_str(), why.c_str());
+            return 1;
+        }
+        title->network = new Game::NetworkTitle(connection);
+        gameOver->network = &connection;
+    }
     if (!options.replay.empty()) {
         // The heroes' classes tell whether this game makes the same game from the seed.
         int classes[2];
@@ -150,23 +202,14 @@ int main(int argc, char** argv) {
                          options.replay.c_str());
             return 1;
         }
-        game->playback = &playback;
         engine->currentScreen = Game::kGameScreen;
     }
-    // Left politely when the program ends, however it ends.
-    static NetSession session;
-    if (options.network != Options::Network::kNone) {
-        std::string why;
-        if (!openNetwork(options, session, why)) {
-            std::fprintf(stderr, "%s: %s\n", program.c_str(), why.c_str());
-            return 1;
-        }
-        title->network = new Game::NetworkTitle(session);
-        game->network = new NetworkGame(session, options.inputDelay);
-        game->network->mismatchFile = paths.lastMismatch;
-        game->network->version = Options::gameVersion();
-        gameOver->network = &session;
-    }
+    static SyncTestSession* syncTest = nullptr;
+    game->session = chooseSession(options, replay, connection, paths, syncTest);
+    // A replay is a game already kept: it is not kept again.
+    if (options.replay.empty()) game->session->recorder = &recorder;
     engine->controls.pads.setProfile(settings.pad);
-    return engine->run(options.fullscreen || settings.fullscreen) ? 0 : 1;
+    if (!engine->run(options.fullscreen || settings.fullscreen)) return 1;
+    // A sync test that found the rules apart says so in the exit status too.
+    return syncTest && syncTest->state() == Session::State::kBroken ? 1 : 0;
 }

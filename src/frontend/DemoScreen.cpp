@@ -11,6 +11,7 @@
 #include "engine/Sound.h"
 #include "frontend/TitleScreen.h"
 #include "play/Hud.h"
+#include "match/Match.h"
 #include "replay/Replay.h"
 
 namespace Game {
@@ -49,7 +50,7 @@ bool DemoScreen::loadNext() {
         int classes[2];
         Match::heroClassesFor(replay.seed, classes);
         if (classes[0] != replay.classes[0] || classes[1] != replay.classes[1]) continue;
-        demo.reset(new ReplayPlayback(replay));
+        demo = std::make_unique<ReplaySession>(replay);
         return true;
     }
     return false;
@@ -68,9 +69,8 @@ void DemoScreen::start(Engine*) {
         leave();
         return;
     }
-    demo->rewind();
-    match = std::make_unique<Match>(demo->replay().seed);
-    MatchView::centre(*match, camera);
+    demo->begin(0.0);
+    MatchView::centre(*demo->match(), camera);
     view.loadPictures();
 }
 
@@ -107,17 +107,10 @@ void DemoScreen::update(Engine* engine, double dt) {
         if (transition->isFinished()) transition = nullptr;
     }
     if (!playing) return;
+    demo->update(0.0);
+    MatchView::centre(*demo->match(), camera);
     // The demo ends where the recording was left, or when the game is over.
-    if (!match->ended && !demo->inputsFor(match->steps, given)) {
-        demo->check(match->result(Replay::kLeft));
-        leave();
-        return;
-    }
-    if (match->ended) given.clear();
-    match->step(given);
-    if (match->endedThisStep()) demo->check(match->result(match->ending()));
-    MatchView::centre(*match, camera);
-    if (match->finished()) leave();
+    if (demo->state() != Session::State::kPlaying) leave();
 }
 
 bool DemoScreen::pictureChanged(bool touched, double remainder) const {
@@ -126,7 +119,7 @@ bool DemoScreen::pictureChanged(bool touched, double remainder) const {
 
 void DemoScreen::render(Engine* engine, double remainder) {
     shownVeil = Transition::veilOf(transition, remainder);
-    if (playing) view.draw(*match, camera, engine && engine->displayWindow.viewport.isFiltered());
+    if (playing) view.draw(*demo->match(), camera, engine && engine->displayWindow.viewport.isFiltered());
     else al_clear_to_color(al_map_rgb(0, 0, 0));
     Assets::load(demoFont, Assets::kFontPath, kDemoFontSize);
     // At the HUD's size: a game's screen shows text at two sizes only, the clock's and the HUD's.

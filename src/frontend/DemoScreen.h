@@ -10,10 +10,8 @@
 #include "engine/Screen.h"
 #include "frontend/Fadein.h"
 #include "frontend/Fadeout.h"
-#include "heroinput/StepInputs.h"
-#include "match/Match.h"
 #include "play/MatchView.h"
-#include "replay/ReplayPlayback.h"
+#include "session/ReplaySession.h"
 #include "world/Camera.h"
 
 namespace Game {
@@ -21,8 +19,8 @@ namespace Game {
 // The title's attract mode: a recorded game plays itself, silent, under a blinking
 // "DEMO" and the title's invitation. Any key or pad button, or the end of the game,
 // fades back to the title. The demos take turns; one that cannot be played is skipped.
-// It is a match fed by a replay and drawn by the game's own view, so that nothing here
-// draws or steps a game a second way; it never records, and never touches the table.
+// It is a replay session drawn by the game's own view, so that nothing here draws or
+// steps a game a second way; it never records, and never touches the table.
 class DemoScreen : public Screen {
 public:
     static constexpr double kFadeSeconds = 1.0;
@@ -55,7 +53,7 @@ public:
     bool pictureChanged(bool touched, double remainder) const override;
 
     // The game being shown.
-    std::unique_ptr<Match> match;
+    std::unique_ptr<ReplaySession> demo;
     MatchView view;
     Camera camera;
 
@@ -65,8 +63,6 @@ private:
     void leave();
 
     std::vector<std::string> demos;
-    std::unique_ptr<ReplayPlayback> demo;
-    StepInputs given;
     // The veil of the frame drawn last.
     int shownVeil = Transition::kNoVeil;
 };

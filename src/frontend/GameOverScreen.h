@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/Screen.h"
-#include "play/GameResult.h"
+#include "session/GameResult.h"
 #include "frontend/Fadein.h"
 #include "frontend/Fadeout.h"
 #include "frontend/HighScoreTable.h"

@@ -1,46 +1,31 @@
 #pragma once
 
 #include <allegro5/allegro.h>
+#include <allegro5/allegro_audio.h>
 
-#include <ctime>
 #include <functional>
-#include <memory>
 
 #include "engine/Screen.h"
 #include "input/KeyLayout.h"
-#include "input/LiveInputs.h"
-#include "heroinput/StepInputs.h"
-#include "match/Match.h"
-#include "play/GameResult.h"
 #include "play/MatchView.h"
+#include "session/GameResult.h"
 #include "world/Camera.h"
 
-class NetworkGame;
-class ReplayPlayback;
-class ReplayRecorder;
+class Match;
+class Session;
 
 namespace Game {
 
-// The screen a game is played on. It feeds the match its inputs step by step (the
-// players' keys and pads, or a recording), plays the sounds each step made, keeps the
-// view on the heroes, draws the match and hands its result on.
+// The screen a game is played on: it shows a session's match, passes on what the
+// players press, plays the sounds of each step run for the first time, keeps the view
+// on the heroes and hands the result on. How the game is fed is the session's.
 class GameScreen : public Screen {
 public:
-    // The game being played; made anew by each start.
-    std::unique_ptr<Match> match;
+    // The game shown; set before the screen starts, owned by whoever set it.
+    Session* session = nullptr;
     MatchView view;
     // What the players see of the maze: always on the heroes.
     Camera camera;
-    // Records every game the players play here, when set.
-    ReplayRecorder* recorder = nullptr;
-    // Set before start to play a recorded game instead of the players' inputs;
-    // dropped when the screen stops, so the next game is the players' own.
-    ReplayPlayback* playback = nullptr;
-    // Set for a network game: the match is played with the partner's machine, each
-    // player steering one hero with any of their keys or pads. Owned by main.
-    NetworkGame* network = nullptr;
-    // A new game's seed when it is not a replay: the clock, or the tests' choice.
-    std::function<unsigned()> newSeed = [] { return static_cast<unsigned>(std::time(nullptr)); };
     // Takes the result of a game that ran to its end, before the game-over screen starts.
     std::function<void(const GameResult&)> handResult;
 
@@ -58,26 +43,15 @@ public:
     bool pictureChanged(bool touched, double) const override { return touched; }
     // Both heroes stop walking, as if every direction key were released.
     void releaseHeld(Engine* engine) override;
+    // A game cut short by closing the program is still the last game played.
     void programEnds(Engine* engine) override;
 
 private:
-    void leaveToTitle(Engine* engine);
-    // The step that decided the game: the music stops, the result is kept.
-    void endGame();
-    // The result handed on to the game-over screen.
-    void handOn();
-    // A step of a network game, run by the rollback: only the first time it runs.
-    void freshStep();
-    void updateNetwork(Engine* engine);
-    // A hero's input from any of the local player's keys or pads.
-    void give(int hero, InputEvent event);
-    // Plays what the last step made; after the end only what the end made.
-    void playSounds();
+    // A step ran for the first time: its sounds play. The end silences the music and
+    // what its own step started; only its own sound plays.
+    static void playSounds(const Match& match);
 
     const KeyLayout& keys;
-    LiveInputs live;
-    // The inputs of the step being run; kept to reuse its storage.
-    StepInputs given;
 };
 
 }  // namespace Game

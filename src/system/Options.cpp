@@ -27,6 +27,7 @@ const OptionHelp kOptionHelp[] = {
     {"--host [PORT]", "host a network game on UDP port PORT (24642)"},
     {"--join HOST[:PORT]", "join the network game hosted by HOST ([ADDRESS]:PORT for IPv6)"},
     {"--input-delay STEPS", "network game: your inputs run STEPS 1/60 s steps late (0-8, 2)"},
+    {"--sync-test STEPS", "check the rules: every step, run the last STEPS steps again (1-60)"},
 };
 constexpr std::size_t kHelpColumn = 23;
 
@@ -133,6 +134,15 @@ bool delayOption(int argc, const char* const* argv, int& i, Options& options) {
     return true;
 }
 
+bool syncTestOption(int argc, const char* const* argv, int& i, Options& options) {
+    std::string steps;
+    if (!valueOption("--sync-test", argc, argv, i, steps, options.error, "a number of steps")) return false;
+    if (options.error.empty() && !number(steps, 1, Options::kMaxSyncTestDepth, options.syncTest))
+        options.error = "option --sync-test needs 1 to " + std::to_string(Options::kMaxSyncTestDepth) + " steps, not '" +
+                        Printable::excerpt(steps) + "'";
+    return true;
+}
+
 }  // namespace
 
 Options Options::parse(int argc, const char* const* argv) {
@@ -154,11 +164,14 @@ Options Options::parse(int argc, const char* const* argv) {
             if (joining) options.error = "option --join is given twice";
             joining = true;
         } else if (delayOption(argc, argv, i, options)) continue;
+        else if (syncTestOption(argc, argv, i, options)) continue;
         else options.error = "unknown option: " + Printable::excerpt(arg);
     }
     if (options.error.empty() && hosting && joining) options.error = "a machine either hosts or joins, not both";
     if (options.error.empty() && options.network != Network::kNone && !options.replay.empty())
         options.error = "a recorded game is played back alone, not in a network game";
+    if (options.error.empty() && options.network != Network::kNone && options.syncTest > 0)
+        options.error = "a sync test plays here alone, not in a network game";
     return options;
 }
 

@@ -11,6 +11,8 @@ public:
     static constexpr int kDefaultPort = 24642;
     static constexpr int kDefaultInputDelay = 2;
     static constexpr int kMaxInputDelay = 8;
+    // The deepest a sync test puts a game back: a second of steps.
+    static constexpr int kMaxSyncTestDepth = 60;
     enum class Network { kNone, kHost, kJoin };
 
     bool help = false;
@@ -30,6 +32,9 @@ public:
     int port = kDefaultPort;
     // Steps the local player's inputs run late in a network game.
     int inputDelay = kDefaultInputDelay;
+    // Every step, put the game back this many steps and run them again, comparing the
+    // digests (0: no sync test).
+    int syncTest = 0;
     // Why the command line was refused ("" when it was accepted).
     std::string error;
 

@@ -17,7 +17,7 @@
 #include "match/Match.h"
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
-#include "play/GameResult.h"
+#include "session/GameResult.h"
 #include "play/GameScreen.h"
 #include "support/RecordingScreen.h"
 #include "world/Camera.h"

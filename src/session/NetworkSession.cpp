@@ -1,0 +1,132 @@
+#include "session/NetworkSession.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <vector>
+
+#include "net/Connection.h"
+#include "net/Message.h"
+#include "system/FileWriter.h"
+
+NetworkSession::NetworkSession(Connection& connection, int inputDelay, Seat& hero1, Seat& hero2)
+    : Session(hero1, hero2), connection(connection), inputDelay(inputDelay) {}
+
+unsigned NetworkSession::seed() { return connection.seed(); }
+
+void NetworkSession::started(double now) {
+    NetPlay<Match>::Settings settings;
+    settings.localHero = connection.localHero();
+    settings.inputDelay = inputDelay;
+    net = std::make_unique<NetPlay<Match>>(game(), connection, settings);
+    net->afterStep = [this](std::uint32_t step, bool fresh) {
+        stepped(step);
+        if (fresh && freshStep) freshStep(*playing);
+    };
+    lastTime = now;
+    endStep = finishStep = kNever;
+    end = Replay::End();
+    flushed = false;
+    keptSteps = 0;
+}
+
+void NetworkSession::heard() {
+    std::vector<Message>& messages = connection.gameMessages();
+    for (const Message& message : messages) net->receive(message);
+    messages.clear();
+    // Found here, or by the partner first (the step is then named here too).
+    if (net->desynced()) connection.apart(net->desyncStep());
+}
+
+void NetworkSession::update(double now) {
+    if (!net || (state() != State::kPlaying && state() != State::kWaiting)) return;
+    // Every press here is the local player's, whichever keys or pad gave it.
+    given.clear();
+    gather(given);
+    for (const StepInputs::Input& input : given.inputs)
+        if (input.hero == connection.localHero()) net->addLocal(input.event);
+    // The game keeps the machine's own time, as the partner does, whatever the loop skipped.
+    const double seconds = now - lastTime;
+    lastTime = now;
+    connection.service();
+    heard();
+    const bool broken = connection.closed() || net->desynced();
+    if (!broken) {
+        // Once over, nothing runs; what was heard may still put the last steps right.
+        if (finishedOnBoth()) net->hold();
+        else net->advance(seconds);
+        if (net->desynced()) connection.apart(net->desyncStep());
+    }
+    const bool finished = finishedOnBoth();
+    if (finished && !broken && !flushed) {
+        // The partner may still need our last inputs after this machine has moved on.
+        net->flush();
+        flushed = true;
+    }
+    // What this frame sent leaves now, not with the next frame.
+    connection.service();
+    if (finished) {
+        keepKnown();
+        finishWith(State::kFinished);
+    } else if (connection.closed() || net->desynced()) {
+        keepKnown();
+        finishWith(State::kBroken);
+    } else {
+        finishWith(net->waiting() ? State::kWaiting : State::kPlaying);
+    }
+}
+
+void NetworkSession::stepped(std::uint32_t step) {
+    if (!playing->ended) {
+        // Not ended, or a correction took the end back.
+        endStep = finishStep = kNever;
+        return;
+    }
+    if (playing->endedThisStep()) {
+        endStep = step + 1;
+        end = playing->result(playing->ending());
+    }
+    if (playing->finished() && finishStep == kNever) finishStep = step + 1;
+}
+
+bool NetworkSession::finishedOnBoth() const {
+    return finishStep != kNever && net->confirmedSteps() >= finishStep;
+}
+
+bool NetworkSession::decided() const { return endStep != kNever && net->confirmedSteps() >= endStep; }
+
+void NetworkSession::leave() {
+    if (!net || (state() != State::kPlaying && state() != State::kWaiting)) return;
+    connection.quit();
+    keepKnown();
+    finishWith(State::kLeft);
+}
+
+void NetworkSession::keepKnown() {
+    const bool whole = decided();
+    if (!whole) net->rewindToConfirmed();
+    keptSteps = whole ? endStep : net->step();
+    keep(whole ? end : playing->result(Replay::kLeft));
+    if (net->desynced()) keepMismatch();
+}
+
+void NetworkSession::keepMismatch() const {
+    if (mismatchFile.empty()) return;
+    const HashCheck& hashes = net->hashCheck();
+    char hash[2][24];
+    std::snprintf(hash[0], sizeof hash[0], "%016" PRIx64, hashes.mismatchOurs());
+    std::snprintf(hash[1], sizeof hash[1], "%016" PRIx64, hashes.mismatchTheirs());
+    const int local = connection.localHero();
+    // Both machines run one version: a network game between two is refused.
+    const std::string text = "The two games of a network game came apart.\n"
+                             "step " + std::to_string(hashes.mismatchStep()) + "\n" +
+                             "hash here " + hash[0] + "\n" +
+                             "hash partner " + hash[1] + "\n" +
+                             "version " + version + " (protocol " + std::to_string(Message::kProtocol) + "), both machines\n" +
+                             "seed " + std::to_string(connection.seed()) + "\n" +
+                             "this machine hero " + std::to_string(local + 1) + (local == 0 ? " (host)" : " (joiner)") + "\n";
+    std::string why;
+    if (FileWriter::write(mismatchFile, text, why))
+        std::fprintf(stderr, "network game: the step where the two games came apart is kept in %s\n", mismatchFile.c_str());
+    else
+        std::fprintf(stderr, "network game: could not keep the step where the two games came apart: %s\n", why.c_str());
+}

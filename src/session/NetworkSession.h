@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "match/Match.h"
+#include "net/NetPlay.h"
+#include "replay/Replay.h"
+#include "session/Session.h"
+
+class Connection;
+
+// A game played on two machines: this machine's seat steers its hero, the partner's
+// seat the other, and the match runs under rollback. Whatever a guess about the
+// partner decided is taken back when the partner's inputs say otherwise, so the end
+// counts only once both machines' inputs up to it are known, and a game cut short is
+// kept as far as it is known on both.
+class NetworkSession : public Session {
+public:
+    // The seats in hero order: this machine's at connection.localHero().
+    NetworkSession(Connection& connection, int inputDelay, Seat& hero1, Seat& hero2);
+
+    // Where a game that came apart keeps the step it came apart at, with both hashes,
+    // the version and the seed ("" nowhere), and the version this machine runs.
+    std::string mismatchFile;
+    std::string version;
+
+    void update(double now) override;
+    // The local player leaves: the partner is told, the game kept as both knew it.
+    void leave() override;
+
+    // The game's rollback, for measurements and tests; null before the first game.
+    const NetPlay<Match>* play() const { return net.get(); }
+
+protected:
+    unsigned seed() override;
+    void started(double now) override;
+    std::uint32_t confirmedSteps() const override { return keptSteps; }
+    const StepInputs& inputsAt(std::uint32_t step) const override { return net->inputsAt(step); }
+
+private:
+    void heard();
+    void stepped(std::uint32_t step);
+    // The end is known on both machines' inputs; and the pause after it too.
+    bool decided() const;
+    bool finishedOnBoth() const;
+    // Keeps the known game: whole once decided, else put back to its last step known
+    // on both and kept as left there.
+    void keepKnown();
+    void keepMismatch() const;
+
+    static constexpr std::uint32_t kNever = 0xFFFFFFFFu;
+
+    Connection& connection;
+    const int inputDelay;
+    std::unique_ptr<NetPlay<Match>> net;
+    double lastTime = 0.0;
+    // Steps run when the match ended and when its pause ran out, as the steps run so
+    // far say (a correction may take them back); kNever before.
+    std::uint32_t endStep = kNever;
+    std::uint32_t finishStep = kNever;
+    Replay::End end;
+    bool flushed = false;
+    std::uint32_t keptSteps = 0;
+    StepInputs given;
+};

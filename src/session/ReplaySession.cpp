@@ -1,0 +1,28 @@
+#include "session/ReplaySession.h"
+
+#include <cstdio>
+
+ReplaySession::ReplaySession(const Replay& replay) : Session(recording, recording), recording(replay) {}
+
+void ReplaySession::started(double) { same = true; }
+
+void ReplaySession::check(const Replay::End& end) {
+    const Replay::End& recorded = recording.replay().end;
+    if (end == recorded) return;
+    same = false;
+    std::fprintf(stderr, "the replay ended differently from the recorded game: %s instead of %s\n",
+                 Replay::describe(end).c_str(), Replay::describe(recorded).c_str());
+}
+
+void ReplaySession::update(double) {
+    if (!playing || state() != State::kPlaying) return;
+    given.clear();
+    if (!playing->ended && !gather(given)) {
+        check(playing->result(Replay::kLeft));
+        finishWith(State::kLeft);
+        return;
+    }
+    runStep(given);
+    if (playing->endedThisStep()) check(playing->result(playing->ending()));
+    if (playing->finished()) finishWith(State::kFinished);
+}

@@ -1,0 +1,85 @@
+#include "session/Session.h"
+
+#include "heroes/Player.h"
+#include "replay/ReplayRecorder.h"
+#include "session/Seat.h"
+
+Session::Session(Seat& hero1, Seat& hero2) : seats{&hero1, &hero2} {}
+
+Session::~Session() = default;
+
+void Session::begin(double now) {
+    gameSeed = seed();
+    playing.reset();
+    playing = std::make_unique<Match>(gameSeed);
+    // As the game starts: a swap of heroes may change them on the way.
+    startClasses[0] = Match::classCode(playing->players[0]);
+    startClasses[1] = Match::classCode(playing->players[1]);
+    pressed.clear();
+    this->now = State::kPlaying;
+    why.clear();
+    kept = false;
+    seats[0]->restart();
+    if (seats[1] != seats[0]) seats[1]->restart();
+    started(now);
+}
+
+void Session::press(int player, InputEvent event) {
+    for (int hero = 0; hero < 2; ++hero)
+        if (seats[hero]->steeredBy(player)) pressed.add(hero, event);
+}
+
+bool Session::gather(StepInputs& into) {
+    into.inputs.swap(pressed.inputs);
+    pressed.clear();
+    bool more = seats[0]->decide(*playing, 0, into);
+    if (seats[1] != seats[0]) more = seats[1]->decide(*playing, 1, into) && more;
+    return more;
+}
+
+void Session::runStep(const StepInputs& inputs) {
+    playing->step(inputs);
+    if (freshStep) freshStep(*playing);
+}
+
+void Session::leave() {
+    if (!playing || now == State::kLeft) return;
+    if (now == State::kPlaying || now == State::kWaiting) {
+        keep(playing->result(Replay::kLeft), &pressed);
+        finishWith(State::kLeft);
+    }
+}
+
+void Session::finishWith(State state, const std::string& problem) {
+    now = state;
+    why = problem;
+}
+
+void Session::keep(const Replay::End& end, const StepInputs* waiting) {
+    if (kept || !recorder || !playing) return;
+    kept = true;
+    Replay game;
+    game.seed = gameSeed;
+    game.classes[0] = startClasses[0];
+    game.classes[1] = startClasses[1];
+    const auto add = [&game](std::uint32_t step, const StepInputs& inputs) {
+        for (const StepInputs::Input& input : inputs.inputs)
+            if (game.inputs.size() < static_cast<std::size_t>(Replay::kMaxInputs))
+                game.inputs.push_back({static_cast<int>(step), input.hero, input.event});
+    };
+    const std::uint32_t steps = confirmedSteps();
+    for (std::uint32_t step = 0; step < steps; ++step) add(step, inputsAt(step));
+    if (waiting) add(steps, *waiting);
+    game.end = end;
+    recorder->keep(game);
+}
+
+GameResult Session::result() const {
+    GameResult result;
+    if (!playing) return result;
+    result.points = playing->players[0]->gold + playing->players[1]->gold;
+    result.classes[0] = Match::classCode(playing->players[0]);
+    result.classes[1] = Match::classCode(playing->players[1]);
+    result.replayed = !counts();
+    return result;
+}
