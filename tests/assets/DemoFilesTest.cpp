@@ -13,7 +13,7 @@
 #include "match/Match.h"
 #include "play/GameScreen.h"
 #include "replay/Replay.h"
-#include "replay/ReplayPlayback.h"
+#include "session/ReplaySession.h"
 #include "support/RecordingScreen.h"
 
 namespace {
@@ -42,8 +42,8 @@ TEST_P(DemoFile, PlaysToItsRecordedEnd) {
     engine->addScreen(Game::kGameScreen, &game);
     engine->addScreen(Game::kGameOverScreen, &gameOver);
     engine->currentScreen = Game::kGameScreen;
-    ReplayPlayback playback(replay);
-    game.playback = &playback;
+    ReplaySession session(replay);
+    game.session = &session;
     Sound::setMuted(true);
     game.start(engine);
     testing::internal::CaptureStderr();
@@ -51,6 +51,7 @@ TEST_P(DemoFile, PlaysToItsRecordedEnd) {
     const std::string errors = testing::internal::GetCapturedStderr();
     Sound::setMuted(false);
     EXPECT_EQ(errors.find("ended differently"), std::string::npos) << errors;
+    EXPECT_TRUE(session.faithful());
 
     al_destroy_event_queue(engine->eventQueue);
     delete engine;

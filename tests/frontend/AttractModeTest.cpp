@@ -158,7 +158,7 @@ protected:
     unsigned shownSeed(const std::vector<unsigned>& seeds) const {
         if (!demo->playing) return 0;
         for (unsigned seed : seeds)
-            if (demo->match->hash() == Match(seed).hash()) return seed;
+            if (demo->demo->match()->hash() == Match(seed).hash()) return seed;
         return 0;
     }
 
@@ -193,14 +193,14 @@ TEST_F(Demo, PlaysSilentlyAndAKeyOrButtonFadesBackToTheTitle) {
         ASSERT_TRUE(demo->playing);
         EXPECT_TRUE(Sound::isMuted());
         tick(30);
-        const int step = demo->match->steps;
+        const int step = demo->demo->match()->steps;
         EXPECT_GT(step, 0);
         if (button) sendButton();
         else keyDown(ALLEGRO_KEY_W);
-        EXPECT_FALSE(demo->match->players[0]->upHeld) << "keys drive no hero";
+        EXPECT_FALSE(demo->demo->match()->players[0]->upHeld) << "keys drive no hero";
         tick(kFadeSteps - 2);
         EXPECT_EQ(engine->currentScreen, Game::kDemoScreen);
-        EXPECT_EQ(demo->match->steps, step) << "the game stands still while it fades";
+        EXPECT_EQ(demo->demo->match()->steps, step) << "the game stands still while it fades";
         tick(3);
         EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
         EXPECT_FALSE(Sound::isMuted());
@@ -220,9 +220,10 @@ TEST_F(Demo, TheEndOfTheDemoFadesBackToTheTitleAndNothingIsWritten) {
 
     // A game over by the clock ends the demo too, never on the game-over screen.
     show({demoFile("a", 11)});
-    demo->match->timeLeft = Match::kStep / 2;
+    // Nearly out of time, behind the session's back.
+    const_cast<Match*>(demo->demo->match())->timeLeft = Match::kStep / 2;
     tick(2);
-    EXPECT_TRUE(demo->match->ended);
+    EXPECT_TRUE(demo->demo->match()->ended);
     EXPECT_TRUE(demo->leaving);
     tick(kFadeSteps + 1);
     EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);

@@ -20,8 +20,10 @@
 #include "particles/ParticleSystem.h"
 #include "play/GameScreen.h"
 #include "replay/Replay.h"
-#include "replay/ReplayPlayback.h"
 #include "replay/ReplayRecorder.h"
+#include "session/LocalSeat.h"
+#include "session/LocalSession.h"
+#include "session/ReplaySession.h"
 #include "support/FakePads.h"
 #include "support/RecordingScreen.h"
 
@@ -318,9 +320,9 @@ protected:
         std::vector<std::uint64_t> hashes;
         game.start(engine);
         while (engine->currentScreen == Game::kGameScreen) {
-            between(game.match->steps);
+            between(game.session->match()->steps);
             game.update(engine, Game::Engine::kStep);
-            hashes.push_back(game.match->hash());
+            hashes.push_back(game.session->match()->hash());
         }
         return hashes;
     }
@@ -335,8 +337,10 @@ protected:
 TEST_F(OneStream, KeysPadsAndTheirReplayGiveTheSameGame) {
     const std::string file = testing::TempDir() + "one-stream.replay";
     ReplayRecorder recorder({file});
-    game.recorder = &recorder;
-    game.newSeed = [] { return 3030u; };
+    LocalSeat first(0), second(1);
+    LocalSession players(first, second, [] { return 3030u; });
+    players.recorder = &recorder;
+    game.session = &players;
     const int keys[] = {ALLEGRO_KEY_UP, ALLEGRO_KEY_DOWN, ALLEGRO_KEY_LEFT, ALLEGRO_KEY_RIGHT, ALLEGRO_KEY_I};
     bool held[5] = {};
     std::mt19937 stream(3030);
@@ -357,9 +361,8 @@ TEST_F(OneStream, KeysPadsAndTheirReplayGiveTheSameGame) {
     Replay replay;
     std::string why;
     ASSERT_TRUE(Replay::load(file, replay, why)) << why;
-    ReplayPlayback playback(replay);
-    game.recorder = nullptr;
-    game.playback = &playback;
+    ReplaySession again(replay);
+    game.session = &again;
     engine->currentScreen = Game::kGameScreen;
     const std::vector<std::uint64_t> replayed = play([](int) {});
     EXPECT_EQ(replayed, live);

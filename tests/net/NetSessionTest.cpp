@@ -17,7 +17,7 @@
 #include "match/Match.h"
 #include "relay/UdpRelay.h"
 #include "net/NetSession.h"
-#include "net/Rollback.h"
+#include "net/NetPlay.h"
 
 namespace {
 
@@ -436,13 +436,13 @@ TEST_F(Net, TwoMachinesKeepOneGameOverENetThroughABadLine) {
                       kPatience, pumpAll));
 
     std::unique_ptr<Match> sims[2];
-    std::unique_ptr<Rollback<Match>> games[2];
+    std::unique_ptr<NetPlay<Match>> games[2];
     std::mt19937 players[2] = {std::mt19937(1), std::mt19937(2)};
     for (int side = 0; side < 2; ++side) {
         sims[side].reset(new Match(sessions[side]->seed()));
-        Rollback<Match>::Settings settings;
+        NetPlay<Match>::Settings settings;
         settings.localHero = sessions[side]->localHero();
-        games[side].reset(new Rollback<Match>(*sims[side], *sessions[side], settings));
+        games[side].reset(new NetPlay<Match>(*sims[side], *sessions[side], settings));
     }
     constexpr double kFrame = 1.0 / 60.0;
     constexpr double kPlaySeconds = 3.0;

@@ -184,39 +184,31 @@ TEST(ReplayFile, FilesThatCannotBeReadNameThemselves) {
     EXPECT_EQ(why, damaged + ": cut short: it has no end line");
 }
 
-TEST(ReplayRecorder, WritesEachFinishedGameToEveryFileOnce) {
+TEST(ReplayRecorder, WritesEachGameKeptToEveryFile) {
     Folder folder;
     const std::string last = folder.path + "/last.replay";
     const std::string chosen = folder.path + "/chosen.replay";
     ReplayRecorder recorder({last, chosen});
-    recorder.begin(7, 0, 2);
-    recorder.input(3, 1, DOWN_PRESSED);
-    Replay::End end;
-    end.step = 9;
-    end.how = Replay::kLeft;
-    recorder.finish(end);
+    Replay game;
+    game.seed = 7;
+    game.classes[0] = 0;
+    game.classes[1] = 2;
+    game.inputs.push_back({3, 1, DOWN_PRESSED});
+    game.end.step = 9;
+    game.end.how = Replay::kLeft;
+    recorder.keep(game);
     const std::string expected = "deep-dungeon-loot-replay 1\nseed 7\nclasses 0 2\n3 2 2\nend 9 left 0 0 0 0\n";
     EXPECT_EQ(read(last), expected);
     EXPECT_EQ(read(chosen), expected);
-
-    // Until the next game begins, nothing more is recorded or written.
-    std::remove(chosen.c_str());
-    recorder.input(10, 0, UP_PRESSED);
-    recorder.finish(end);
-    EXPECT_EQ(read(chosen), "");
-
-    recorder.begin(8, 1, 0);
-    recorder.finish(end);
-    EXPECT_EQ(read(last), "deep-dungeon-loot-replay 1\nseed 8\nclasses 1 0\nend 9 left 0 0 0 0\n");
+    EXPECT_EQ(recorder.replay().text(), expected);
 }
 
 TEST(ReplayRecorder, AFileThatCannotBeWrittenIsReportedAndTheOthersAreStillWritten) {
     Folder folder;
     const std::string last = folder.path + "/last.replay";
     ReplayRecorder recorder({folder.path + "/no/such/folder/game.replay", last});
-    recorder.begin(7, 0, 2);
     testing::internal::CaptureStderr();
-    recorder.finish(Replay::End());
+    recorder.keep(Replay());
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("no/such/folder/game.replay"), std::string::npos) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1);

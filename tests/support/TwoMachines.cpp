@@ -12,14 +12,16 @@ TwoMachines::TwoMachines(const Settings& settings)
     : settings(settings), network(settings.path, settings.seed, settings.seed) {
     for (int side = 0; side < 2; ++side) {
         Machine& m = machines[side];
-        m.match = std::make_unique<Match>(settings.seed);
-        m.game = std::make_unique<NetworkGame>(network.end(side), settings.inputDelay);
-        m.game->freshStep = [&m] {
-            m.fresh.push_back(static_cast<std::uint32_t>(m.match->steps - 1));
-            if (m.afterFreshStep) m.afterFreshStep(*m.match);
+        Seat& hero1 = side == 0 ? static_cast<Seat&>(m.here) : m.there;
+        Seat& hero2 = side == 0 ? static_cast<Seat&>(m.there) : m.here;
+        m.game = std::make_unique<NetworkSession>(network.end(side), settings.inputDelay, hero1, hero2);
+        m.game->recorder = &m.recorder;
+        m.game->freshStep = [&m](const Match& match) {
+            m.fresh.push_back(static_cast<std::uint32_t>(match.steps - 1));
+            // A test meddles with the game behind the session's back.
+            if (m.afterFreshStep) m.afterFreshStep(const_cast<Match&>(match));
         };
-        m.game->begin(*m.match, 0.0);
-        m.recorder.begin(settings.seed, Match::classCode(m.match->players[0]), Match::classCode(m.match->players[1]));
+        m.game->begin(0.0);
         m.player.seed(settings.seed * 31u + static_cast<std::uint32_t>(side));
     }
 }
@@ -30,7 +32,7 @@ bool TwoMachines::finish(double seconds) {
     const double end = now + seconds;
     while (now < end) {
         runUntil(now + kFrame, false);
-        if (machines[0].game->finished() && machines[1].game->finished()) return true;
+        if (machines[0].finished() && machines[1].finished()) return true;
     }
     return false;
 }
@@ -61,18 +63,16 @@ void TwoMachines::runUntil(double end, bool inputs) {
 }
 
 void TwoMachines::frame(Machine& m, bool inputs) {
-    if (inputs && !m.match->ended &&
+    if (inputs && !m.match()->ended &&
         std::uniform_real_distribution<double>(0.0, 1.0)(m.player) < settings.inputChance) {
         const InputEvent event = kEvents[m.player() % (sizeof kEvents / sizeof kEvents[0])];
         m.given.push_back(event);
-        m.game->addLocal(event);
+        m.game->press(0, event);
     }
     // Each machine keeps its own time; the joiner's may run fast.
-    m.game->advance(static_cast<double>(m.frames + 1) * kFrame);
+    m.game->update(static_cast<double>(m.frames + 1) * kFrame);
     ++m.frames;
-    if (m.game->waiting()) ++m.framesWaiting;
-    if (!m.kept && (m.game->finished() || m.game->broken())) {
-        m.game->keep(m.recorder);
-        m.kept = true;
-    }
+    if (m.game->state() == Session::State::kWaiting) ++m.framesWaiting;
+    // The session keeps its game when it finishes or breaks.
+    if (!m.kept && (m.finished() || m.broken())) m.kept = true;
 }

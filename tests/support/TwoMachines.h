@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "match/Match.h"
-#include "play/NetworkGame.h"
+#include "net/NetPlay.h"
 #include "replay/ReplayRecorder.h"
+#include "session/LocalSeat.h"
+#include "session/NetworkSession.h"
+#include "session/PartnerSeat.h"
 #include "support/MemoryNetwork.h"
 
 // Two machines playing one network game inside one test, on a test clock: each has
-// its own match, network game, recorder and random player, their messages cross an
+// its own network session, seats, recorder and random player, their messages cross an
 // impaired in-memory network, and the joiner's clock may run a little fast.
 class TwoMachines {
 public:
@@ -30,8 +33,9 @@ public:
     };
 
     struct Machine {
-        std::unique_ptr<Match> match;
-        std::unique_ptr<NetworkGame> game;
+        LocalSeat here;
+        PartnerSeat there;
+        std::unique_ptr<NetworkSession> game;
         // Keeps the replay in memory only.
         ReplayRecorder recorder{{}};
         std::mt19937 player;
@@ -46,7 +50,10 @@ public:
         // Called after each step run for the first time, for a test to meddle.
         std::function<void(Match&)> afterFreshStep;
 
-        const Rollback<Match>& rollback() const { return *game->rollback(); }
+        const Match* match() const { return game->match(); }
+        const NetPlay<Match>& rollback() const { return *game->play(); }
+        bool finished() const { return game->state() == Session::State::kFinished; }
+        bool broken() const { return game->state() == Session::State::kBroken; }
     };
 
     explicit TwoMachines(const Settings& settings);

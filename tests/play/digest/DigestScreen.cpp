@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "heroes/Player.h"
+#include "match/Match.h"
+#include "session/Session.h"
 #include "monsters/Monster.h"
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
@@ -36,15 +38,15 @@ void DigestScreen::stop(Game::Engine* engine) {
 }
 
 void DigestScreen::update(Game::Engine* engine, double dt) {
-    const int before = game.match->steps;
+    const int before = game.session->match()->steps;
     game.update(engine, dt);
-    if (over || game.match->steps == before) return;
+    if (over || game.session->match()->steps == before) return;
     foldStep();
-    if (game.match->steps % kEvery == 0) note("step");
+    if (game.session->match()->steps % kEvery == 0) note("step");
 }
 
 void DigestScreen::foldStep() {
-    const Match& m = *game.match;
+    const Match& m = *game.session->match();
     // What a player can see change, every step: every entity's place and the heroes'
     // and monsters' numbers, and every particle's place.
     fold(chain, m.steps);
@@ -76,7 +78,7 @@ void DigestScreen::foldStep() {
 }
 
 void DigestScreen::note(const char* what) {
-    const Match& m = *game.match;
+    const Match& m = *game.session->match();
     // Hexadecimal floats: exact, so the smallest drift shows.
     char line[128];
     std::snprintf(line, sizeof line, "%s %d time %a digest %016llx", what, m.steps, m.timeLeft, chain);

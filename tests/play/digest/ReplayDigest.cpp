@@ -18,7 +18,7 @@
 #include "input/KeyLayout.h"
 #include "play/GameScreen.h"
 #include "replay/Replay.h"
-#include "replay/ReplayPlayback.h"
+#include "session/ReplaySession.h"
 #include "support/Headless.h"
 
 namespace {
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", why.c_str());
         return 2;
     }
-    ReplayPlayback playback(replay);
+    ReplaySession session(replay);
 
     Game::Engine* engine = new Game::Engine();
     Exit exit;
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     engine->addScreen(Game::kGameScreen, &digest);
     engine->addScreen(Game::kGameOverScreen, &exit);
     engine->currentScreen = Game::kGameScreen;
-    game.playback = &playback;
+    game.session = &session;
 
     ALLEGRO_BITMAP* canvas = nullptr;
     if (stalls) {

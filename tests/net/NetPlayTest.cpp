@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "match/Match.h"
-#include "net/Rollback.h"
+#include "net/NetPlay.h"
 
 namespace {
 
@@ -36,12 +36,12 @@ StepInputs only(int hero, InputEvent event) {
     return inputs;
 }
 
-TEST(Rollback, RunsNoFurtherThanTheWindowPastThePartnersInputs) {
+TEST(NetPlay, RunsNoFurtherThanTheWindowPastThePartnersInputs) {
     Match sim(3);
     Outbox out;
-    Rollback<Match>::Settings settings;
+    NetPlay<Match>::Settings settings;
     settings.window = 8;
-    Rollback<Match> session(sim, out, settings);
+    NetPlay<Match> session(sim, out, settings);
     for (int frame = 0; frame < 30; ++frame) session.advance(1.0 / 60.0);
     EXPECT_EQ(session.step(), 8u);
     EXPECT_TRUE(session.waiting());
@@ -54,10 +54,10 @@ TEST(Rollback, RunsNoFurtherThanTheWindowPastThePartnersInputs) {
     EXPECT_EQ(session.rollbacks(), 0);
 }
 
-TEST(Rollback, ALocalInputLeavesInTheFrameItIsGivenOtherwiseInputsLeaveEverySecondFrame) {
+TEST(NetPlay, ALocalInputLeavesInTheFrameItIsGivenOtherwiseInputsLeaveEverySecondFrame) {
     Match sim(3);
     Outbox out;
-    Rollback<Match> session(sim, out, Rollback<Match>::Settings());
+    NetPlay<Match> session(sim, out, NetPlay<Match>::Settings());
     // Frames 0 to 5 give no input, frame 6 one, frame 7 none, frame 8 another.
     std::vector<int> sentAt;
     for (int frame = 0; frame < 10; ++frame) {
@@ -73,11 +73,11 @@ TEST(Rollback, ALocalInputLeavesInTheFrameItIsGivenOtherwiseInputsLeaveEverySeco
     EXPECT_EQ(last.events, (std::vector<InputEvent>{UP_PRESSED, UP_RELEASED}));
 }
 
-TEST(Rollback, APartnersInputForAStepAlreadyRunIsCorrectedFromThatStepWithinTheSameFrame) {
+TEST(NetPlay, APartnersInputForAStepAlreadyRunIsCorrectedFromThatStepWithinTheSameFrame) {
     constexpr std::uint32_t kRun = 6;
     Match sim(3);
     Outbox out;
-    Rollback<Match> session(sim, out, Rollback<Match>::Settings());
+    NetPlay<Match> session(sim, out, NetPlay<Match>::Settings());
     std::vector<std::pair<std::uint32_t, bool>> ran;
     session.afterStep = [&ran](std::uint32_t step, bool fresh) { ran.emplace_back(step, fresh); };
     for (std::uint32_t frame = 0; frame < kRun; ++frame) session.advance(1.0 / 60.0);
@@ -96,10 +96,10 @@ TEST(Rollback, APartnersInputForAStepAlreadyRunIsCorrectedFromThatStepWithinTheS
     EXPECT_EQ(session.inputsAt(2), only(1, RIGHT_PRESSED));
 }
 
-TEST(Rollback, AHostilePartnerCannotMakeTheHistoryGrowNorRewriteIt) {
+TEST(NetPlay, AHostilePartnerCannotMakeTheHistoryGrowNorRewriteIt) {
     Match sim(3);
     Outbox out;
-    Rollback<Match> session(sim, out, Rollback<Match>::Settings());
+    NetPlay<Match> session(sim, out, NetPlay<Match>::Settings());
     session.receive(partnerInputs(0, {{ATTACK_PRESSED}}));
     // Steps far ahead, past a gap, again and again, and an old step told differently.
     for (std::uint32_t first = 1; first < 100000; first += Message::kMaxSteps)
@@ -116,15 +116,15 @@ TEST(Rollback, AHostilePartnerCannotMakeTheHistoryGrowNorRewriteIt) {
 
 // Whichever machine a step runs on, and whichever inputs came first, hero 1's inputs
 // reach it before hero 2's: the order decides what a swap of heroes redirects.
-TEST(Rollback, EachStepGivesHero1sInputsFirstOnEitherMachine) {
+TEST(NetPlay, EachStepGivesHero1sInputsFirstOnEitherMachine) {
     for (int localHero : {0, 1}) {
         SCOPED_TRACE(localHero);
         Match sim(3);
         Outbox out;
-        Rollback<Match>::Settings settings;
+        NetPlay<Match>::Settings settings;
         settings.localHero = localHero;
         settings.inputDelay = 0;
-        Rollback<Match> session(sim, out, settings);
+        NetPlay<Match> session(sim, out, settings);
         session.addLocal(ATTACK_PRESSED);
         session.advance(1.0 / 60.0);
         session.receive(partnerInputs(0, {{UP_PRESSED, DOWN_PRESSED}}));
@@ -142,10 +142,10 @@ TEST(Rollback, EachStepGivesHero1sInputsFirstOnEitherMachine) {
     }
 }
 
-TEST(Rollback, AGameCutShortGoesBackToItsLastStepKnownOnBothMachines) {
+TEST(NetPlay, AGameCutShortGoesBackToItsLastStepKnownOnBothMachines) {
     Match sim(3);
     Outbox out;
-    Rollback<Match> session(sim, out, Rollback<Match>::Settings());
+    NetPlay<Match> session(sim, out, NetPlay<Match>::Settings());
     for (int frame = 0; frame < 6; ++frame) session.advance(1.0 / 60.0);
     session.receive(partnerInputs(0, {{}, {LEFT_PRESSED}, {}}));
     session.rewindToConfirmed();
@@ -156,10 +156,10 @@ TEST(Rollback, AGameCutShortGoesBackToItsLastStepKnownOnBothMachines) {
     EXPECT_EQ(sim.hash(), alone.hash());
 }
 
-TEST(Rollback, TheLastInputsGoOutReliablyWhenTheGameIsOverHere) {
+TEST(NetPlay, TheLastInputsGoOutReliablyWhenTheGameIsOverHere) {
     Match sim(3);
     Outbox out;
-    Rollback<Match> session(sim, out, Rollback<Match>::Settings());
+    NetPlay<Match> session(sim, out, NetPlay<Match>::Settings());
     for (int frame = 0; frame < 3 * Message::kMaxSteps; ++frame) {
         if (frame % 7 == 0) session.addLocal(ATTACK_PRESSED);
         session.receive(partnerInputs(static_cast<std::uint32_t>(frame), {{}}));
