@@ -83,6 +83,7 @@ protected:
     void finishWith(State state, const std::string& problem = std::string());
 
     Match& game() { return *playing; }
+    unsigned seedOfGame() const { return gameSeed; }
     Seat* seats[2];
     std::unique_ptr<Match> playing;
     // What was pressed since the last step, in its order.

@@ -18,12 +18,13 @@ void SyncTestSession::started(double) {
 }
 
 void SyncTestSession::stepped(std::uint32_t step, bool fresh) {
-    const std::uint64_t digest = playing->hash();
     if (fresh) {
-        digests.push_back(digest);
+        // Whatever showing the step did to the state is in its digest: it must do nothing.
         if (freshStep) freshStep(*playing);
+        digests.push_back(playing->hash());
         return;
     }
+    const std::uint64_t digest = playing->hash();
     ++checked;
     if (!apart && digest != digests[step + 1]) mismatch(step + 1, digests[step + 1], digest);
 }
@@ -63,7 +64,7 @@ void SyncTestSession::mismatch(std::uint32_t step, std::uint64_t first, std::uin
     std::snprintf(line, sizeof line, "sync test: the state after step %" PRIu32 " ran again to digest %016" PRIx64
                   " instead of %016" PRIx64, step, again, first);
     std::fprintf(stderr, "%s\n", line);
-    const std::string text = std::string(line) + "\nseed " + std::to_string(recorded ? recorded->seed : 0) +
+    const std::string text = std::string(line) + "\nseed " + std::to_string(seedOfGame()) +
                              "\nversion " + version + "\n";
     std::string why;
     if (!mismatchFile.empty() && !FileWriter::write(mismatchFile, text, why))
