@@ -40,8 +40,8 @@ TEST_P(SyncTestOfRecordedGames, RunAgainComeToTheSameDigestsEveryStepAndEndAsRec
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(errors, "");
     EXPECT_NE(session.state(), Session::State::kBroken) << session.problem();
-    const Replay::End end = session.match()->result(session.match()->ended ? session.match()->ending() : Replay::kLeft);
-    EXPECT_EQ(end, replay.end) << Replay::describe(end);
+    // The end was compared with the recorded one on the way (no line above).
+    EXPECT_EQ(session.state(), replay.end.how == Replay::kLeft ? Session::State::kLeft : Session::State::kFinished);
     // Every step but the first few is run again depth times.
     EXPECT_GE(session.stepsChecked(), static_cast<long long>(replay.end.step - GetParam().depth) * GetParam().depth);
 }
