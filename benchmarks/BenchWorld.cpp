@@ -100,6 +100,7 @@ BenchWorld::BenchWorld() : game(KeyLayout::keyboard()) {
     startDevices(engine, 0);
     for (int id = 0; id < 4; ++id) engine.addScreen(id, &idle);
     engine.addScreen(kGame, &game);
+    game.session = &players;
     game.handResult = [this](const GameResult& result) { lastResult = result; };
 }
 
@@ -108,7 +109,7 @@ void BenchWorld::stopDevices() { closeMusic(engine, 0); }
 void BenchWorld::startGame(unsigned seed, int crowd) {
     releaseAll();
     lastResult = GameResult();
-    game.newSeed = [seed] { return seed; };
+    this->seed = seed;
     script = Random(seed);
     engine.currentScreen = kGame;
     game.start(&engine);
@@ -116,7 +117,8 @@ void BenchWorld::startGame(unsigned seed, int crowd) {
 }
 
 void BenchWorld::crowdGame(int crowd) {
-    Match& match = *game.match;
+    // Built behind the session's back: a crowd no game of the rules would make.
+    Match& match = const_cast<Match&>(*game.session->match());
     const EntityList placed = match.entities;
     for (int i = 1; i < crowd; ++i) {
         for (const Entity* entity : placed) {

@@ -6,6 +6,8 @@
 #include "engine/Screen.h"
 #include "session/GameResult.h"
 #include "play/GameScreen.h"
+#include "session/LocalSeat.h"
+#include "session/LocalSession.h"
 #include "world/Random.h"
 
 // A real engine with the real game screen registered under its id, and do-nothing
@@ -16,6 +18,10 @@ public:
     BenchWorld();
 
     Game::Engine engine;
+    LocalSeat first{0}, second{1};
+    // The next game's seed, which startGame sets.
+    unsigned seed = 0;
+    LocalSession players{first, second, [this] { return seed; }};
     Game::GameScreen game;
 
     // The result the last game that ran to its end handed on.

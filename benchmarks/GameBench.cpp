@@ -161,7 +161,7 @@ void TickCrowded(benchmark::State& state) {
         for (double t : ticks) worst = std::max(worst, t);
     }
     state.counters["worst_tick_us"] = worst * 1e6;
-    state.counters["entities"] = static_cast<double>(world->game.match->entities.size());
+    state.counters["entities"] = static_cast<double>(world->game.session->match()->entities.size());
 }
 
 void MemoryFrameEmpty(benchmark::State& state) {
@@ -209,7 +209,7 @@ double median(std::vector<double> v) {
 // sprite for each hero, attack, monster and item whose sprite reaches into the screen.
 FrameFloor::Scene sceneOf(const Game::GameScreen& game) {
     FrameFloor::Scene scene;
-    const Match& match = *game.match;
+    const Match& match = *game.session->match();
     scene.cells = &match.map.grid()[0][0];
     scene.side = Map::kCells;
     scene.cellSize = Map::kCellSize;
@@ -306,7 +306,7 @@ int playGames(int games) {
             if (++ticks % kFrameEvery == 0) world->game.render(&world->engine, 0.0);
         }
         const GameResult& result = world->lastResult;
-        Random after = world->game.match->map.random;
+        Random after = world->game.session->match()->map.random;
         std::printf("%d %ld %ld %d %ld %d %d %d%d %d\n", g, residentKib(), heapInUseBytes(), assetTally().loads,
                     assetTally().heapBytes, ticks, result.points, result.classes[0], result.classes[1], after.next());
         std::fflush(stdout);

@@ -124,7 +124,7 @@ int loopDigests(BenchWorld& world, bool everyPass) {
             engine.addScreen(id, always.back().get());
         }
     }
-    world.game.newSeed = [] { return kSeed; };
+    world.seed = kSeed;
 
     const int flags = al_get_new_bitmap_flags();
     al_set_new_bitmap_flags(flags | ALLEGRO_MEMORY_BITMAP);

@@ -21,7 +21,10 @@
 
 #include "match/Match.h"
 #include "net/NetSession.h"
-#include "play/NetworkGame.h"
+#include "net/NetPlay.h"
+#include "session/LocalSeat.h"
+#include "session/NetworkSession.h"
+#include "session/PartnerSeat.h"
 #include "relay/UdpRelay.h"
 
 namespace {
@@ -64,8 +67,9 @@ struct Press {
 
 struct Machine {
     NetSession session;
-    std::unique_ptr<Match> match;
-    std::unique_ptr<NetworkGame> game;
+    LocalSeat here;
+    PartnerSeat there;
+    std::unique_ptr<NetworkSession> game;
     std::mt19937 player;
     long frames = 0;
     double nextFrame = 0.0;
@@ -85,7 +89,10 @@ struct Machine {
     std::uint32_t bytesAtStart = 0;
     std::uint32_t datagramsAtStart = 0;
 
-    const Rollback<Match>& rollback() const { return *game->rollback(); }
+    const NetPlay<Match>& rollback() const { return *game->play(); }
+    const Match* match() const { return game->match(); }
+    bool finished() const { return game->state() == Session::State::kFinished; }
+    bool broken() const { return game->state() == Session::State::kBroken; }
 };
 
 bool holds(const StepInputs& inputs, int hero, InputEvent event) {
@@ -145,7 +152,7 @@ public:
                 machine.stepsRunAgain += machine.rollback().stepsRunAgain();
                 machine.bytes += machine.session.bytesSent() - machine.bytesAtStart;
                 machine.datagrams += machine.session.datagramsSent() - machine.datagramsAtStart;
-                if (machine.game->broken()) failure = "the game broke: " + machine.session.problem();
+                if (machine.broken()) failure = "the game broke: " + machine.session.problem();
             }
             for (Machine& machine : m) machine.session.backToTitle();
         }
@@ -171,9 +178,10 @@ private:
                 const double t = now();
                 for (int side = 0; side < 2; ++side) {
                     Machine& machine = m[side];
-                    machine.match = std::make_unique<Match>(machine.session.seed());
-                    machine.game = std::make_unique<NetworkGame>(machine.session, kInputDelay);
-                    machine.game->begin(*machine.match, t);
+                    Seat& hero1 = side == 0 ? static_cast<Seat&>(machine.here) : machine.there;
+                    Seat& hero2 = side == 0 ? static_cast<Seat&>(machine.there) : machine.here;
+                    machine.game = std::make_unique<NetworkSession>(machine.session, kInputDelay, hero1, hero2);
+                    machine.game->begin(t);
                     machine.frames = 0;
                     // The two machines' frames do not tick together.
                     machine.nextFrame = t + side * kFrame / 2;
@@ -203,8 +211,8 @@ private:
                 // A machine that fell far behind (the test machine was busy) does not rush.
                 if (machine.nextFrame < t - 4 * kFrame) machine.nextFrame = t;
             }
-            if (m[0].game->broken() || m[1].game->broken()) return;
-            if (m[0].game->finished() && m[1].game->finished()) return;
+            if (m[0].broken() || m[1].broken()) return;
+            if (m[0].finished() && m[1].finished()) return;
             const double next = std::min(m[0].nextFrame, m[1].nextFrame) - now();
             std::this_thread::sleep_for(std::chrono::duration<double>(std::clamp(next, 0.0, kPoll)));
         }
@@ -213,16 +221,16 @@ private:
     void frame(int side, double t, Result& result) {
         Machine& machine = m[side];
         Machine& other = m[1 - side];
-        const int hero = machine.game->localHero();
-        if (!machine.match->ended && std::uniform_real_distribution<double>(0.0, 1.0)(machine.player) < kInputChance) {
+        const int hero = machine.session.localHero();
+        if (!machine.match()->ended && std::uniform_real_distribution<double>(0.0, 1.0)(machine.player) < kInputChance) {
             const InputEvent event = kEvents[machine.player() % (sizeof kEvents / sizeof kEvents[0])];
-            machine.game->addLocal(event);
+            machine.game->press(0, event);
             presses.push_back({side, event, t, machine.frames, machine.rollback().step()});
         }
         const long runAgain = machine.rollback().stepsRunAgain();
         const auto wall = std::chrono::steady_clock::now();
         const double processor = threadSeconds();
-        machine.game->advance(t);
+        machine.game->update(t);
         const double wallSpent = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
         const double processorSpent = threadSeconds() - processor;
         const long again = machine.rollback().stepsRunAgain() - runAgain;
@@ -232,7 +240,7 @@ private:
             machine.worstSteps = again;
         }
         // A machine whose game is over shows its game-over screen, whatever the other does.
-        const bool waiting = machine.game->waiting() && !machine.game->finished();
+        const bool waiting = machine.game->state() == Session::State::kWaiting;
         if (waiting) ++machine.framesWaiting;
         if (waiting && !machine.wasWaiting) ++machine.stalls;
         machine.wasWaiting = waiting;
@@ -253,7 +261,7 @@ private:
             }
             // The partner's machine shows it once it knows the input and has run its step.
             if (press.side != side && press.step != kUnknown && !press.seen && ran > press.step &&
-                holds(machine.rollback().inputsAt(press.step), other.game->localHero(), press.event)) {
+                holds(machine.rollback().inputsAt(press.step), other.session.localHero(), press.event)) {
                 press.seen = true;
                 result.partner.push_back((t - press.at) / kFrame);
             }
