@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "display/DisplayWindow.h"
+#include "heroinput/StepInputs.h"
 #include "input/Controls.h"
 
 namespace Game {
@@ -17,7 +18,7 @@ class Screen;
 class Engine {
 public:
     static constexpr int kMaxScreens = 30;
-    static constexpr double kStep = 1.0 / 60.0;
+    static constexpr double kStep = StepInputs::kSeconds;
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 720;
     // The most game time one pass catches up (15 updates). A pass on a loaded machine

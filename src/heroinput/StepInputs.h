@@ -8,6 +8,10 @@
 // pads, a replay and the network all deliver this; the order matters when both heroes
 // act in one step (a swap of heroes redirects what follows it).
 struct StepInputs {
+    // How long one step of the game is: the rules, the game loop and a network game
+    // all count time in these.
+    static constexpr double kSeconds = 1.0 / 60.0;
+
     struct Input {
         // 0 hero 1, 1 hero 2.
         int hero;

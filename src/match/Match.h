@@ -23,7 +23,7 @@ class Player;
 // picked-up item belongs to its hero's slot.
 class Match {
 public:
-    static constexpr double kStep = 1.0 / 60.0;
+    static constexpr double kStep = StepInputs::kSeconds;
     static constexpr double kGameSeconds = 90.0;
     // The clock ticks audibly from this whole second down to 0.
     static constexpr int kClockTickFrom = 5;

@@ -32,9 +32,6 @@ public:
         // Steps between two hashes compared with the partner's.
         int hashInterval = 30;
     };
-    // The game's step, in seconds of the machine's time.
-    static constexpr double kStepSeconds = 1.0 / 60.0;
-
     // Told after every step is run; `fresh` is false when it runs again after a correction.
     std::function<void(std::uint32_t step, bool fresh)> afterStep;
 
@@ -119,14 +116,14 @@ private:
     void run(double seconds) {
         time += seconds * sync.rate();
         stalled = false;
-        while (time >= kStepSeconds) {
+        while (time >= StepInputs::kSeconds) {
             if (!rolling.mayRun()) {
                 stalled = true;
                 // No time is banked while waiting: the game goes on at its pace, not in a rush.
-                time = kStepSeconds;
+                time = StepInputs::kSeconds;
                 break;
             }
-            time -= kStepSeconds;
+            time -= StepInputs::kSeconds;
             seal();
             rolling.run();
         }

@@ -26,3 +26,8 @@ void ReplaySession::update(double) {
     if (playing->endedThisStep()) check(playing->result(playing->ending()));
     if (playing->finished()) finishWith(State::kFinished);
 }
+
+void ReplaySession::leave() {
+    // Kept, it would be a game of no inputs cut where it was left, over the last game's file.
+    if (playing && state() == State::kPlaying) finishWith(State::kLeft);
+}

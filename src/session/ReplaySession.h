@@ -12,6 +12,8 @@ public:
     explicit ReplaySession(const Replay& replay);
 
     void update(double now) override;
+    // The players leave the replay: it stops, kept nowhere.
+    void leave() override;
     // The replayed game ended as the recorded one: so far, and at its end.
     bool faithful() const { return same; }
 

@@ -67,4 +67,30 @@ TEST(NetworkOptions, TheHelpListsThem) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
+TEST(SyncTestOption, TakesADepthOfOneToSixtyStepsAndNeverANetworkGame) {
+    struct Line {
+        std::vector<const char*> argv;
+        int depth;
+        const char* error;
+    };
+    const Line lines[] = {
+        {{"game"}, 0, ""},
+        {{"game", "--sync-test", "7"}, 7, ""},
+        {{"game", "--sync-test=60", "--replay", "a.replay"}, 60, ""},
+        {{"game", "--sync-test", "0"}, 0, "option --sync-test needs 1 to 60 steps, not '0'"},
+        {{"game", "--sync-test", "61"}, 0, "option --sync-test needs 1 to 60 steps, not '61'"},
+        {{"game", "--sync-test"}, 0, "option --sync-test needs a number of steps"},
+        {{"game", "--host", "--sync-test", "4"}, 0, "a sync test plays here alone, not in a network game"},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.argv.size() > 1 ? l.argv[1] : "none");
+        const Options options = Options::parse(static_cast<int>(l.argv.size()), l.argv.data());
+        EXPECT_EQ(options.error, l.error);
+        if (options.error.empty()) {
+            EXPECT_EQ(options.syncTest, l.depth);
+        }
+    }
+    EXPECT_NE(Options::usage("game").find("--sync-test STEPS"), std::string::npos);
+}
+
 }  // namespace
