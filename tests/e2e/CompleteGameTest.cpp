@@ -1,5 +1,7 @@
-// Whole games left to run out their 90 seconds, up to the game-over screen, the
-// initials entry and the high-score file.
+// A whole game left to run out its 90 seconds in the real program under real keys, up
+// to the game-over screen, the initials entry and the high-score file; and a recorded
+// game played back without a sound device. The other builds' and tables' whole games
+// run in memory, as fast as their steps go.
 #include <gtest/gtest.h>
 
 #include "Desktop.h"
@@ -17,9 +19,13 @@ int rowTextY(int row) { return 212 + 64 * row + 12; }
 // The file's class code for a hero class: the file puts the Rogue at 1 and the Mage at 2.
 int fileClass(int heroClass) { return heroClass == 1 ? 2 : heroClass == 2 ? 1 : heroClass; }
 
-class CompleteGame : public testing::TestWithParam<Program> {
+// A short recorded game: a hero falls after ten seconds.
+const std::string kShortGame = std::string(PROJECT_ROOT) + "/tests/play/fixtures/game6.replay";
+
+class CompleteGame : public testing::Test {
 protected:
-    std::string shot(const std::string& what) const { return std::string(GetParam().name) + "-" + what; }
+    const Program& program = keyboardProgram();
+    std::string shot(const std::string& what) const { return std::string(program.name) + "-" + what; }
 
     // From the title into a game, then until the game-over screen stands still.
     // The classes of the two heroes are read off their portraits on the way.
@@ -49,8 +55,7 @@ protected:
     }
 };
 
-TEST_P(CompleteGame, NewHighScoreTakesBothPlayersInitialsAndIsSaved) {
-    const Program& program = GetParam();
+TEST_F(CompleteGame, NewHighScoreTakesBothPlayersInitialsAndIsSaved) {
     const char* table =
         "ROB MIA 0 2 99999\n"
         "KIT JON 1 0 99998\n"
@@ -112,10 +117,9 @@ TEST_P(CompleteGame, NewHighScoreTakesBothPlayersInitialsAndIsSaved) {
     EXPECT_EQ(sanitizerReport(game), "");
 }
 
-// Without a sound device, silently: a result below the whole table asks for more gold,
-// one forward key leaves, and the file is left exactly as it was.
-TEST_P(CompleteGame, ResultBelowTheTableLeavesTheFileAsItWasEvenWithoutSound) {
-    const Program& program = GetParam();
+// Without a sound device, silently: a recorded game plays to its game-over screen, one
+// forward key leaves, and the file is left exactly as it was.
+TEST_F(CompleteGame, ARecordedGameEndsOnTheGameOverScreenEvenWithoutSound) {
     const char* table =
         "ROB MIA 0 2 99999\n"
         "KIT JON 1 0 99999\n"
@@ -124,17 +128,15 @@ TEST_P(CompleteGame, ResultBelowTheTableLeavesTheFileAsItWasEvenWithoutSound) {
         "ANN BEN 1 2 99999\n";
     Desktop desktop;
     ASSERT_TRUE(desktop.ok());
-    GameProcess game(desktop, {program.path, true, false, true, table});
-    int classes[2];
-    playUntilGameOver(game, classes);
-    if (HasFatalFailure()) return;
-    EXPECT_TRUE(Seen::moreGoldWanted(game.screenshot()));
+    GameProcess game(desktop, {program.path, true, false, true, table, nullptr, {"--replay", kShortGame}});
+    ASSERT_TRUE(game.waitForWindow()) << game.errors();
+    Screenshot over = game.screenshot();
+    ASSERT_TRUE(waitUntil(game, Seen::gameOver, 40.0, &over, 0.5)) << game.errors();
+    ASSERT_TRUE(waitUntilStill(game, 0, 0, 1280, 720, 10.0));
+    game.screenshot().save(shot("silent-game-over"));
     EXPECT_FALSE(Seen::congratulations(game.screenshot()));
 
-    // Either player's forward key leaves: the second player's on the keyboard, the
-    // first player's on the cabinet.
-    const bool keyboard = std::string(program.name) == "keyboard";
-    game.press(keyboard ? program.players[1].forward : program.players[0].forward);
+    game.press(program.players[1].forward);
     ASSERT_TRUE(waitUntil(game, Seen::titleLanded, 15.0)) << game.errors();
     EXPECT_EQ(game.readFile("highscores"), table);
 
@@ -142,8 +144,5 @@ TEST_P(CompleteGame, ResultBelowTheTableLeavesTheFileAsItWasEvenWithoutSound) {
     EXPECT_EQ(game.waitForExit(), 0) << game.errors();
     EXPECT_EQ(sanitizerReport(game), "");
 }
-
-INSTANTIATE_TEST_SUITE_P(Programs, CompleteGame, testing::Values(keyboardProgram(), cabinetProgram()),
-                         [](const testing::TestParamInfo<Program>& info) { return programName(info.param); });
 
 }  // namespace

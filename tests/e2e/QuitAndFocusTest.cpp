@@ -1,9 +1,8 @@
-// Every way the program ends keeps a new high score, wherever the table is; a hero
-// stops when its key is let go in another window. Whole games, so one game serves
-// several checks.
+// Every way the program ends ends it well and keeps the game; a hero stops when its
+// key is let go in another window. What the game-over screen keeps as the program
+// ends is checked in memory, after whole games run as fast as their steps go.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,19 +21,6 @@ constexpr int kWalked = 12;
 constexpr double kHoldSeconds = 0.3;
 // Found directly or mirrored from the other hero, a spot may differ by a pixel or two.
 constexpr int kSamePlace = 2;
-// The table's last row on the game-over screen.
-constexpr int kLastRowY = 212 + 64 * 4;
-constexpr int kRowHeight = 64;
-
-// The lowest row is beaten by any game.
-const char* const kTable =
-    "ROB MIA 0 2 99999\n"
-    "KIT JON 1 0 99998\n"
-    "ELI SAM 2 1 99997\n"
-    "ZOE TED 0 1 99996\n"
-    "AAA BBB 0 2 -5\n";
-
-int fileClass(int heroClass) { return heroClass == 1 ? 2 : heroClass == 2 ? 1 : heroClass; }
 
 class QuitAndFocus : public testing::Test {
 protected:
@@ -50,16 +36,6 @@ protected:
         classes[1] = Seen::heroClass(start, 1);
         ASSERT_GE(classes[0], 0);
         ASSERT_GE(classes[1], 0);
-    }
-
-    // The game runs out (or a hero falls) and the game-over screen stands still, ready for keys.
-    void untilGameOver(GameProcess& game, const std::string& name) {
-        Screenshot over = game.screenshot();
-        ASSERT_TRUE(waitUntil(game, Seen::gameOver, 130.0, &over, 1.0)) << game.errors();
-        ASSERT_TRUE(waitUntilStill(game, 0, 0, 1280, 720, 10.0));
-        const Screenshot shot = game.screenshot();
-        shot.save(name);
-        ASSERT_TRUE(Seen::congratulations(shot));
     }
 
     // Hero 1 on the screen. Under hero 2 (where both start) it is told by hero 2:
@@ -81,33 +57,14 @@ protected:
         }
         return Seen::Spot{false, 0, 0};
     }
-
-    // The last row of the saved table, checked against the heroes and the initials.
-    void expectNewRow(const std::string& file, const int classes[2], const char* names1, const char* names2) {
-        const std::vector<std::string> lines = fileLines(file);
-        ASSERT_EQ(lines.size(), 5u) << file;
-        EXPECT_EQ(lines[3], "ZOE TED 0 1 99996");
-        std::vector<std::string> entry;
-        ASSERT_TRUE(wellFormedScoreLine(lines[4], &entry)) << lines[4];
-        EXPECT_EQ(entry[0], names1);
-        EXPECT_EQ(entry[1], names2);
-        EXPECT_EQ(entry[2], std::to_string(fileClass(classes[0])));
-        EXPECT_EQ(entry[3], std::to_string(fileClass(classes[1])));
-        EXPECT_GE(std::stoi(entry[4]), 0);
-    }
 };
 
-// The table is a link to a file elsewhere. During the game, hero 1's key is let go
-// while another window has the keyboard: the hero stops. After the game, the players
-// type their initials and close the window: the row is in the linked file.
-TEST_F(QuitAndFocus, HeroStopsWhenFocusLeavesAndTheCloseButtonKeepsTheRowThroughALink) {
+// During the game, hero 1's key is let go while another window has the keyboard: the
+// hero stops.
+TEST_F(QuitAndFocus, HeroStopsWhenFocusLeaves) {
     Desktop desktop;
     ASSERT_TRUE(desktop.ok());
     GameProcess game(desktop, {program.path});
-    const std::string store = game.workDir() + "/store";
-    ASSERT_EQ(mkdir(store.c_str(), 0755), 0);
-    game.writeFile("store/table", kTable);
-    ASSERT_EQ(symlink("store/table", (game.workDir() + "/highscores").c_str()), 0);
     int classes[2];
     startGame(game, classes);
     if (HasFatalFailure()) return;
@@ -159,45 +116,8 @@ TEST_F(QuitAndFocus, HeroStopsWhenFocusLeavesAndTheCloseButtonKeepsTheRowThrough
     }
     EXPECT_TRUE(done) << "hero 1 could walk nowhere, or a key let go elsewhere still cancels the next";
     game.focusGame();
-
-    untilGameOver(game, "quit-close-game-over");
-    if (HasFatalFailure()) return;
-    // The first player's name becomes BBA, the second's ZAA; nobody confirms.
-    const Program::Initials& p1 = program.players[0];
-    const Program::Initials& p2 = program.players[1];
-    for (const char* key : {p1.next, p1.forward, p1.next, p2.previous}) game.press(key);
     game.closeWindow();
     EXPECT_EQ(game.waitForExit(), 0) << game.errors();
-    struct stat link;
-    ASSERT_EQ(lstat((game.workDir() + "/highscores").c_str(), &link), 0);
-    EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link was replaced";
-    expectNewRow(game.readFile("store/table"), classes, "BBA", "ZAA");
-    EXPECT_EQ(sanitizerReport(game), "");
-}
-
-TEST_F(QuitAndFocus, SigtermKeepsTheNewRowAsItStands) {
-    Desktop desktop;
-    ASSERT_TRUE(desktop.ok());
-    GameProcess game(desktop, {program.path, true, true, true, kTable});
-    int classes[2];
-    startGame(game, classes);
-    if (HasFatalFailure()) return;
-    untilGameOver(game, "quit-sigterm-game-over");
-    if (HasFatalFailure()) return;
-    const Screenshot before = game.screenshot();
-    game.press(program.players[0].next);
-    game.press(program.players[1].next);
-    // Both names changed on the screen before the signal comes.
-    EXPECT_TRUE(waitUntil(
-        game,
-        [&before](const Screenshot& s) {
-            return !s.sameAs(before, 0, kLastRowY, kCentreX, kLastRowY + kRowHeight) &&
-                   !s.sameAs(before, kCentreX, kLastRowY, 1280, kLastRowY + kRowHeight);
-        },
-        10.0));
-    game.signal(SIGTERM);
-    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
-    expectNewRow(game.readFile("highscores"), classes, "BAA", "BAA");
     EXPECT_EQ(sanitizerReport(game), "");
 }
 

@@ -1,8 +1,10 @@
-// Recordings and the attract mode as a player meets them: a game played with real keys
-// plays again with --replay to the same gold; the title left alone shows a demo.
+// Recordings and the attract mode as a player meets them: a recorded game plays again
+// with --replay to its recorded gold; the title left alone shows a demo. That a game
+// played with keys replays the same is checked in memory, step by step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,50 +51,32 @@ int recordedGold(const std::string& replay) {
     return word == "end" && gold1 >= 0 && gold2 >= 0 ? gold1 + gold2 : -1;
 }
 
-// Until the game-over screen stands still, a game being at most 90 s long.
-bool waitForGameOver(GameProcess& game, const std::string& shot) {
-    Screenshot last = game.screenshot();
-    if (!waitUntil(game, Seen::gameOver, 120.0, &last, 1.0)) {
-        last.save(shot + "-no-game-over");
-        return false;
-    }
-    return waitUntilStill(game, 0, 0, 1280, 720, 10.0);
+// A short recorded game with gold: a hero falls after 33 seconds.
+const std::string kShortGame = std::string(PROJECT_ROOT) + "/tests/play/fixtures/game5.replay";
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
-TEST(Replay, AGamePlayedWithKeysReplaysToTheSameGoldWithoutTouchingTheTable) {
+TEST(Replay, ARecordedGameReplaysToItsGoldWithoutTouchingTheTable) {
     const Program& program = keyboardProgram();
+    const int gold = recordedGold(fileText(kShortGame));
+    ASSERT_GE(gold, 0) << kShortGame;
     Desktop desktop;
     ASSERT_TRUE(desktop.ok());
-    GameProcess played(desktop, {program.path, true, true, true, kTable});
-    ASSERT_TRUE(reachTitle(played, "replay-played")) << played.errors();
-    ASSERT_TRUE(reachInstructions(played, "replay-played")) << played.errors();
-    ASSERT_TRUE(reachGame(played, "replay-played")) << played.errors();
-    // Both heroes walk and strike a little, then the game runs out.
-    const Program::Hero& h1 = program.heroes[0];
-    const Program::Hero& h2 = program.heroes[1];
-    played.xdotool({"keydown", h1.right, "keydown", h2.down});
-    sleepFor(0.6);
-    played.xdotool({"key", h1.attack, "key", h2.attack, "keyup", h1.right, "keydown", h1.up});
-    sleepFor(0.6);
-    played.xdotool({"keyup", h1.up, "keyup", h2.down, "key", h1.attack, "key", h1.item1});
-    ASSERT_TRUE(waitForGameOver(played, "replay-played")) << played.errors();
-    const std::string replay = played.readFile("last.replay");
-    const int gold = recordedGold(replay);
-    ASSERT_GE(gold, 0) << replay;
-    Screenshot over = played.screenshot();
-    over.save("replay-played-game-over");
-    EXPECT_TRUE(goldShown(over, gold)) << "gold " << gold;
-    played.closeWindow();
-    EXPECT_EQ(played.waitForExit(), 0) << played.errors();
-
-    GameProcess replayed(desktop, {program.path, true, true, true, kTable, nullptr,
-                                   {"--replay", played.workDir() + "/last.replay"}});
+    GameProcess replayed(desktop, {program.path, true, true, true, kTable, nullptr, {"--replay", kShortGame}});
     ASSERT_TRUE(replayed.waitForWindow()) << replayed.errors();
     Screenshot start = replayed.screenshot();
     EXPECT_TRUE(waitUntil(replayed, Seen::game, 15.0, &start)) << replayed.errors();
     // The players' keys do not change a replayed game.
-    replayed.xdotool({"keydown", h1.left, "key", h1.attack});
-    ASSERT_TRUE(waitForGameOver(replayed, "replay-replayed")) << replayed.errors();
+    replayed.xdotool({"keydown", program.heroes[0].left, "key", program.heroes[0].attack});
+    Screenshot over = replayed.screenshot();
+    ASSERT_TRUE(waitUntil(replayed, Seen::gameOver, 40.0, &over, 0.5)) << replayed.errors();
+    ASSERT_TRUE(waitUntilStill(replayed, 0, 0, 1280, 720, 10.0));
+    replayed.xdotool({"keyup", program.heroes[0].left});
     over = replayed.screenshot();
     over.save("replay-replayed-game-over");
     EXPECT_TRUE(centred(over, Picture::text("The replayed game's gold:", 32, kYellow), 584));
@@ -104,7 +88,6 @@ TEST(Replay, AGamePlayedWithKeysReplaysToTheSameGoldWithoutTouchingTheTable) {
     EXPECT_EQ(replayed.errors().find("ended differently"), std::string::npos) << replayed.errors();
     replayed.closeWindow();
     EXPECT_EQ(replayed.waitForExit(), 0) << replayed.errors();
-    EXPECT_EQ(sanitizerReport(played), "");
     EXPECT_EQ(sanitizerReport(replayed), "");
 }
 

@@ -190,44 +190,4 @@ TEST_P(WithoutResources, NoDataFolderAnywhereEndsWithOneLine) {
     EXPECT_EQ(sanitizerReport(game), "");
 }
 
-// A damaged ./highscores: a name of several megabytes, unknown class codes, the
-// smallest and largest numbers, a number too large to read, then binary garbage.
-// The game-over screen still works and leaves a well-formed file behind.
-TEST(DamagedHighScores, GameOverScreenCopesAndSavesAWellFormedFile) {
-    const Program& program = keyboardProgram();
-    std::string damaged = std::string(3 << 20, 'X') + " YYY 0 2 99999\n";
-    damaged += "CCC DDD 7 -3 -2147483648\n";
-    damaged += "EEE FFF 1 1 2147483647\n";
-    damaged += "GGG HHH 0 2 99999999999999999999\n";
-    for (int i = 0; i < (1 << 20); ++i) damaged += static_cast<char>((i * 2654435761u) >> 24);
-    Desktop desktop;
-    ASSERT_TRUE(desktop.ok());
-    GameProcess game(desktop, {program.path});
-    game.writeFile("highscores", damaged);
-    ASSERT_TRUE(reachTitle(game, "damaged")) << game.errors();
-    ASSERT_TRUE(reachInstructions(game, "damaged")) << game.errors();
-    ASSERT_TRUE(reachGame(game, "damaged")) << game.errors();
-    Screenshot over = game.screenshot();
-    ASSERT_TRUE(waitUntil(game, Seen::gameOver, 130.0, &over, 1.0)) << game.errors();
-    ASSERT_TRUE(waitUntilStill(game, 0, 0, 1280, 720, 10.0));
-    over = game.screenshot();
-    over.save("damaged-game-over");
-    // The result beats the smallest number, so both players confirm "AAA" and leave.
-    EXPECT_TRUE(Seen::congratulations(over));
-    for (int i = 0; i < 3; ++i)
-        game.xdotool({"key", "--delay", "60", program.players[0].forward, program.players[1].forward});
-    game.press(program.players[1].forward);
-    ASSERT_TRUE(waitUntil(game, Seen::titleLanded, 15.0)) << game.errors();
-
-    const std::string saved = game.readFile("highscores");
-    const std::vector<std::string> lines = fileLines(saved);
-    EXPECT_LE(lines.size(), 5u);
-    EXPECT_FALSE(lines.empty());
-    for (const std::string& line : lines) EXPECT_TRUE(wellFormedScoreLine(line)) << line.substr(0, 200);
-    EXPECT_EQ(saved.back(), '\n');
-    game.closeWindow();
-    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
-    EXPECT_EQ(sanitizerReport(game), "");
-}
-
 }  // namespace

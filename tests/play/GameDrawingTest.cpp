@@ -304,7 +304,7 @@ TEST_F(GameDrawingPlay, TheDarknessQuarterCoversTheWholeScreenOverTheWorld) {
     lit->y1 = 150;
     lit->x2 = 1280;
     lit->y2 = 720;
-    game.match->entities.push_back(lit);
+    match().entities.push_back(lit);
 
     ALLEGRO_BITMAP* darkness = Canvas::solid(1280, 720, al_map_rgb(0, 200, 0));
     ALLEGRO_BITMAP* previous = al_get_target_bitmap();
@@ -339,7 +339,7 @@ TEST_F(GameDrawingPlay, LaterEntitiesAreDrawnOverEarlierOnes) {
         d->y1 = 300;
         d->x2 = 700;
         d->y2 = 400;
-        game.match->entities.push_back(d);
+        match().entities.push_back(d);
     }
     first->colour = al_map_rgb(0, 0, 255);
     last->colour = al_map_rgb(0, 255, 0);
@@ -402,11 +402,11 @@ TEST_F(GameDrawingPlay, ThingsPartlyInsideTheViewAreStillDrawn) {
             entity = dummy;
         }
         entity->position = c.at;
-        game.match->entities.push_back(entity);
+        match().entities.push_back(entity);
         Canvas canvas;
         game.render(engine, 0.0);
         EXPECT_EQ(canvas.at(c.x, c.y), c.colour);
-        game.match->entities.pop_back();
+        match().entities.pop_back();
         delete entity;
     }
     Goblin::goblin = lent[0];

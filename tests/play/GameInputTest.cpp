@@ -26,12 +26,15 @@ TEST_F(GameInput, AnItemUseOfEitherHeroAddsItsEffect) {
         {&KeyLayout::cabinet(), ALLEGRO_KEY_S, 0},  {&KeyLayout::cabinet(), ALLEGRO_KEY_D, 0},
         {&KeyLayout::cabinet(), ALLEGRO_KEY_X, 1},  {&KeyLayout::cabinet(), ALLEGRO_KEY_C, 1},
     };
+    // Outlives each case's game, which goes when the next one starts.
+    int destroyed = 0;
     for (const ItemKey& k : keys) {
         SCOPED_TRACE("key " + std::to_string(k.keycode));
         Game::GameScreen screen(*k.layout);
-        handBuilt(screen, new TestHero("Rogue", 2), new TestHero("Warrior"));
-        Match& match = *screen.match;
-        int destroyed = 0;
+        screen.session = &session;
+        handBuilt(session, new TestHero("Rogue", 2), new TestHero("Warrior"));
+        Match& match = this->match();
+        destroyed = 0;
         TestItem* uses[2] = {new TestItem(Item::kPotionLife, true), new TestItem(Item::kPotionHaste, true)};
         for (int h = 0; h < 2; ++h) {
             uses[h]->destroyed = &destroyed;
@@ -65,40 +68,43 @@ TEST_F(GameInput, AUseWithoutAnEffectAddsNoneAndTheInstanceIsGone) {
     };
     const Case cases[] = {{"use with an effect", true, true, 1}, {"use without one", true, false, 0},
                           {"empty slot", false, false, 0}};
+    int destroyed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game::GameScreen screen(KeyLayout::keyboard());
-        handBuilt(screen, new TestHero(), new TestHero("Mage"));
-        int destroyed = 0;
+        screen.session = &session;
+        handBuilt(session, new TestHero(), new TestHero("Mage"));
+        destroyed = 0;
         if (c.used) {
             TestItem* use = new TestItem(Item::kPotionChange, c.effect);
             use->destroyed = &destroyed;
-            screen.match->players[0]->usedItem = use;
+            match().players[0]->usedItem = use;
         }
         ALLEGRO_EVENT event = keyEvent(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_T);
         screen.handleEvents(engine, &event);
         screen.update(engine, Game::Engine::kStep);
-        EXPECT_EQ(screen.match->particleSystems.size(), c.systems);
+        EXPECT_EQ(match().particleSystems.size(), c.systems);
         EXPECT_EQ(destroyed, c.used ? 1 : 0);
-        EXPECT_EQ(screen.match->players[0]->usedItem, nullptr);
+        EXPECT_EQ(match().players[0]->usedItem, nullptr);
     }
 }
 
 TEST_F(GameInput, OnlyAKeyOrAnotherInputLooksAtTheUse) {
     smallGame(new TestHero(), new TestHero("Mage"));
     TestItem* use = new TestItem(Item::kPotionLife, true);
-    game.match->players[0]->usedItem = use;
+    match().players[0]->usedItem = use;
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_W);
     send(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_W);
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_R);
     tick();
-    EXPECT_EQ(game.match->players[0]->usedItem, use);
-    EXPECT_TRUE(game.match->particleSystems.empty());
+    EXPECT_EQ(match().players[0]->usedItem, use);
+    EXPECT_TRUE(match().particleSystems.empty());
 }
 
 TEST_F(GameInput, EscapeHeldDoesNothingAndItsReleaseLeavesForTheTitle) {
     for (const KeyLayout* layout : {&KeyLayout::keyboard(), &KeyLayout::cabinet()}) {
         Game::GameScreen screen(*layout);
+        screen.session = &session;
         engine->addScreen(Game::kGameScreen, &screen);
         engine->currentScreen = Game::kGameScreen;
         title.starts = 0;
@@ -115,6 +121,7 @@ TEST_F(GameInput, EscapeHeldDoesNothingAndItsReleaseLeavesForTheTitle) {
         screen.handleEvents(engine, &release);
         EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
         EXPECT_EQ(title.starts, 1);
+        EXPECT_EQ(session.state(), Session::State::kLeft);
         EXPECT_EQ(gameOver.starts, 0);
         EXPECT_EQ(hands, 0) << "a game left hands on no result";
     }
@@ -124,17 +131,17 @@ TEST_F(GameInput, EscapeHeldDoesNothingAndItsReleaseLeavesForTheTitle) {
 TEST_F(GameInput, NothingIsTakenOnceTheGameHasEnded) {
     smallGame(new TestHero(), new TestHero("Mage"));
     TestItem* use = new TestItem(Item::kPotionLife, true);
-    game.match->players[0]->usedItem = use;
-    game.match->players[1]->health = 0;
+    match().players[0]->usedItem = use;
+    match().players[1]->health = 0;
     tick();
-    ASSERT_TRUE(game.match->ended);
-    const size_t systems = game.match->particleSystems.size();
+    ASSERT_TRUE(match().ended);
+    const size_t systems = match().particleSystems.size();
 
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_T);
     send(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_ESCAPE);
     tick();
-    EXPECT_EQ(game.match->players[0]->usedItem, use);
-    EXPECT_EQ(game.match->particleSystems.size(), systems);
+    EXPECT_EQ(match().players[0]->usedItem, use);
+    EXPECT_EQ(match().particleSystems.size(), systems);
     EXPECT_EQ(engine->currentScreen, Game::kGameScreen);
     EXPECT_EQ(title.starts, 0);
 }
@@ -143,7 +150,7 @@ TEST_F(GameInput, NothingIsTakenOnceTheGameHasEnded) {
 // using it before then must not leave the list pointing at a destroyed item.
 TEST_F(GameInput, AnItemUsedBeforeTheWalkDropsItIsNotLeftInTheList) {
     game.start(engine);
-    Match& match = *game.match;
+    Match& match = this->match();
     for (size_t i = 2; i < match.entities.size(); ++i) delete match.entities[i];
     match.entities.resize(2);
     for (Player* hero : match.players) hero->health = hero->maxHealth = 1000;
@@ -168,17 +175,18 @@ TEST_F(GameInput, AKeyStormNeverPushesADirectionPastOne) {
     const int keyCount = sizeof keys / sizeof keys[0];
     for (const KeyLayout* layout : {&KeyLayout::keyboard(), &KeyLayout::cabinet()}) {
         Game::GameScreen screen(*layout);
+        screen.session = &session;
         engine->addScreen(Game::kGameScreen, &screen);
         engine->currentScreen = Game::kGameScreen;
         screen.start(engine);
-        for (Player* hero : screen.match->players) hero->health = hero->maxHealth = 100000;
+        for (Player* hero : match().players) hero->health = hero->maxHealth = 100000;
         std::srand(42);
         for (int i = 0; i < 4000 && engine->currentScreen == Game::kGameScreen; ++i) {
             const int type = std::rand() % 2 ? ALLEGRO_EVENT_KEY_DOWN : ALLEGRO_EVENT_KEY_UP;
             ALLEGRO_EVENT event = keyEvent(type, keys[std::rand() % keyCount]);
             screen.handleEvents(engine, &event);
             if (i % 8 == 0) screen.update(engine, Game::Engine::kStep);
-            for (const Player* hero : screen.match->players) {
+            for (const Player* hero : match().players) {
                 ASSERT_TRUE(hero->direction.x == -1.0 || hero->direction.x == 0.0 || hero->direction.x == 1.0);
                 ASSERT_TRUE(hero->direction.y == -1.0 || hero->direction.y == 0.0 || hero->direction.y == 1.0);
             }
@@ -199,21 +207,21 @@ TEST_F(GameInput, LosingFocusStopsBothHeroes) {
     focusLost.type = ALLEGRO_EVENT_DISPLAY_SWITCH_OUT;
     engine->dispatch(focusLost);
     // The presses and the releases reach the heroes together, at the next update.
-    const Vector2D stood = game.match->players[0]->position;
+    const Vector2D stood = match().players[0]->position;
     tick();
-    for (const Player* hero : game.match->players) {
+    for (const Player* hero : match().players) {
         EXPECT_EQ(hero->direction.x, 0.0);
         EXPECT_EQ(hero->direction.y, 0.0);
     }
-    EXPECT_EQ(game.match->players[0]->position.x, stood.x);
-    EXPECT_EQ(game.match->players[0]->position.y, stood.y);
+    EXPECT_EQ(match().players[0]->position.x, stood.x);
+    EXPECT_EQ(match().players[0]->position.y, stood.y);
 
     for (int key : {ALLEGRO_KEY_W, ALLEGRO_KEY_D, ALLEGRO_KEY_DOWN, ALLEGRO_KEY_LEFT}) send(ALLEGRO_EVENT_KEY_UP, key);
     tick();
-    EXPECT_EQ(game.match->players[0]->direction.y, 0.0) << "a late release";
+    EXPECT_EQ(match().players[0]->direction.y, 0.0) << "a late release";
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_W);
     tick();
-    EXPECT_EQ(game.match->players[0]->direction.y, -1.0) << "pressed again";
+    EXPECT_EQ(match().players[0]->direction.y, -1.0) << "pressed again";
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
-// The game screen's side of recordings: what reaches the heroes is recorded with the
+// Recordings through the game screen: what reaches the heroes is recorded with the
 // step it arrived before, and a recorded game is fed back by step, not by keys.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "PlayDoubles.h"
 #include "replay/Replay.h"
-#include "replay/ReplayPlayback.h"
 #include "replay/ReplayRecorder.h"
+#include "session/ReplaySession.h"
 
 namespace {
 
@@ -19,11 +21,10 @@ class GameRecording : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
-        game.newSeed = [] { return kSeed; };
+        played.recorder = &recorder;
     }
     void startRecorded() {
-        game.playback = nullptr;
-        game.recorder = &recorder;
+        game.session = &played;
         game.start(engine);
     }
     // Starts the game screen on a recording of a game from kSeed.
@@ -33,18 +34,22 @@ protected:
         Match::heroClassesFor(kSeed, replay.classes);
         replay.inputs = inputs;
         replay.end = end;
-        playback.reset(new ReplayPlayback(replay));
-        game.recorder = &recorder;
-        game.playback = playback.get();
+        replayed = std::make_unique<ReplaySession>(replay);
+        // Given the recorder as a game of the players' would be: a replay never writes to it.
+        replayed->recorder = &recorder;
+        game.session = replayed.get();
         game.start(engine);
     }
+    // The match on the screen.
+    Match& shown() const { return arranged(*game.session); }
     void tick(int steps) {
         for (int i = 0; i < steps; ++i) PlayTest::tick();
     }
 
     // Never written by these tests' recorders unless a game is played by keys.
     ReplayRecorder recorder{{}};
-    std::unique_ptr<ReplayPlayback> playback;
+    LocalSession played{hero1Seat, hero2Seat, [] { return kSeed; }};
+    std::unique_ptr<ReplaySession> replayed;
 };
 
 Replay::End leftAt(int step) {
@@ -66,15 +71,15 @@ TEST_F(GameRecording, HeroInputsAreRecordedWithTheStepTheyArrivedBefore) {
     send(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_W);
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_P);
     tick(1);
-    const int gold1 = game.match->players[0]->gold;
-    const int health2 = game.match->players[1]->health;
+    const int gold1 = shown().players[0]->gold;
+    const int health2 = shown().players[1]->health;
     send(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_ESCAPE);
     EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
 
     const Replay& recorded = recorder.replay();
     EXPECT_EQ(recorded.seed, kSeed);
-    EXPECT_EQ(recorded.classes[0], Match::classCode(game.match->players[0]));
-    EXPECT_EQ(recorded.classes[1], Match::classCode(game.match->players[1]));
+    EXPECT_EQ(recorded.classes[0], Match::classCode(shown().players[0]));
+    EXPECT_EQ(recorded.classes[1], Match::classCode(shown().players[1]));
     const std::vector<Replay::Input> expected = {
         {3, 0, UP_PRESSED}, {3, 1, UP_PRESSED}, {5, 0, UP_RELEASED}, {5, 1, ITEM2_PRESSED}};
     EXPECT_EQ(recorded.inputs, expected);
@@ -87,17 +92,17 @@ TEST_F(GameRecording, HeroInputsAreRecordedWithTheStepTheyArrivedBefore) {
 TEST_F(GameRecording, TheSeedMakesTheWholeGameAndTellsTheHeroesClasses) {
     startRecorded();
     std::vector<Vector2D> first;
-    for (const Entity* e : game.match->entities) first.push_back(e->position);
+    for (const Entity* e : shown().entities) first.push_back(e->position);
     int classes[2];
     Match::heroClassesFor(kSeed, classes);
-    EXPECT_EQ(classes[0], Match::classCode(game.match->players[0]));
-    EXPECT_EQ(classes[1], Match::classCode(game.match->players[1]));
+    EXPECT_EQ(classes[0], Match::classCode(shown().players[0]));
+    EXPECT_EQ(classes[1], Match::classCode(shown().players[1]));
 
     game.start(engine);
-    ASSERT_EQ(game.match->entities.size(), first.size());
+    ASSERT_EQ(shown().entities.size(), first.size());
     for (size_t i = 0; i < first.size(); ++i) {
-        EXPECT_EQ(game.match->entities[i]->position.x, first[i].x) << i;
-        EXPECT_EQ(game.match->entities[i]->position.y, first[i].y) << i;
+        EXPECT_EQ(shown().entities[i]->position.x, first[i].x) << i;
+        EXPECT_EQ(shown().entities[i]->position.y, first[i].y) << i;
     }
 }
 
@@ -107,16 +112,16 @@ TEST_F(GameRecording, ReplayFeedsEachInputBeforeItsStepAndTakesNoKeys) {
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_W);
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_DOWN);
     tick(2);
-    EXPECT_FALSE(game.match->players[0]->upHeld);
-    EXPECT_FALSE(game.match->players[1]->downHeld);
-    EXPECT_FALSE(game.match->players[0]->rightHeld);
+    EXPECT_FALSE(shown().players[0]->upHeld);
+    EXPECT_FALSE(shown().players[1]->downHeld);
+    EXPECT_FALSE(shown().players[0]->rightHeld);
     tick(1);
-    EXPECT_TRUE(game.match->players[0]->rightHeld);
-    EXPECT_TRUE(game.match->players[1]->leftHeld);
+    EXPECT_TRUE(shown().players[0]->rightHeld);
+    EXPECT_TRUE(shown().players[1]->leftHeld);
     tick(1);
-    EXPECT_TRUE(game.match->players[0]->rightHeld);
+    EXPECT_TRUE(shown().players[0]->rightHeld);
     tick(1);
-    EXPECT_FALSE(game.match->players[0]->rightHeld);
+    EXPECT_FALSE(shown().players[0]->rightHeld);
 }
 
 TEST_F(GameRecording, ReplayLeavesForTheTitleAtTheRecordedStepAndIsNotRecorded) {
@@ -124,8 +129,8 @@ TEST_F(GameRecording, ReplayLeavesForTheTitleAtTheRecordedStepAndIsNotRecorded) 
     Replay::End end = leftAt(4);
     startReplay({}, end);
     for (int i = 0; i < 2; ++i) {
-        end.gold[i] = game.match->players[i]->gold;
-        end.health[i] = game.match->players[i]->health;
+        end.gold[i] = shown().players[i]->gold;
+        end.health[i] = shown().players[i]->health;
     }
     startReplay({}, end);
 
@@ -135,17 +140,21 @@ TEST_F(GameRecording, ReplayLeavesForTheTitleAtTheRecordedStepAndIsNotRecorded) 
     tick(1);
     EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the replay ended as recorded";
+    EXPECT_TRUE(replayed->faithful());
+    EXPECT_EQ(replayed->state(), Session::State::kLeft);
     EXPECT_EQ(recorder.replay().end.step, 0) << "nothing recorded";
-    EXPECT_EQ(game.playback, nullptr) << "the next game is the players' own";
 }
 
-TEST_F(GameRecording, EscapeLeavesAReplayAtOnce) {
-    startReplay({}, leftAt(500));
+TEST_F(GameRecording, EscapeLeavesAReplayAtOnceAndIsNotRecorded) {
+    startReplay({{1, 0, RIGHT_PRESSED}}, leftAt(500));
     tick(3);
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_ESCAPE);
     EXPECT_EQ(engine->currentScreen, Game::kGameScreen);
     send(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_ESCAPE);
     EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
+    EXPECT_EQ(replayed->state(), Session::State::kLeft);
+    EXPECT_EQ(recorder.replay().end.step, 0) << "nothing recorded";
+    EXPECT_TRUE(recorder.replay().inputs.empty());
 }
 
 TEST_F(GameRecording, AReplayThatEndsDifferentlySaysSo) {
@@ -157,20 +166,22 @@ TEST_F(GameRecording, AReplayThatEndsDifferentlySaysSo) {
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("ended differently"), std::string::npos) << errors;
     EXPECT_NE(errors.find("gold 999"), std::string::npos) << errors;
+    EXPECT_FALSE(replayed->faithful());
 }
 
 TEST_F(GameRecording, OnlyAReplayedGameHandsOverAReplayedResult) {
-    for (const bool replayed : {true, false, true}) {
-        if (replayed) startReplay({}, leftAt(100000));
+    for (const bool replay : {true, false, true}) {
+        if (replay) startReplay({}, leftAt(100000));
         else startRecorded();
-        game.match->timeLeft = Game::Engine::kStep / 2;
+        shown().timeLeft = Game::Engine::kStep / 2;
         hands = 0;
         testing::internal::CaptureStderr();
-        tick(1);
+        // The step the clock runs out, and the one after: the result goes with the game-over screen.
+        tick(2);
         testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(game.match->ended);
+        EXPECT_TRUE(shown().ended);
         EXPECT_EQ(hands, 1);
-        EXPECT_EQ(handed.replayed, replayed);
+        EXPECT_EQ(handed.replayed, replay);
     }
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <set>
 #include <typeindex>
@@ -142,7 +141,7 @@ TEST_F(GameStartPlay, StartsWithHeroesFirstOnOneOpenCellCentreAndAClearZone) {
     for (int round = 0; round < 3; ++round) {
         game.camera.position = Vector2D(0.0, 0.0);
         game.start(engine);
-        const Match& match = *game.match;
+        const Match& match = this->match();
         ASSERT_GE(match.entities.size(), 2u);
         EXPECT_EQ(match.entities[0], match.players[0]);
         EXPECT_EQ(match.entities[1], match.players[1]);
@@ -195,37 +194,34 @@ Snapshot snapshotOf(const Match& game) {
     return s;
 }
 
-TEST_F(GameStartPlay, TwoStartsInTheSameSecondAreSetUpAlike) {
-    // The maze reseeds from the clock; retry if the second turned over between the starts.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const std::time_t before = std::time(nullptr);
-        game.start(engine);
-        const Snapshot first = snapshotOf(*game.match);
-        game.start(engine);
-        const Snapshot second = snapshotOf(*game.match);
-        if (std::time(nullptr) != before) continue;
+// The seed is the whole of a new game: two games from one seed are set up alike.
+TEST_F(GameStartPlay, TwoStartsFromOneSeedAreSetUpAlike) {
+    LocalSession sameSeed(hero1Seat, hero2Seat, [] { return 20240101u; });
+    game.session = &sameSeed;
+    game.start(engine);
+    const Snapshot first = snapshotOf(*sameSeed.match());
+    game.start(engine);
+    const Snapshot second = snapshotOf(*sameSeed.match());
 
-        EXPECT_EQ(std::memcmp(first.grid, second.grid, sizeof first.grid), 0);
-        EXPECT_EQ(first.kinds, second.kinds);
-        EXPECT_EQ(first.positions, second.positions);
-        return;
-    }
-    FAIL() << "the clock kept turning over between two starts";
+    EXPECT_EQ(std::memcmp(first.grid, second.grid, sizeof first.grid), 0);
+    EXPECT_EQ(first.kinds, second.kinds);
+    EXPECT_EQ(first.positions, second.positions);
+    game.session = &session;
 }
 
 TEST_F(GameStartPlay, ANewGameKeepsNothingOfTheLastOne) {
     game.start(engine);
     tick();
-    game.match->players[0]->health = 0;
+    match().players[0]->health = 0;
     tick();
-    ASSERT_TRUE(game.match->ended);
-    ASSERT_FALSE(game.match->particleSystems.empty());
+    ASSERT_TRUE(match().ended);
+    ASSERT_FALSE(match().particleSystems.empty());
 
     game.start(engine);
-    EXPECT_FALSE(game.match->ended);
-    EXPECT_TRUE(game.match->particleSystems.empty());
-    EXPECT_EQ(game.match->entities[0], game.match->players[0]);
-    EXPECT_EQ(game.match->timeLeft, 90.0);
+    EXPECT_FALSE(match().ended);
+    EXPECT_TRUE(match().particleSystems.empty());
+    EXPECT_EQ(match().entities[0], match().players[0]);
+    EXPECT_EQ(match().timeLeft, 90.0);
 }
 
 }  // namespace

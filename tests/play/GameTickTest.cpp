@@ -28,7 +28,7 @@ class GameTick : public PlayTest {};
 TEST_F(GameTick, AFullGameEndsAfterNinetySecondsAndHandsOverOneTickLater) {
     SoundLog sounds;
     game.start(engine);
-    Match& match = *game.match;
+    Match& match = this->match();
     // Only the heroes remain, and they cannot die: this game runs out of time.
     for (size_t i = 2; i < match.entities.size(); ++i) delete match.entities[i];
     match.entities.resize(2);
@@ -43,15 +43,16 @@ TEST_F(GameTick, AFullGameEndsAfterNinetySecondsAndHandsOverOneTickLater) {
     }
     EXPECT_TRUE(ticks == 5400 || ticks == 5401) << ticks;
     EXPECT_EQ(match.timeLeft, 0.0);
+    EXPECT_EQ(hands, 0) << "the result waits for the game-over screen";
+    EXPECT_EQ(gameOver.starts, 0);
+    EXPECT_TRUE(match.particleSystems.empty());
+
+    tick();
     EXPECT_EQ(hands, 1);
     EXPECT_EQ(handed.points, 12);
     EXPECT_EQ(handed.classes[0], classOf(match.players[0]));
     EXPECT_EQ(handed.classes[1], classOf(match.players[1]));
     EXPECT_FALSE(handed.replayed);
-    EXPECT_EQ(gameOver.starts, 0);
-    EXPECT_TRUE(match.particleSystems.empty());
-
-    tick();
     EXPECT_EQ(gameOver.starts, 1);
     EXPECT_EQ(engine->currentScreen, Game::kGameOverScreen);
     EXPECT_EQ(sounds.count(kClockSound), 6);
@@ -63,27 +64,29 @@ TEST_F(GameTick, AFullGameEndsAfterNinetySecondsAndHandsOverOneTickLater) {
 
 TEST_F(GameTick, TheClockTicksAsEachOfTheLastSixSecondsBegins) {
     SoundLog sounds;
+    // Started, so that the screen plays what each step makes.
+    game.start(engine);
     smallGame(new TestHero(), new TestHero("Mage"));
-    game.match->timeLeft = 6.0 + Game::Engine::kStep * 1.5;
+    match().timeLeft = 6.0 + Game::Engine::kStep * 1.5;
     tick();
     EXPECT_EQ(sounds.count(kClockSound), 0);
     tick();
     EXPECT_EQ(sounds.count(kClockSound), 1);
-    EXPECT_EQ(game.match->lastClockSecond, 5);
+    EXPECT_EQ(match().lastClockSecond, 5);
     for (int i = 0; i < 59; ++i) tick();
     EXPECT_EQ(sounds.count(kClockSound), 1);
     tick();
     EXPECT_EQ(sounds.count(kClockSound), 2);
-    EXPECT_EQ(game.match->lastClockSecond, 4);
+    EXPECT_EQ(match().lastClockSecond, 4);
 }
 
 TEST_F(GameTick, TheClockStopsAtZero) {
     smallGame(new TestHero(), new TestHero("Mage"));
-    game.match->timeLeft = 0.001;
+    match().timeLeft = 0.001;
     tick();
-    EXPECT_EQ(game.match->timeLeft, 0.0);
-    EXPECT_TRUE(game.match->ended);
-    EXPECT_EQ(game.match->endTimer, 0.0);
+    EXPECT_EQ(match().timeLeft, 0.0);
+    EXPECT_TRUE(match().ended);
+    EXPECT_EQ(match().endTimer, 0.0);
 }
 
 struct DeathCase {
@@ -102,6 +105,7 @@ TEST_F(GameTick, AHeroDyingFreezesTheWorldAndHandsOverTwoSecondsLater) {
     for (const DeathCase& c : cases) {
         SCOPED_TRACE(c.name);
         Game::GameScreen screen(KeyLayout::keyboard());
+        screen.session = &session;
         engine->addScreen(Game::kGameScreen, &screen);
         engine->currentScreen = Game::kGameScreen;
         gameOver.starts = 0;
@@ -111,8 +115,9 @@ TEST_F(GameTick, AHeroDyingFreezesTheWorldAndHandsOverTwoSecondsLater) {
 
         TestHero* hero1 = new TestHero("Rogue", 2);
         TestHero* hero2 = new TestHero("Mage");
-        handBuilt(screen, hero1, hero2);
-        Match& match = *screen.match;
+        screen.start(engine);
+        handBuilt(session, hero1, hero2);
+        Match& match = this->match();
         hero1->position = Vector2D(1000.0, 1100.0);
         hero2->position = Vector2D(1300.0, 1500.0);
         hero1->gold = 3;
@@ -131,10 +136,7 @@ TEST_F(GameTick, AHeroDyingFreezesTheWorldAndHandsOverTwoSecondsLater) {
         screen.update(engine, Game::Engine::kStep);
         EXPECT_TRUE(match.ended);
         EXPECT_EQ(match.endTimer, 2.0);
-        EXPECT_EQ(hands, 1);
-        EXPECT_EQ(handed.points, 7);
-        EXPECT_EQ(handed.classes[0], Player::kRogue);
-        EXPECT_EQ(handed.classes[1], Player::kMage);
+        EXPECT_EQ(hands, 0) << "the result waits for the game-over screen";
         EXPECT_EQ(sounds.count(kDeathSound), 1);
         EXPECT_EQ(sounds.count(kClockSound), 0);
         ASSERT_EQ(match.particleSystems.size(), 1u);
@@ -163,6 +165,7 @@ TEST_F(GameTick, AHeroDyingFreezesTheWorldAndHandsOverTwoSecondsLater) {
         EXPECT_EQ(gameOver.starts, 0);
         EXPECT_EQ(watcher->updates, 1);
         EXPECT_EQ(match.timeLeft, 40.0 - Game::Engine::kStep - Game::Engine::kStep);
+        EXPECT_EQ(hands, 0);
         screen.update(engine, Game::Engine::kStep);
         EXPECT_EQ(gameOver.starts, 1);
         EXPECT_EQ(engine->currentScreen, Game::kGameOverScreen);
@@ -170,6 +173,9 @@ TEST_F(GameTick, AHeroDyingFreezesTheWorldAndHandsOverTwoSecondsLater) {
         EXPECT_EQ(sounds.count(kTimeUpSound), 0) << "time was not up";
         EXPECT_EQ(watcher->updates, 1);
         EXPECT_EQ(hands, 1);
+        EXPECT_EQ(handed.points, 7);
+        EXPECT_EQ(handed.classes[0], Player::kRogue);
+        EXPECT_EQ(handed.classes[1], Player::kMage);
     }
     engine->addScreen(Game::kGameScreen, &game);
 }
@@ -182,13 +188,13 @@ TEST_F(GameTick, AnAttackJoinsAtTheEndOfTheTickAndMovesFromTheNext) {
     Dummy* monster = new Dummy("monster");
     monster->log = &log;
     monster->position = Vector2D(3000.0, 3000.0);
-    game.match->entities.push_back(monster);
+    match().entities.push_back(monster);
 
     hero1->prepareAttack();
     Entity* attack = hero1->pendingAttack;
     tick();
     EXPECT_EQ(hero1->pendingAttack, nullptr);
-    ASSERT_EQ(game.match->entities.back(), attack);
+    ASSERT_EQ(match().entities.back(), attack);
     EXPECT_EQ(log, (std::vector<std::string>{"monster"}));
 
     tick();
@@ -205,8 +211,9 @@ TEST_F(GameTick, AKillIsTakenOutInTheSameTickOnlyWhenTheVictimComesLater) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game::GameScreen screen(KeyLayout::keyboard());
-        handBuilt(screen, new TestHero(), new TestHero("Mage"));
-        Match& match = *screen.match;
+        screen.session = &session;
+        handBuilt(session, new TestHero(), new TestHero("Mage"));
+        Match& match = this->match();
         int destroyed = 0;
         Dummy* killer = new Dummy("killer");
         Dummy* victim = new Dummy("victim");
@@ -250,11 +257,11 @@ TEST_F(GameTick, ADroppedEntityIsDeletedUnlessAHeroOrASlotStillHoldsIt) {
     carried->pickedUp = true;
     hero1->slotKind[0] = Item::kBoots;
     hero1->slotItem[0] = carried;
-    game.match->entities.insert(game.match->entities.end(), {monster, takenGold, carried});
+    match().entities.insert(match().entities.end(), {monster, takenGold, carried});
 
     tick();
     EXPECT_EQ(destroyed, 2);  // the monster and the gold
-    EXPECT_EQ(game.match->entities.size(), 2u);
+    EXPECT_EQ(match().entities.size(), 2u);
     EXPECT_EQ(hero1->slotItem[0], carried);
     EXPECT_TRUE(carried->pickedUp);
 
@@ -262,8 +269,8 @@ TEST_F(GameTick, ADroppedEntityIsDeletedUnlessAHeroOrASlotStillHoldsIt) {
     hero2->health = 0;
     tick();
     tick();
-    EXPECT_EQ(game.match->entities.size(), 1u);
-    EXPECT_EQ(game.match->players[1], hero2);
+    EXPECT_EQ(match().entities.size(), 1u);
+    EXPECT_EQ(match().players[1], hero2);
     EXPECT_EQ(hero2->getName(), "Mage");
 
     // Released with the game: the hero takes the item in its slot along.
@@ -286,21 +293,21 @@ TEST_F(GameTick, TheViewFollowsTheMidpointOfTheHeroes) {
     tick();
     hero2->position = Vector2D(1501.0, 2000.0);
     tick();
-    EXPECT_TRUE(game.match->ended);
+    EXPECT_TRUE(match().ended);
     EXPECT_EQ(game.camera.position.x, 1250.5);
     EXPECT_EQ(game.camera.position.y, 2000.0);
 }
 
 TEST_F(GameTick, FinishedEffectsAreDroppedAndRunningOnesAdvance) {
     smallGame(new TestHero(), new TestHero("Mage"));
-    Random& random = game.match->map.random;
+    Random& random = match().map.random;
     ParticleSystem* finished = smallEffect(Vector2D(0, 0), random);
     finished->elapsed = finished->duration;
     ParticleSystem* running = smallEffect(Vector2D(0, 0), random);
-    game.match->particleSystems = {finished, running};
+    match().particleSystems = {finished, running};
     tick();
-    ASSERT_EQ(game.match->particleSystems.size(), 1u);
-    EXPECT_EQ(game.match->particleSystems[0], running);
+    ASSERT_EQ(match().particleSystems.size(), 1u);
+    EXPECT_EQ(match().particleSystems[0], running);
     EXPECT_GT(running->elapsed, 0.0);
 }
 
@@ -312,14 +319,14 @@ TEST_F(GameTick, GameAfterGameLeavesNothingBehind) {
                         ALLEGRO_KEY_O, ALLEGRO_KEY_P};
     for (int round = 0; round < 4; ++round) {
         engine->jumpScreen(Game::kGameScreen);
-        for (Player* hero : game.match->players) hero->health = hero->maxHealth = 500;
+        for (Player* hero : match().players) hero->health = hero->maxHealth = 500;
         int ticks = 0;
         while (engine->currentScreen == Game::kGameScreen && ticks < 3000) {
             const int key = keys[std::rand() % 12];
             send(std::rand() % 2 ? ALLEGRO_EVENT_KEY_DOWN : ALLEGRO_EVENT_KEY_UP, key);
             tick();
             ++ticks;
-            if (ticks == 300 + 100 * round) game.match->players[round % 2]->health = 0;
+            if (ticks == 300 + 100 * round) match().players[round % 2]->health = 0;
         }
         if (round == 3) {
             // The last game is left half-way, for the title.

@@ -17,9 +17,11 @@
 #include "heroes/Player.h"
 #include "match/Match.h"
 #include "net/NetSession.h"
-#include "play/NetworkGame.h"
 #include "replay/Replay.h"
-#include "replay/ReplayPlayback.h"
+#include "session/LocalSeat.h"
+#include "session/NetworkSession.h"
+#include "session/PartnerSeat.h"
+#include "session/ReplaySession.h"
 #include "support/TwoMachines.h"
 
 namespace {
@@ -51,34 +53,29 @@ TwoMachines::Settings settingsFor(const Line& line, std::uint32_t seed) {
     return settings;
 }
 
-// Plays a replay through a match alone, as far as it goes: false when its end is not
-// the one recorded. The match is left at the replay's end step.
-bool replaysAlone(const Replay& replay, Match& match) {
-    ReplayPlayback playback(replay);
-    playback.rewind();
-    StepInputs inputs;
-    while (match.steps < replay.end.step) {
-        inputs.clear();
-        if (!playback.inputsFor(match.steps, inputs)) break;
-        match.step(inputs);
-        if (match.endedThisStep()) return match.steps == replay.end.step && match.result(match.ending()) == replay.end;
-    }
-    return replay.end.how == Replay::kLeft && match.result(Replay::kLeft) == replay.end;
+// The match a session plays, to run it on behind the session's back.
+Match& arranged(const Session& session) { return const_cast<Match&>(*session.match()); }
+
+// Plays a replay again with no network, as the program plays a recording, as far as it
+// goes: false when its end is not the one recorded.
+bool replaysAlone(ReplaySession& alone) {
+    alone.begin(0.0);
+    while (alone.state() == Session::State::kPlaying) alone.update(0.0);
+    return alone.faithful();
+}
+
+bool replaysAlone(const Replay& replay) {
+    ReplaySession alone(replay);
+    return replaysAlone(alone);
 }
 
 // The state's hash at the start of `step` in a replay played alone, as a mismatch report writes it.
 std::string hashAt(const Replay& replay, int step) {
-    Match match(replay.seed);
-    ReplayPlayback playback(replay);
-    playback.rewind();
-    StepInputs inputs;
-    while (match.steps < step) {
-        inputs.clear();
-        playback.inputsFor(match.steps, inputs);
-        match.step(inputs);
-    }
+    ReplaySession alone(replay);
+    alone.begin(0.0);
+    while (alone.match()->steps < step && alone.state() == Session::State::kPlaying) alone.update(0.0);
     char text[24];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(match.hash()));
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(alone.match()->hash()));
     return text;
 }
 
@@ -102,7 +99,7 @@ std::string fault(TwoMachines& pair) {
     TwoMachines::Machine& host = pair.machine(0);
     TwoMachines::Machine& joiner = pair.machine(1);
     if (host.rollback().desynced() || joiner.rollback().desynced()) return "the games came apart";
-    if (!host.kept || !joiner.kept || host.game->broken() || joiner.game->broken()) return "not both finished";
+    if (!host.kept || !joiner.kept || host.broken() || joiner.broken()) return "not both finished";
     const Replay& replay = host.recorder.replay();
     if (replay.text() != joiner.recorder.replay().text()) return "the two replays differ";
     if (replay.end.how == Replay::kLeft) return "the replay was left";
@@ -113,11 +110,13 @@ std::string fault(TwoMachines& pair) {
         if (kept.size() > given.size() || !std::equal(kept.begin(), kept.end(), given.begin()))
             return "hero " + std::to_string(side + 1) + "'s inputs are not the ones given";
     }
-    Match alone(replay.seed);
-    if (!replaysAlone(replay, alone)) return "the replay alone ends otherwise";
-    // The pause after the end takes no input: the machines' matches are where it leads.
-    while (alone.steps < host.match->steps) alone.step(StepInputs());
-    if (alone.hash() != host.match->hash()) return "the replay alone comes to another state";
+    ReplaySession alone(replay);
+    if (!replaysAlone(alone)) return "the replay alone ends otherwise";
+    // The pause after the end takes no input: the machines' matches are where it leads,
+    // though they may have run on past its end before both knew it.
+    Match& after = arranged(alone);
+    while (after.steps < host.match()->steps) after.step(StepInputs());
+    if (after.hash() != host.match()->hash()) return "the replay alone comes to another state";
     for (TwoMachines::Machine* m : {&host, &joiner}) {
         for (std::uint32_t s = 0; s < m->fresh.size(); ++s)
             if (m->fresh[s] != s) return "a step ran fresh twice or out of order";
@@ -185,8 +184,8 @@ TEST(NetworkGame, GamesThatComeApartStopOnBothMachinesNamingTheStepAndKeepTheirR
     for (int side = 0; side < 2; ++side) {
         SCOPED_TRACE(side);
         TwoMachines::Machine& m = pair.machine(side);
-        EXPECT_TRUE(m.game->broken());
-        EXPECT_FALSE(m.game->finished());
+        EXPECT_TRUE(m.broken());
+        EXPECT_FALSE(m.finished());
         found = std::min(found, pair.net().end(side).apartAt);
         // Nothing runs once the games are apart: the state of the mismatch is kept.
         EXPECT_LT(m.rollback().step(), 120u + 30u);
@@ -196,9 +195,10 @@ TEST(NetworkGame, GamesThatComeApartStopOnBothMachinesNamingTheStepAndKeepTheirR
     }
     EXPECT_EQ(found, 120u);
     // The host's replay is the honest game; the joiner's does not replay as it was kept.
-    Match honest(17), meddled(17);
-    EXPECT_TRUE(replaysAlone(pair.machine(0).recorder.replay(), honest));
-    EXPECT_FALSE(replaysAlone(pair.machine(1).recorder.replay(), meddled));
+    EXPECT_TRUE(replaysAlone(pair.machine(0).recorder.replay()));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(replaysAlone(pair.machine(1).recorder.replay()));
+    testing::internal::GetCapturedStderr();
     // Each machine names the step, its own hash and the partner's (the honest game's
     // and the meddled one's), the version and the seed, for a bug report.
     const std::string honestHash = hashAt(pair.machine(0).recorder.replay(), 120);
@@ -225,17 +225,17 @@ TEST(NetworkGame, APartnerLeavingEndsTheGameAsLeftOnBothAtStepsBothKnew) {
         pair.play(5.0);
         pair.machine(1).game->leave();
         pair.play(1.0);
+        // The one who left has left; the partner's game cannot go on.
+        EXPECT_EQ(pair.machine(1).game->state(), Session::State::kLeft);
+        EXPECT_TRUE(pair.machine(0).broken());
         for (int side = 0; side < 2; ++side) {
             SCOPED_TRACE(side);
-            TwoMachines::Machine& m = pair.machine(side);
-            EXPECT_TRUE(m.game->broken());
-            ASSERT_TRUE(m.kept);
-            const Replay& replay = m.recorder.replay();
+            const Replay& replay = pair.machine(side).recorder.replay();
+            EXPECT_EQ(replay.seed, 23u) << "kept";
             EXPECT_EQ(replay.end.how, Replay::kLeft);
             // Kept as far as both machines' inputs were known: a game that replays alone.
             EXPECT_GT(replay.end.step, 60 * 4);
-            Match alone(23);
-            EXPECT_TRUE(replaysAlone(replay, alone));
+            EXPECT_TRUE(replaysAlone(replay));
         }
         EXPECT_TRUE(pair.net().end(1).left);
     }
@@ -269,11 +269,12 @@ TEST(NetworkGame, AFramesInputsLeaveWithinTheFrame) {
                 side->setReady(true);
             }
         }));
-    Match match(host.seed());
-    NetworkGame game(host, 2);
-    game.begin(match, 0.0);
+    LocalSeat here;
+    PartnerSeat there;
+    NetworkSession game(host, 2, here, there);
+    game.begin(0.0);
     joiner.gameMessages().clear();
-    game.advance(TwoMachines::kFrame);
+    game.update(TwoMachines::kFrame);
     EXPECT_TRUE(patient([&] { return !joiner.gameMessages().empty(); }, [&] { joiner.service(); }));
 }
 

@@ -24,7 +24,7 @@ protected:
         ALLEGRO_EVENT copy = event;
         engine->dispatch(copy);
     }
-    Vector2D direction(int hero) const { return game.match->players[hero]->direction; }
+    Vector2D direction(int hero) const { return match().players[hero]->direction; }
 
     TestHero* heroes[2] = {nullptr, nullptr};
     FakePads pads;
@@ -62,10 +62,10 @@ TEST_F(PadPlay, AttackAndItemButtonsReachTheHero) {
     int destroyed = 0;
     TestItem* use = new TestItem(Item::kPotionLife, true);
     use->destroyed = &destroyed;
-    game.match->players[1]->usedItem = use;
+    match().players[1]->usedItem = use;
     pad(FakePads::button(pads.handle(1), profile.item2, true));
     tick();
-    EXPECT_EQ(game.match->particleSystems.size(), 1u);
+    EXPECT_EQ(match().particleSystems.size(), 1u);
     EXPECT_EQ(destroyed, 1);
 }
 
@@ -77,17 +77,18 @@ TEST_F(PadPlay, APulledOutPadLeavesItsHeroStanding) {
     EXPECT_EQ(direction(0).y, -1);
     pads.pull(pads.handle(0));
     pad(FakePads::configuration());
-    const Vector2D before = game.match->players[0]->position;
+    const Vector2D before = match().players[0]->position;
     tick();
     EXPECT_EQ(direction(0).x, 0);
     EXPECT_EQ(direction(0).y, 0);
-    EXPECT_EQ(game.match->players[0]->position.x, before.x);
-    EXPECT_EQ(game.match->players[0]->position.y, before.y);
+    EXPECT_EQ(match().players[0]->position.x, before.x);
+    EXPECT_EQ(match().players[0]->position.y, before.y);
 }
 
 TEST_F(PadPlay, BackLeavesTheGameForTheTitle) {
     pad(FakePads::button(pads.handle(1), profile.select, false));
     EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
+    EXPECT_EQ(session.state(), Session::State::kLeft);
 }
 
 }  // namespace

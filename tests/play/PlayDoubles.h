@@ -4,7 +4,6 @@
 #include <allegro5/allegro_primitives.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,11 @@
 #include "match/Match.h"
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
-#include "session/GameResult.h"
 #include "play/GameScreen.h"
+#include "session/GameResult.h"
+#include "session/LocalSeat.h"
+#include "session/LocalSession.h"
+#include "session/Session.h"
 #include "support/RecordingScreen.h"
 #include "world/Camera.h"
 #include "world/Map.h"
@@ -122,25 +124,20 @@ public:
     }
 };
 
-// A match with nothing in its maze yet, for a test to place its own things in.
-inline std::unique_ptr<Match> emptyMatch() {
-    std::unique_ptr<Match> match = std::make_unique<Match>(1);
-    for (Entity* entity : match->entities)
-        if (entity != match->players[0] && entity != match->players[1]) delete entity;
-    match->entities.clear();
-    for (Player*& hero : match->players) {
-        delete hero;
-        hero = nullptr;
-    }
-    return match;
-}
+// The match a session plays, for a test to arrange or meddle with behind its back.
+inline Match& arranged(const Session& session) { return const_cast<Match&>(*session.match()); }
 
-// A hand-built game on this screen: the two heroes alone in the list, where they stand.
-inline void handBuilt(Game::GameScreen& screen, Player* hero1, Player* hero2) {
-    screen.match = emptyMatch();
-    screen.match->players[0] = hero1;
-    screen.match->players[1] = hero2;
-    screen.match->entities = {hero1, hero2};
+// A hand-built game in the session: a new game begun, then its maze emptied of all but
+// the two heroes given, alone in the list, where they stand. Its screen plays its
+// sounds only once started itself.
+inline void handBuilt(Session& session, Player* hero1, Player* hero2) {
+    session.begin(0.0);
+    Match& match = arranged(session);
+    // The heroes of the new game are in the list too.
+    for (Entity* entity : match.entities) delete entity;
+    match.players[0] = hero1;
+    match.players[1] = hero2;
+    match.entities = {hero1, hero2};
 }
 
 inline ALLEGRO_EVENT keyEvent(int type, int keycode) {
@@ -151,10 +148,12 @@ inline ALLEGRO_EVENT keyEvent(int type, int keycode) {
     return event;
 }
 
-// An engine with the game screen current and stand-ins under the other ids.
+// An engine with the game screen current, showing a local game of two players at
+// this machine, and stand-ins under the other ids.
 class PlayTest : public testing::Test {
 protected:
     void SetUp() override {
+        game.session = &session;
         engine = new Game::Engine();
         engine->addScreen(Game::kTitleScreen, &title);
         engine->addScreen(Game::kInfoScreen, &info);
@@ -174,23 +173,28 @@ protected:
 
     // A hand-built game: the two heroes on open floor, alone in the list.
     void smallGame(Player* hero1, Player* hero2) {
-        handBuilt(game, hero1, hero2);
-        game.match->map.positionInside(hero1);
-        game.match->map.positionInside(hero2);
+        handBuilt(session, hero1, hero2);
+        match().map.positionInside(hero1);
+        match().map.positionInside(hero2);
     }
+    Match& match() const { return arranged(session); }
     void send(int type, int keycode) {
         ALLEGRO_EVENT event = keyEvent(type, keycode);
         game.handleEvents(engine, &event);
     }
     void tick() { game.update(engine, Game::Engine::kStep); }
     bool listed(const Entity* entity) const {
-        for (const Entity* e : game.match->entities)
+        for (const Entity* e : match().entities)
             if (e == entity) return true;
         return false;
     }
 
     Game::Engine* engine = nullptr;
     RecordingScreen title, info, gameOver;
+    LocalSeat hero1Seat{0}, hero2Seat{1};
+    // Each new game from the next seed: a test sees the same games on every run.
+    unsigned nextSeed = 1;
+    LocalSession session{hero1Seat, hero2Seat, [this] { return nextSeed++; }};
     Game::GameScreen game{KeyLayout::keyboard()};
     // What the game screen handed on at the end of its games, and how often.
     GameResult handed;

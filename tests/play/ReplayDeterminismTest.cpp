@@ -23,6 +23,8 @@
 #include "play/GameScreen.h"
 #include "replay/Replay.h"
 #include "replay/ReplayRecorder.h"
+#include "session/LocalSeat.h"
+#include "session/LocalSession.h"
 #include "support/RecordingScreen.h"
 
 namespace {
@@ -105,8 +107,10 @@ protected:
         RecordingScreen title, info, gameOver;
         Game::GameScreen game(c.cabinet ? KeyLayout::cabinet() : KeyLayout::keyboard());
         ReplayRecorder recorder({file});
-        game.recorder = &recorder;
-        game.newSeed = [&c] { return c.seed; };
+        LocalSeat hero1(0), hero2(1);
+        LocalSession session(hero1, hero2, [&c] { return c.seed; });
+        session.recorder = &recorder;
+        game.session = &session;
         DigestScreen digest(game);
         engine->addScreen(Game::kTitleScreen, &title);
         engine->addScreen(Game::kInfoScreen, &info);
@@ -119,7 +123,7 @@ protected:
         std::mt19937 stream(c.seed);
         digest.start(engine);
         while (!digest.over) {
-            if (game.match->steps == c.escapeAt) {
+            if (session.match()->steps == c.escapeAt) {
                 ALLEGRO_EVENT down = key(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_ESCAPE);
                 ALLEGRO_EVENT up = key(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_ESCAPE);
                 digest.handleEvents(engine, &down);
