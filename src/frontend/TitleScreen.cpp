@@ -1,5 +1,6 @@
 #include "frontend/TitleScreen.h"
 
+#include "display/GameSize.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
@@ -19,7 +20,7 @@ const char* const kCreditsPath = "resources/graphics/credits.png";
 const char* const kTitleStopPath = "resources/sound/title_stop.wav";
 const char* const kStartPath = "resources/sound/swap.wav";
 constexpr float kCreditsY = 674;
-constexpr float kCentreX = 640;
+constexpr float kCentreX = kGameWidth / 2;
 constexpr float kReadyY = 660;
 constexpr float kPromptY = 644;
 constexpr float kPromptLine2Y = 676;
