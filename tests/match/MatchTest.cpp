@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,9 +28,6 @@
 
 namespace {
 
-const InputEvent kEvents[] = {UP_PRESSED,     UP_RELEASED,    DOWN_PRESSED,  DOWN_RELEASED, LEFT_PRESSED,
-                              LEFT_RELEASED,  RIGHT_PRESSED,  RIGHT_RELEASED, ATTACK_PRESSED, ITEM1_PRESSED,
-                              ITEM2_PRESSED};
 
 // A busy pair of players: now and then a few inputs for either hero.
 class Players {
@@ -39,7 +37,7 @@ public:
         inputs.clear();
         const int count = stream() % 5 == 0 ? 1 + stream() % 3 : 0;
         for (int i = 0; i < count; ++i)
-            inputs.add(static_cast<int>(stream() % 2), kEvents[stream() % (sizeof kEvents / sizeof kEvents[0])]);
+            inputs.add(static_cast<int>(stream() % 2), kInputEvents[stream() % std::size(kInputEvents)]);
         return inputs;
     }
 
