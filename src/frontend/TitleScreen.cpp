@@ -35,9 +35,7 @@ void TitleScreen::start(Engine*) {
     starting = false;
     attracting = false;
     idleTime = 0.0;
-    fadeIn.reset(new Fadein(al_map_rgb(0, 0, 0), kFadeSeconds));
-    fadeOut.reset(new Fadeout(al_map_rgb(0, 0, 0), kFadeSeconds));
-    transition = fadeIn.get();
+    transition = fades.restart();
     player1Held = player2Held = false;
     titleLanded = false;
     titleY = kTitleStartY;
@@ -105,7 +103,7 @@ void TitleScreen::update(Engine* engine, double dt) {
             blinkInterval = blinkTimer = kStartBlinkSeconds;
             textVisible = true;
             starting = true;
-            transition = fadeOut.get();
+            transition = &fades.out;
         }
     } else if (!starting && !attracting) {
         if (transition) {
@@ -116,7 +114,7 @@ void TitleScreen::update(Engine* engine, double dt) {
         // Not while a player holds a start key, waiting for the other.
         if (idleTime >= kAttractSeconds && !transition && !player1Held && !player2Held && !network) {
             attracting = true;
-            transition = fadeOut.get();
+            transition = &fades.out;
         }
         return;
     }
