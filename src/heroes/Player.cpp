@@ -38,7 +38,7 @@ Player::~Player() {
 }
 
 void Player::setClassValues(int id, int startHealth, int damage, int startSpeed, int slots) {
-    classId = id;
+    classId = startClass = id;
     health = startHealth;
     maxHealth = startHealth;
     shownHealth = startHealth;

@@ -6,13 +6,18 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
+#include "heroes/Mage.h"
 #include "heroes/Player.h"
+#include "heroes/Rogue.h"
+#include "heroes/Warrior.h"
 #include "input/KeyLayout.h"
 #include "items/Item.h"
 #include "match/Match.h"
@@ -284,6 +289,22 @@ TEST(MatchHash, ChangesWithAnySingleField) {
         ASSERT_EQ(changed.hash(), base.hash()) << c.field;
         c.change(changed);
         EXPECT_NE(changed.hash(), base.hash()) << c.field;
+    }
+}
+
+// What a recording and the high scores keep of a hero: the class it was made as, also
+// after gear made it strike as another, and in a copy of the match.
+TEST(MatchClassCode, IsTheClassTheHeroWasMadeAs) {
+    Warrior warrior;
+    Mage mage;
+    Rogue rogue;
+    const std::pair<Player*, int> cases[] = {{&warrior, Player::kWarrior}, {&mage, Player::kMage}, {&rogue, Player::kRogue}};
+    for (const auto& [hero, code] : cases) {
+        EXPECT_EQ(Match::classCode(hero), code) << hero->getName();
+        hero->classId = (code + 1) % 3;
+        EXPECT_EQ(Match::classCode(hero), code) << hero->getName() << " striking as another";
+        const std::unique_ptr<Entity> copy(hero->clone());
+        EXPECT_EQ(Match::classCode(static_cast<const Player*>(copy.get())), code) << hero->getName() << "'s copy";
     }
 }
 
