@@ -31,8 +31,6 @@ public:
     int getY() const { return y; }
     int getWidth() const { return width; }
     int getHeight() const { return height; }
-    int getTargetWidth() const { return targetWidth; }
-    int getTargetHeight() const { return targetHeight; }
     // True when the game draws straight onto the target, without a picture in between
     // (known for the target of the last begin()).
     bool isDirect() const;
