@@ -223,7 +223,7 @@ TEST(HeroAttackTest, CooldownDropsPressesUntilItRunsOut) {
         hero->position = cellCentre(20, 20);
         press(*hero, {ATTACK_PRESSED});
         ASSERT_NE(hero->pendingAttack, nullptr);
-        delete hero->pendingAttack;  // the game screen takes it
+        delete hero->pendingAttack;  // the match takes it
         hero->pendingAttack = nullptr;
         tick(*hero, map.get(), c.ticksBetween);
         press(*hero, {ATTACK_PRESSED});

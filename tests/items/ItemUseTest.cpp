@@ -23,7 +23,7 @@ namespace {
 
 const char* const kHurt = "resources/sound/hurt.wav";
 
-// The two heroes of a game, in the game screen's pair.
+// The two heroes of a game, in the match's pair.
 struct Pair {
     TestHero warrior{Player::kWarrior, Vector2D(300, 300)};
     TestHero mage{Player::kMage, Vector2D(900, 700)};
