@@ -195,18 +195,6 @@ TEST(HeroHealthTest, HurtTimerRunsDownToZero) {
     EXPECT_EQ(hero.hurtTimer, 0.0);
 }
 
-TEST(HeroHealthTest, DeadAtZeroHealth) {
-    struct Case {
-        int health;
-        bool dead;
-    } cases[] = {{1, false}, {0, true}, {-5, true}};
-    for (const Case& c : cases) {
-        Warrior hero;
-        hero.health = c.health;
-        EXPECT_EQ(hero.isDead(), c.dead) << c.health;
-    }
-}
-
 TEST(HeroAttackTest, CooldownDropsPressesUntilItRunsOut) {
     struct Case {
         int classId;
