@@ -23,7 +23,7 @@
 #include "match/Match.h"
 #include "net/NetSession.h"
 #include "play/NetworkGame.h"
-#include "relay/UdpRelay.h"
+#include "support/relay/UdpRelay.h"
 
 namespace {
 
