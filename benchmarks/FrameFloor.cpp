@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "display/GameSize.h"
+
 namespace {
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+constexpr int kWidth = kGameWidth;
+constexpr int kHeight = kGameHeight;
 constexpr int kSprite = 48;
 constexpr int kIcon = 16;
 const char* const kFont = "resources/fonts/acttfpc/ATARCC__.ttf";

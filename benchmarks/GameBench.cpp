@@ -30,6 +30,7 @@
 #include "FrameFloor.h"
 #include "LoopDigest.h"
 #include "display/DisplayWindow.h"
+#include "display/GameSize.h"
 #include "display/Viewport.h"
 #include "engine/Engine.h"
 #include "world/Entity.h"
@@ -173,7 +174,7 @@ void MemoryFrameMap(benchmark::State& state) {
     MemoryTarget target;
     const Map map(nextSeed);
     // The maze's corner at the screen's, where a new map used to put the view.
-    const Camera camera(Vector2D(Camera::kWidth / 2, Camera::kHeight / 2));
+    const Camera camera(Vector2D(kGameWidth / 2, kGameHeight / 2));
     for (auto _ : state) {
         al_clear_to_color(al_map_rgb(0, 0, 0));
         map.render(camera);

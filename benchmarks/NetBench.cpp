@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -25,7 +26,7 @@
 #include "session/LocalSeat.h"
 #include "session/NetworkSession.h"
 #include "session/PartnerSeat.h"
-#include "relay/UdpRelay.h"
+#include "support/relay/UdpRelay.h"
 
 namespace {
 
@@ -43,9 +44,6 @@ constexpr double kMeetSeconds = 20.0;
 constexpr double kPoll = 0.0005;
 constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
 
-const InputEvent kEvents[] = {UP_PRESSED,     UP_RELEASED,   DOWN_PRESSED,  DOWN_RELEASED,
-                              LEFT_PRESSED,   LEFT_RELEASED, RIGHT_PRESSED, RIGHT_RELEASED,
-                              ATTACK_PRESSED, ITEM1_PRESSED, ITEM2_PRESSED};
 
 double threadSeconds() {
     timespec t;
@@ -223,7 +221,7 @@ private:
         Machine& other = m[1 - side];
         const int hero = machine.session.localHero();
         if (!machine.match()->ended && std::uniform_real_distribution<double>(0.0, 1.0)(machine.player) < kInputChance) {
-            const InputEvent event = kEvents[machine.player() % (sizeof kEvents / sizeof kEvents[0])];
+            const InputEvent event = kInputEvents[machine.player() % std::size(kInputEvents)];
             machine.game->press(0, event);
             presses.push_back({side, event, t, machine.frames, machine.rollback().step()});
         }

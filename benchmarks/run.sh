@@ -49,9 +49,12 @@ if [[ -n $BEFORE ]]; then
     # Extracted again only for another revision: fresh files would all be compiled anew.
     if [[ $(cat "$tree/.revision" 2>/dev/null) != "$revision" ]]; then
         rm -rf "$tree" && mkdir -p "$tree"
-        # tools/ holds programs the build needs (the relay), in revisions that have it.
+        # The relay its build needs, in revisions that have it: under the tests' support,
+        # or in older ones under tools/.
         parts=(src CMakeLists.txt packaging resources tests/play/fixtures)
-        git cat-file -e "$revision:tools" 2>/dev/null && parts+=(tools)
+        for relay in tests/support/relay tools; do
+            git cat-file -e "$revision:$relay" 2>/dev/null && parts+=("$relay")
+        done
         git archive "$revision" "${parts[@]}" | tar -x -C "$tree"
         ln -s "$PWD/benchmarks" "$tree/benchmarks"
         echo "$revision" >"$tree/.revision"

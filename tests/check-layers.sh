@@ -12,8 +12,9 @@ allowed() {
         display) echo "" ;;
         engine) echo "display heroinput input system" ;;
         # The rules: the world and what lives in it. They load their pictures and
-        # sounds through the engine's one helper, and draw nothing but themselves.
-        world) echo "engine heroinput" ;;
+        # sounds through the engine's one helper, and draw nothing but themselves;
+        # the camera takes the game's size from the display.
+        world) echo "display engine heroinput" ;;
         particles) echo "engine world" ;;
         heroes) echo "engine heroinput items monsters particles world" ;;
         items) echo "engine heroes particles world" ;;

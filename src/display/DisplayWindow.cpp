@@ -22,8 +22,8 @@ ALLEGRO_DISPLAY* create(int flags, int width, int height) {
 }  // namespace
 
 void DisplayWindow::windowSizeFor(int screenWidth, int screenHeight, int& width, int& height) {
-    width = Viewport::kGameWidth;
-    height = Viewport::kGameHeight;
+    width = kGameWidth;
+    height = kGameHeight;
     if (screenWidth <= 0 || screenHeight <= 0) return;
     if (screenWidth >= width && screenHeight >= height) return;
     Viewport fitted;

@@ -2,6 +2,7 @@
 
 #include <allegro5/allegro.h>
 
+#include "display/GameSize.h"
 #include "display/Viewport.h"
 #include "display/X11Window.h"
 
@@ -9,7 +10,7 @@ namespace Game {
 
 // The program's window: made to fit the screen at start-up, resizable, switched
 // between window and fullscreen by F11 or Alt+Enter on any screen. Every frame is
-// drawn through its viewport, so the game keeps drawing its 1280 x 720 picture.
+// drawn through its viewport, so the game keeps drawing its picture of game size.
 //
 // A switch is asked for and finishes when the window's new size comes back as an
 // event; the loop goes on meanwhile. Presses during a switch are merged: when it
@@ -77,8 +78,8 @@ private:
     bool altHeld = false;
     // The display may not be drawn to (halted by the system, or lost until found).
     bool halted = false;
-    int windowWidth = Viewport::kGameWidth;
-    int windowHeight = Viewport::kGameHeight;
+    int windowWidth = kGameWidth;
+    int windowHeight = kGameHeight;
     ALLEGRO_MONITOR_INFO monitor = {};
 };
 

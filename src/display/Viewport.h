@@ -2,7 +2,9 @@
 
 #include <allegro5/allegro.h>
 
-// Where the game's 1280 x 720 picture stands on a target of any size: as large
+#include "display/GameSize.h"
+
+// Where the game's picture stands on a target of any size: as large
 // as fits with its shape kept, centred, black bars on the rest. Everything the
 // game draws stays in game coordinates; this is the one place that maps them.
 //
@@ -16,9 +18,6 @@
 // single sharp scaled copy.
 class Viewport {
 public:
-    static constexpr int kGameWidth = 1280;
-    static constexpr int kGameHeight = 720;
-
     Viewport() = default;
     ~Viewport();
     Viewport(const Viewport&) = delete;
@@ -32,8 +31,6 @@ public:
     int getY() const { return y; }
     int getWidth() const { return width; }
     int getHeight() const { return height; }
-    int getTargetWidth() const { return targetWidth; }
-    int getTargetHeight() const { return targetHeight; }
     // True when the game draws straight onto the target, without a picture in between
     // (known for the target of the last begin()).
     bool isDirect() const;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "display/DisplayWindow.h"
+#include "display/GameSize.h"
 #include "heroinput/StepInputs.h"
 #include "input/Controls.h"
 
@@ -19,8 +20,8 @@ class Engine {
 public:
     static constexpr int kMaxScreens = 30;
     static constexpr double kStep = StepInputs::kSeconds;
-    static constexpr int kWidth = 1280;
-    static constexpr int kHeight = 720;
+    static constexpr int kWidth = kGameWidth;
+    static constexpr int kHeight = kGameHeight;
     // The most game time one pass catches up (15 updates). A pass on a loaded machine
     // may take a few frames, and that time is still played; a longer gap is a stall
     // (the process stopped, the machine suspended) that nobody saw, so it is dropped

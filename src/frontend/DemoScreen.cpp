@@ -58,9 +58,7 @@ bool DemoScreen::loadNext() {
 
 void DemoScreen::start(Engine*) {
     leaving = false;
-    fadeIn.reset(new Fadein(al_map_rgb(0, 0, 0), kFadeSeconds));
-    fadeOut.reset(new Fadeout(al_map_rgb(0, 0, 0), kFadeSeconds));
-    transition = fadeIn.get();
+    transition = fades.restart();
     demoVisible = true;
     blinkTimer = kBlinkSeconds;
     Sound::setMuted(true);
@@ -88,7 +86,7 @@ void DemoScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
 void DemoScreen::leave() {
     if (leaving) return;
     leaving = true;
-    transition = fadeOut.get();
+    transition = &fades.out;
 }
 
 void DemoScreen::update(Engine* engine, double dt) {

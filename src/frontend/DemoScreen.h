@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "engine/Screen.h"
-#include "frontend/Fadein.h"
-#include "frontend/Fadeout.h"
+#include "frontend/ScreenFades.h"
 #include "play/MatchView.h"
 #include "session/ReplaySession.h"
 #include "world/Camera.h"
@@ -23,7 +22,6 @@ namespace Game {
 // steps a game a second way; it never records, and never touches the table.
 class DemoScreen : public Screen {
 public:
-    static constexpr double kFadeSeconds = 1.0;
     static constexpr double kBlinkSeconds = 0.5;
     static constexpr int kDemoFontSize = 50;
 
@@ -39,8 +37,7 @@ public:
     bool leaving = false;
     bool demoVisible = true;
     double blinkTimer = kBlinkSeconds;
-    std::unique_ptr<Fadein> fadeIn;
-    std::unique_ptr<Fadeout> fadeOut;
+    ScreenFades fades;
     Transition* transition = nullptr;
     ALLEGRO_FONT* demoFont = nullptr;
     ALLEGRO_FONT* inviteFont = nullptr;

@@ -57,9 +57,7 @@ GameOverScreen::~GameOverScreen() = default;
 void GameOverScreen::start(Engine*) {
     table.open();
     leaving = false;
-    fadeIn.reset(new Fadein(al_map_rgb(0, 0, 0), kFadeSeconds));
-    fadeOut.reset(new Fadeout(al_map_rgb(0, 0, 0), kFadeSeconds));
-    transition = fadeIn.get();
+    transition = fades.restart();
     entering = false;
     newRow = kNoRow;
     cursor1 = cursor2 = 0;
@@ -180,7 +178,7 @@ void GameOverScreen::hearPartner(Engine* engine) {
 
 void GameOverScreen::leave() {
     leaving = true;
-    transition = fadeOut.get();
+    transition = &fades.out;
 }
 
 void GameOverScreen::update(Engine* engine, double dt) {

@@ -7,14 +7,13 @@
 #include <memory>
 
 #include "engine/Screen.h"
-#include "session/GameResult.h"
-#include "frontend/Fadein.h"
-#include "frontend/Fadeout.h"
+#include "frontend/ScreenFades.h"
 #include "frontend/HighScoreTable.h"
 #include "heroes/Mage.h"
 #include "heroes/Rogue.h"
 #include "heroes/Warrior.h"
 #include "input/InitialsLayout.h"
+#include "session/GameResult.h"
 
 class NetSession;
 
@@ -26,7 +25,6 @@ namespace Game {
 // a replayed game, whose result is only shown.
 class GameOverScreen : public Screen {
 public:
-    static constexpr double kFadeSeconds = 1.0;
     static constexpr int kNoRow = -1;
     static constexpr int kNameLength = 3;
     // A cursor here means the name is confirmed.
@@ -40,9 +38,8 @@ public:
     ALLEGRO_FONT* textFont = nullptr;
     // Fading out towards the title.
     bool leaving = false;
-    std::unique_ptr<Fadein> fadeIn;
-    std::unique_ptr<Fadeout> fadeOut;
-    // fadeIn or fadeOut while one runs; input is ignored meanwhile.
+    ScreenFades fades;
+    // One of the fades while it runs; input is ignored meanwhile.
     Transition* transition = nullptr;
     // Heroes used only to draw their portraits.
     std::unique_ptr<Warrior> warriorPortrait;

@@ -18,9 +18,7 @@ InfoScreen::~InfoScreen() {
 
 void InfoScreen::start(Engine*) {
     leaving = false;
-    fadeIn.reset(new Fadein(al_map_rgb(0, 0, 0), kFadeSeconds));
-    fadeOut.reset(new Fadeout(al_map_rgb(0, 0, 0), kFadeSeconds));
-    transition = fadeIn.get();
+    transition = fades.restart();
 }
 
 void InfoScreen::stop(Engine*) {}
@@ -35,7 +33,7 @@ void InfoScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
         }
         if (command.kind == Command::kProceed) {
             leaving = true;
-            transition = fadeOut.get();
+            transition = &fades.out;
             return;
         }
     }

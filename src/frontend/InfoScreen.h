@@ -2,11 +2,8 @@
 
 #include <allegro5/allegro.h>
 
-#include <memory>
-
 #include "engine/Screen.h"
-#include "frontend/Fadein.h"
-#include "frontend/Fadeout.h"
+#include "frontend/ScreenFades.h"
 
 namespace Game {
 
@@ -14,15 +11,13 @@ namespace Game {
 // Escape released goes back to the title at once.
 class InfoScreen : public Screen {
 public:
-    static constexpr double kFadeSeconds = 1.0;
 
     // Loaded by the first draw and kept as long as the screen (the whole program).
     ALLEGRO_BITMAP* instructionsImage = nullptr;
     // A key was released: fading out towards a game.
     bool leaving = false;
-    std::unique_ptr<Fadein> fadeIn;
-    std::unique_ptr<Fadeout> fadeOut;
-    // fadeIn or fadeOut while one runs; input is ignored meanwhile.
+    ScreenFades fades;
+    // One of the fades while it runs; input is ignored meanwhile.
     Transition* transition = nullptr;
 
     InfoScreen() = default;

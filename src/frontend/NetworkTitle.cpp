@@ -2,14 +2,15 @@
 
 #include <cstdio>
 
+#include "display/GameSize.h"
+
 namespace Game {
 
 namespace {
-constexpr float kCentreX = 640;
+constexpr float kCentreX = kGameWidth / 2;
 // Above the credits, with room for a line across the screen.
 constexpr float kStatusY = 612;
 constexpr float kHintY = 644;
-constexpr int kWidth = 1280;
 const std::string kLastPartner = "Last partner: ";
 
 // "what: details" as the two lines' parts; the part before the colon alone when short.
@@ -87,7 +88,7 @@ void NetworkTitle::draw(ALLEGRO_FONT* font) const {
     const ALLEGRO_COLOR hint = act ? al_map_rgb(255, 255, 0) : al_map_rgb(160, 160, 160);
     std::string line = hintLine();
     // What became of the last partner, without saying so where it would not fit.
-    if (line.compare(0, kLastPartner.size(), kLastPartner) == 0 && al_get_text_width(font, line.c_str()) > kWidth)
+    if (line.compare(0, kLastPartner.size(), kLastPartner) == 0 && al_get_text_width(font, line.c_str()) > kGameWidth)
         line.erase(0, kLastPartner.size());
     al_draw_text(font, hint, kCentreX, kHintY, ALLEGRO_ALIGN_CENTRE, line.c_str());
 }

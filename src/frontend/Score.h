@@ -2,8 +2,8 @@
 
 #include <string>
 
-// One finished game: the heroes' combined gold, their classes (0 Warrior,
-// 1 Mage, 2 Rogue) and each player's initials.
+// One finished game: the heroes' combined gold, their classes (in Player's codes,
+// not the file's) and each player's initials.
 struct Score {
     int points = 0;
     int player1Class = 0;

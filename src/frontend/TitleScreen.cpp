@@ -1,5 +1,6 @@
 #include "frontend/TitleScreen.h"
 
+#include "display/GameSize.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
@@ -19,7 +20,7 @@ const char* const kCreditsPath = "resources/graphics/credits.png";
 const char* const kTitleStopPath = "resources/sound/title_stop.wav";
 const char* const kStartPath = "resources/sound/swap.wav";
 constexpr float kCreditsY = 674;
-constexpr float kCentreX = 640;
+constexpr float kCentreX = kGameWidth / 2;
 constexpr float kReadyY = 660;
 constexpr float kPromptY = 644;
 constexpr float kPromptLine2Y = 676;
@@ -34,9 +35,7 @@ void TitleScreen::start(Engine*) {
     starting = false;
     attracting = false;
     idleTime = 0.0;
-    fadeIn.reset(new Fadein(al_map_rgb(0, 0, 0), kFadeSeconds));
-    fadeOut.reset(new Fadeout(al_map_rgb(0, 0, 0), kFadeSeconds));
-    transition = fadeIn.get();
+    transition = fades.restart();
     player1Held = player2Held = false;
     titleLanded = false;
     titleY = kTitleStartY;
@@ -104,7 +103,7 @@ void TitleScreen::update(Engine* engine, double dt) {
             blinkInterval = blinkTimer = kStartBlinkSeconds;
             textVisible = true;
             starting = true;
-            transition = fadeOut.get();
+            transition = &fades.out;
         }
     } else if (!starting && !attracting) {
         if (transition) {
@@ -115,7 +114,7 @@ void TitleScreen::update(Engine* engine, double dt) {
         // Not while a player holds a start key, waiting for the other.
         if (idleTime >= kAttractSeconds && !transition && !player1Held && !player2Held && !network) {
             attracting = true;
-            transition = fadeOut.get();
+            transition = &fades.out;
         }
         return;
     }

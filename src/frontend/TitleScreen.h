@@ -4,12 +4,10 @@
 #include <allegro5/allegro_audio.h>
 #include <allegro5/allegro_font.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/Screen.h"
-#include "frontend/Fadein.h"
-#include "frontend/Fadeout.h"
+#include "frontend/ScreenFades.h"
 
 namespace Game {
 
@@ -21,7 +19,6 @@ class NetworkTitle;
 // fades into a demo game, as arcade cabinets do.
 class TitleScreen : public Screen {
 public:
-    static constexpr double kFadeSeconds = 1.0;
     static constexpr double kBlinkSeconds = 0.5;
     static constexpr double kStartBlinkSeconds = 0.05;
     static constexpr double kTitleStartY = -720.0;
@@ -43,9 +40,8 @@ public:
     bool attracting = false;
     // Time since the screen started or since the last key or button press.
     double idleTime = 0.0;
-    std::unique_ptr<Fadein> fadeIn;
-    std::unique_ptr<Fadeout> fadeOut;
-    // fadeIn or fadeOut while one runs; input is ignored meanwhile.
+    ScreenFades fades;
+    // One of the fades while it runs; input is ignored meanwhile.
     Transition* transition = nullptr;
     bool player1Held = false;
     bool player2Held = false;

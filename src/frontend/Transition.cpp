@@ -2,7 +2,7 @@
 
 #include <allegro5/allegro_primitives.h>
 
-#include "engine/Engine.h"
+#include "display/GameSize.h"
 
 void Transition::drawVeil(ALLEGRO_COLOR color, int alpha) {
     unsigned char red, green, blue;
@@ -12,6 +12,6 @@ void Transition::drawVeil(ALLEGRO_COLOR color, int alpha) {
         al_clear_to_color(al_map_rgb(red, green, blue));
         return;
     }
-    al_draw_filled_rectangle(0, 0, Game::Engine::kWidth, Game::Engine::kHeight,
+    al_draw_filled_rectangle(0, 0, kGameWidth, kGameHeight,
                              al_map_rgba(red, green, blue, static_cast<unsigned char>(alpha & 0xff)));
 }

@@ -38,7 +38,7 @@ Player::~Player() {
 }
 
 void Player::setClassValues(int id, int startHealth, int damage, int startSpeed, int slots) {
-    classId = id;
+    classId = startClass = id;
     health = startHealth;
     maxHealth = startHealth;
     shownHealth = startHealth;
@@ -160,7 +160,7 @@ void Player::faceHeldDirection() {
 
 void Player::launchAttack(Entity* attack, double cooldown, ALLEGRO_SAMPLE*& sound, const char* soundPath) {
     attackCooldown = cooldown;
-    delete pendingAttack;  // The game screen takes every attack before the next one can be made.
+    delete pendingAttack;  // The match takes each attack after the hero's update, before a next one can be made.
     pendingAttack = attack;
     makeSound(sound, soundPath);
 }

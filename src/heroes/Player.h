@@ -29,7 +29,9 @@ public:
     int slotKind[kMaxSlots];
     // Owned: a picked-up item belongs to its slot until it is used.
     Item* slotItem[kMaxSlots];
+    // The class it strikes as now, which gear changes; startClass is the one it was made as.
     int classId = kWarrior;
+    int startClass = kWarrior;
     double hurtTimer = 0.0;
     bool upHeld = false;
     bool downHeld = false;

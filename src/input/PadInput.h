@@ -21,7 +21,6 @@ public:
     explicit PadInput(PadSource& source);
 
     void setProfile(const PadProfile& profile) { this->profile = profile; }
-    const PadProfile& getProfile() const { return profile; }
     // Uses another device list from now on (tests' stand-in); takes its pads at once.
     void setSource(PadSource& source);
     // Takes the pads the source lists now into free places; no commands.

@@ -1,6 +1,5 @@
 #include "match/Match.h"
 
-#include <string>
 #include <typeinfo>
 
 #include "world/EntityLinks.h"
@@ -230,13 +229,7 @@ void Match::forget(const Entity* entity) {
 
 int Match::numRand(int min, int max) { return min + map.random.pick(max - min + 1); }
 
-int Match::classCode(Player* hero) {
-    const std::string name = hero->getName();
-    if (name == "Warrior") return Player::kWarrior;
-    if (name == "Rogue") return Player::kRogue;
-    if (name == "Mage") return Player::kMage;
-    return Player::kWarrior;
-}
+int Match::classCode(const Player* hero) { return hero->startClass; }
 
 void Match::drawClasses(Random& random, int classes[2]) {
     const auto pick = [&random] { return Player::kWarrior + random.pick(Player::kRogue - Player::kWarrior + 1); };

@@ -72,8 +72,8 @@ public:
     // A digest of the whole state: every field of everything, the map, the generator, the clock.
     std::uint64_t hash() const;
 
-    // 0 Warrior, 1 Mage, 2 Rogue, from the hero's name.
-    static int classCode(Player* hero);
+    // The class the hero was made as (Player::kWarrior ...), whatever gear made of it since.
+    static int classCode(const Player* hero);
     // The classes the two heroes of a game made from this seed get.
     static void heroClassesFor(unsigned seed, int classes[2]);
 

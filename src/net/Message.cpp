@@ -104,7 +104,7 @@ bool readInputs(Reader& in, Message& m) {
             const int code = in.u8();
             lastEvent = (code & Message::kLast) != 0;
             const int event = code & ~Message::kLast;
-            if (!in.ok() || n == Message::kMaxEventsPerStep || !Message::validEvent(event)) return false;
+            if (!in.ok() || n == Message::kMaxEventsPerStep || !isInputCode(event)) return false;
             m.events.push_back(static_cast<InputEvent>(event));
             ++n;
         }
@@ -115,17 +115,6 @@ bool readInputs(Reader& in, Message& m) {
 }
 
 }  // namespace
-
-bool Message::validEvent(int code) {
-    switch (code) {
-    case UP_PRESSED: case UP_RELEASED: case DOWN_PRESSED: case DOWN_RELEASED:
-    case LEFT_PRESSED: case LEFT_RELEASED: case RIGHT_PRESSED: case RIGHT_RELEASED:
-    case ATTACK_PRESSED: case ITEM1_PRESSED: case ITEM2_PRESSED:
-        return true;
-    default:
-        return false;
-    }
-}
 
 void Message::encode(std::vector<std::uint8_t>& out) const {
     Writer w(out);

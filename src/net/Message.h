@@ -77,6 +77,4 @@ struct Message {
     // Reads one packet; false when it is not a well-formed message of this protocol.
     // `out` keeps its buffers' storage across calls.
     static bool decode(const std::uint8_t* data, std::size_t size, Message& out);
-
-    static bool validEvent(int code);
 };

@@ -19,8 +19,6 @@ public:
     int advantage(std::uint32_t localStep) const;
     // How much of the elapsed time becomes game time: 1, or less while leading.
     double rate() const { return lead > kLeadAllowed ? 1.0 - kSlowdown : 1.0; }
-    // Steps the local machine leads by (negative: it trails).
-    double leadSteps() const { return lead; }
 
 private:
     std::uint32_t latestPartnerStep = 0;

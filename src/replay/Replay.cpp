@@ -62,15 +62,9 @@ bool intIn(const std::string& token, int min, int max, int& value) {
 bool inputEvent(const std::string& token, InputEvent& event) {
     int code;
     if (!intIn(token, UP_PRESSED, ITEM2_PRESSED, code)) return false;
-    switch (code) {
-        case UP_PRESSED: case UP_RELEASED: case DOWN_PRESSED: case DOWN_RELEASED:
-        case LEFT_PRESSED: case LEFT_RELEASED: case RIGHT_PRESSED: case RIGHT_RELEASED:
-        case ATTACK_PRESSED: case ITEM1_PRESSED: case ITEM2_PRESSED:
-            event = static_cast<InputEvent>(code);
-            return true;
-        default:
-            return false;
-    }
+    if (!isInputCode(code)) return false;
+    event = static_cast<InputEvent>(code);
+    return true;
 }
 
 bool ending(const std::string& token, Replay::Ending& how) {

@@ -4,7 +4,7 @@
 struct GameResult {
     // Both heroes' gold together.
     int points = 0;
-    // Hero 1's and hero 2's class (0 Warrior, 1 Mage, 2 Rogue).
+    // Hero 1's and hero 2's class as they were made, in Player's codes.
     int classes[2] = {0, 0};
     // A replayed game's result: shown, never entered into the table.
     bool replayed = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/GameSize.h"
 #include "world/BoundingBox.h"
 #include "world/Vector2D.h"
 
@@ -7,11 +8,8 @@
 // world point `position`. The screen that shows a game owns one and hands it to drawing.
 class Camera {
 public:
-    static constexpr int kWidth = 1280;
-    static constexpr int kHeight = 720;
-
-    int width = kWidth;
-    int height = kHeight;
+    int width = kGameWidth;
+    int height = kGameHeight;
     Vector2D position;
 
     Camera() = default;

@@ -21,8 +21,6 @@ public:
 
     double getX() const { return x; }
     double getY() const { return y; }
-    void setX(double value) { x = value; }
-    void setY(double value) { y = value; }
 
     Vector2D add(const Vector2D& o) const;
     Vector2D mult(double k) const;

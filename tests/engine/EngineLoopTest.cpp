@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Screen.h"
+#include "engine/ScreenId.h"
 #include "system/QuitSignal.h"
 
 namespace {
@@ -85,11 +86,8 @@ protected:
     int readings = 0;
 };
 
-TEST_F(EngineLoop, StartsOnScreenZeroWithAnEventQueue) {
-    EXPECT_EQ(engine->currentScreen, 0);
-    EXPECT_FALSE(engine->quit);
-    EXPECT_NE(engine->eventQueue, nullptr);
-}
+// main registers every screen under its id and leaves the engine where it starts.
+TEST_F(EngineLoop, TheProgramOpensOnTheTitle) { EXPECT_EQ(engine->currentScreen, Game::kTitleScreen); }
 
 struct StallCase {
     double stall;

@@ -110,7 +110,7 @@ TEST_F(Attract, AfterADemoTheTitleIsAsAfterStartUp) {
     EXPECT_FALSE(title.starting);
     EXPECT_EQ(title.idleTime, fresh.idleTime);
     EXPECT_EQ(title.titleY, fresh.titleY);
-    EXPECT_EQ(title.transition, title.fadeIn.get());
+    EXPECT_EQ(title.transition, &title.fades.in);
     EXPECT_EQ(title.blinkInterval, fresh.blinkInterval);
 
     // Both start keys then start a game as usual.

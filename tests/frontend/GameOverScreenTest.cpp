@@ -297,7 +297,7 @@ TEST_F(GameOver, EveryVisitReadsTheFileAfresh) {
     EXPECT_EQ(screen->cursor1, 0);
     EXPECT_EQ(screen->cursor2, 0);
     EXPECT_FALSE(screen->leaving);
-    EXPECT_EQ(screen->transition, screen->fadeIn.get());
+    EXPECT_EQ(screen->transition, &screen->fades.in);
 }
 
 // Each layout's keys in the order: first player previous, next, forward, back;

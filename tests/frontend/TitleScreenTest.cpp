@@ -67,7 +67,7 @@ TEST_F(Title, StartsOnlyWhenBothStartKeysAreHeldTogether) {
         EXPECT_EQ(title.starting, c.starts) << c.what;
         EXPECT_EQ(sounds.count(kStart), c.starts ? 1 : 0) << c.what;
         if (c.starts) {
-            EXPECT_EQ(title.transition, title.fadeOut.get()) << c.what;
+            EXPECT_EQ(title.transition, &title.fades.out) << c.what;
             EXPECT_TRUE(title.textVisible) << c.what;
             EXPECT_EQ(title.blinkInterval, 0.05) << c.what;
         }
@@ -162,7 +162,8 @@ TEST_F(Title, EveryVisitStartsAfresh) {
     EXPECT_FALSE(title.starting);
     EXPECT_FALSE(title.player1Held);
     EXPECT_FALSE(title.player2Held);
-    EXPECT_EQ(title.transition, title.fadeIn.get());
+    EXPECT_EQ(title.transition, &title.fades.in);
+    EXPECT_EQ(Transition::veilOf(title.transition, 0.0), Transition::kOpaqueVeil) << "the fade-in from its start";
     EXPECT_EQ(title.titleY, -720.0);
     EXPECT_EQ(title.blinkInterval, 0.5);
 }
@@ -204,7 +205,7 @@ TEST_F(Info, AnyKeyReleasedFadesOutIntoANewGame) {
     // A start key held over from the title counts when it comes up.
     keyUp(ALLEGRO_KEY_2);
     EXPECT_TRUE(info.leaving);
-    EXPECT_EQ(info.transition, info.fadeOut.get());
+    EXPECT_EQ(info.transition, &info.fades.out);
     keyUp(ALLEGRO_KEY_ESCAPE);
     tick(kFadeSteps - 2);
     EXPECT_EQ(engine->currentScreen, Game::kInfoScreen) << "still fading";

@@ -5,6 +5,7 @@
 
 #include "frontend/Fadein.h"
 #include "frontend/Fadeout.h"
+#include "frontend/ScreenFades.h"
 #include "support/Canvas.h"
 
 namespace {
@@ -125,6 +126,22 @@ TEST(FadeDrawing, ColourAlphaIsIgnoredOnlyRedGreenBlueCount) {
     EXPECT_EQ(c.r, 200);
     EXPECT_EQ(c.g, 0);
     EXPECT_EQ(c.b, 100);
+}
+
+TEST(ScreenFades, RestartAfterBothRanFadesInFromBlackAgainAndLeavesTheFadeOutClear) {
+    ScreenFades fades;
+    for (Fade* fade : {static_cast<Fade*>(&fades.in), static_cast<Fade*>(&fades.out)}) {
+        fade->update(ScreenFades::kSeconds);
+        ASSERT_TRUE(fade->isFinished());
+    }
+    Transition* first = fades.restart();
+    EXPECT_EQ(first, &fades.in);
+    EXPECT_FALSE(fades.in.isFinished());
+    EXPECT_FALSE(fades.out.isFinished());
+    EXPECT_EQ(fades.in.alpha(0.0), Transition::kOpaqueVeil);
+    EXPECT_EQ(fades.out.alpha(0.0), 0);
+    fades.out.update(ScreenFades::kSeconds);
+    EXPECT_TRUE(fades.out.isFinished()) << "a second long";
 }
 
 }  // namespace

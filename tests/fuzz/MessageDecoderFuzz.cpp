@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "heroinput/InputEvent.h"
 #include "net/Message.h"
 
 namespace {
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             events += n;
         }
         require(events == message.events.size(), "counts and inputs disagree");
-        for (InputEvent event : message.events) require(Message::validEvent(event), "an unknown input");
+        for (InputEvent event : message.events) require(isInputCode(event), "an unknown input");
     }
     std::vector<std::uint8_t> bytes;
     message.encode(bytes);

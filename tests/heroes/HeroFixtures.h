@@ -62,7 +62,7 @@ inline std::unique_ptr<Map> openMap() {
     return map;
 }
 
-// A maze of solid rock with the given cells open.
+// A maze of solid rock; a test opens the cells it needs.
 inline std::unique_ptr<Map> solidMap() {
     auto map = std::make_unique<Map>();
     map->fill(Map::kWall);

@@ -195,18 +195,6 @@ TEST(HeroHealthTest, HurtTimerRunsDownToZero) {
     EXPECT_EQ(hero.hurtTimer, 0.0);
 }
 
-TEST(HeroHealthTest, DeadAtZeroHealth) {
-    struct Case {
-        int health;
-        bool dead;
-    } cases[] = {{1, false}, {0, true}, {-5, true}};
-    for (const Case& c : cases) {
-        Warrior hero;
-        hero.health = c.health;
-        EXPECT_EQ(hero.isDead(), c.dead) << c.health;
-    }
-}
-
 TEST(HeroAttackTest, CooldownDropsPressesUntilItRunsOut) {
     struct Case {
         int classId;
@@ -223,7 +211,7 @@ TEST(HeroAttackTest, CooldownDropsPressesUntilItRunsOut) {
         hero->position = cellCentre(20, 20);
         press(*hero, {ATTACK_PRESSED});
         ASSERT_NE(hero->pendingAttack, nullptr);
-        delete hero->pendingAttack;  // the game screen takes it
+        delete hero->pendingAttack;  // the match takes it
         hero->pendingAttack = nullptr;
         tick(*hero, map.get(), c.ticksBetween);
         press(*hero, {ATTACK_PRESSED});

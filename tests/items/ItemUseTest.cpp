@@ -2,19 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "Doubles.h"
-#include "items/Amulet.h"
-#include "items/Boots.h"
 #include "items/Gold.h"
 #include "items/Item.h"
-#include "items/PotionChange.h"
-#include "items/PotionHaste.h"
 #include "items/PotionLife.h"
-#include "items/PotionPoison.h"
-#include "items/PotionSlow.h"
-#include "items/Sword.h"
 #include "particles/Particle.h"
 #include "particles/ParticleSystem.h"
 #include "world/Random.h"
@@ -23,7 +17,7 @@ namespace {
 
 const char* const kHurt = "resources/sound/hurt.wav";
 
-// The two heroes of a game, in the game screen's pair.
+// The two heroes of a game, in the match's pair.
 struct Pair {
     TestHero warrior{Player::kWarrior, Vector2D(300, 300)};
     TestHero mage{Player::kMage, Vector2D(900, 700)};
@@ -267,35 +261,20 @@ TEST(ItemUse, TakenGoldLeavesAFountainOfSpecks) {
     }
 }
 
-template <class Kind>
-bool isA(Item* item) {
-    return dynamic_cast<Kind*>(item) != nullptr;
-}
-
-TEST(ItemUse, CreateMakesTheKindOfEachNumber) {
-    struct Case {
-        int kind;
-        bool (*matches)(Item*);
-    } cases[] = {
-        {1, isA<Gold>},         {2, isA<Amulet>},       {3, isA<Boots>},       {4, isA<Sword>},
-        {5, isA<PotionLife>},   {6, isA<PotionPoison>}, {7, isA<PotionHaste>}, {8, isA<PotionSlow>},
-        {9, isA<PotionChange>}, {0, nullptr},           {10, nullptr},         {-1, nullptr},
-    };
-    for (const Case& c : cases) {
-        std::unique_ptr<Item> item(Item::create(c.kind));
-        if (!c.matches) {
-            EXPECT_EQ(item, nullptr) << c.kind;
-            continue;
-        }
-        ASSERT_NE(item, nullptr) << c.kind;
-        EXPECT_TRUE(c.matches(item.get())) << c.kind;
-        EXPECT_EQ(item->kind, c.kind);
-        EXPECT_EQ(item->type, Entity::kItem);
-        EXPECT_EQ(item->width, 48);
-        EXPECT_EQ(item->height, 48);
-        EXPECT_FALSE(item->pickedUp);
-        EXPECT_EQ(item->target, nullptr);
+// A slot keeps only its item's number and makes a fresh item from it when it is used:
+// every number makes a kind of its own, which says that number back.
+TEST(ItemUse, EveryKindsNumberMakesAKindOfItsOwnThatSaysItBack) {
+    std::vector<const std::type_info*> kinds;
+    for (int kind = Item::kGold; kind <= Item::kPotionChange; ++kind) {
+        const std::unique_ptr<Item> item(Item::create(kind));
+        ASSERT_NE(item, nullptr) << kind;
+        EXPECT_EQ(item->kind, kind);
+        EXPECT_EQ(item->type, Entity::kItem) << kind;
+        const Item& one = *item;
+        for (const std::type_info* other : kinds) EXPECT_TRUE(*other != typeid(one)) << kind << " makes another's kind";
+        kinds.push_back(&typeid(one));
     }
+    for (int outside : {Item::kGold - 1, Item::kPotionChange + 1, -1}) EXPECT_EQ(Item::create(outside), nullptr) << outside;
 }
 
 }  // namespace

@@ -5,13 +5,19 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
+#include "heroes/Mage.h"
 #include "heroes/Player.h"
+#include "heroes/Rogue.h"
+#include "heroes/Warrior.h"
 #include "input/KeyLayout.h"
 #include "items/Item.h"
 #include "match/Match.h"
@@ -29,9 +35,6 @@
 
 namespace {
 
-const InputEvent kEvents[] = {UP_PRESSED,     UP_RELEASED,    DOWN_PRESSED,  DOWN_RELEASED, LEFT_PRESSED,
-                              LEFT_RELEASED,  RIGHT_PRESSED,  RIGHT_RELEASED, ATTACK_PRESSED, ITEM1_PRESSED,
-                              ITEM2_PRESSED};
 
 // A busy pair of players: now and then a few inputs for either hero.
 class Players {
@@ -41,7 +44,7 @@ public:
         inputs.clear();
         const int count = stream() % 5 == 0 ? 1 + stream() % 3 : 0;
         for (int i = 0; i < count; ++i)
-            inputs.add(static_cast<int>(stream() % 2), kEvents[stream() % (sizeof kEvents / sizeof kEvents[0])]);
+            inputs.add(static_cast<int>(stream() % 2), kInputEvents[stream() % std::size(kInputEvents)]);
         return inputs;
     }
 
@@ -288,6 +291,22 @@ TEST(MatchHash, ChangesWithAnySingleField) {
         ASSERT_EQ(changed.hash(), base.hash()) << c.field;
         c.change(changed);
         EXPECT_NE(changed.hash(), base.hash()) << c.field;
+    }
+}
+
+// What a recording and the high scores keep of a hero: the class it was made as, also
+// after gear made it strike as another, and in a copy of the match.
+TEST(MatchClassCode, IsTheClassTheHeroWasMadeAs) {
+    Warrior warrior;
+    Mage mage;
+    Rogue rogue;
+    const std::pair<Player*, int> cases[] = {{&warrior, Player::kWarrior}, {&mage, Player::kMage}, {&rogue, Player::kRogue}};
+    for (const auto& [hero, code] : cases) {
+        EXPECT_EQ(Match::classCode(hero), code) << hero->getName();
+        hero->classId = (code + 1) % 3;
+        EXPECT_EQ(Match::classCode(hero), code) << hero->getName() << " striking as another";
+        const std::unique_ptr<Entity> copy(hero->clone());
+        EXPECT_EQ(Match::classCode(static_cast<const Player*>(copy.get())), code) << hero->getName() << "'s copy";
     }
 }
 

@@ -79,7 +79,7 @@ inline std::vector<std::string> soundsOf(const Entity& e) {
     return paths;
 }
 
-// Every entity of the list updated once, front to back, as the game screen does.
+// Every entity of the list updated once, front to back, as a step of the match does.
 inline void tick(const EntityList& entities, Map* map) {
     for (Entity* e : entities) e->update(kTick, map, entities);
 }

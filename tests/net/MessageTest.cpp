@@ -81,6 +81,8 @@ TEST(Message, FieldsOutOfRangeAreRefused) {
         {"a step marked last before the last", 8, 1 | Message::kLast},
         {"no step marked last", 11, 3},
         {"an input code the game does not have", 9, 13},
+        {"an unassigned input code among those the game has", 9, 9},
+        {"a last unassigned input code among those the game has", 10, 11 | Message::kLast},
         {"a last input code the game does not have", 12, 13 | Message::kLast},
         {"a step's inputs running past the packet", 12, ITEM2_PRESSED},
     };

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "match/Match.h"
-#include "relay/UdpRelay.h"
 #include "net/NetSession.h"
 #include "net/NetPlay.h"
+#include "support/relay/UdpRelay.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "display/GameSize.h"
 #include "play/Bedrock.h"
 #include "support/Canvas.h"
 #include "world/Map.h"
@@ -10,7 +11,7 @@ namespace {
 
 using Rgba = Canvas::Rgba;
 
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kWidth = kGameWidth, kHeight = kGameHeight;
 constexpr int kMazeSide = Map::kCells * Map::kCellSize;
 
 struct EdgeCase {

@@ -85,6 +85,8 @@ public:
         shownHealth = 100.0;
         speed = 300;
         slotCount = slots;
+        // Made as the class its name says, as a recording and the high scores see it.
+        startClass = heroName == "Mage" ? kMage : heroName == "Rogue" ? kRogue : kWarrior;
     }
     Entity* clone() const override { return copySlots(new TestHero(*this)); }
     void assign(const Entity& same, const EntityLinks& links) override {

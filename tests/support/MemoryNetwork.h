@@ -6,7 +6,7 @@
 
 #include "net/Connection.h"
 #include "net/Message.h"
-#include "relay/ImpairedPath.h"
+#include "support/relay/ImpairedPath.h"
 
 // Two machines' network in one test, on the test's own clock: messages are encoded,
 // held on an impaired path and decoded on arrival, so the wire format is used for real.

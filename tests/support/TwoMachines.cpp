@@ -1,11 +1,9 @@
 #include "support/TwoMachines.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
-const InputEvent kEvents[] = {UP_PRESSED,     UP_RELEASED,   DOWN_PRESSED,  DOWN_RELEASED,
-                              LEFT_PRESSED,   LEFT_RELEASED, RIGHT_PRESSED, RIGHT_RELEASED,
-                              ATTACK_PRESSED, ITEM1_PRESSED, ITEM2_PRESSED};
 }  // namespace
 
 TwoMachines::TwoMachines(const Settings& settings)
@@ -65,7 +63,7 @@ void TwoMachines::runUntil(double end, bool inputs) {
 void TwoMachines::frame(Machine& m, bool inputs) {
     if (inputs && !m.match()->ended &&
         std::uniform_real_distribution<double>(0.0, 1.0)(m.player) < settings.inputChance) {
-        const InputEvent event = kEvents[m.player() % (sizeof kEvents / sizeof kEvents[0])];
+        const InputEvent event = kInputEvents[m.player() % std::size(kInputEvents)];
         m.given.push_back(event);
         m.game->press(0, event);
     }

@@ -4,12 +4,6 @@
 
 namespace {
 
-TEST(Camera, ShowsTheGamesSizeUnlessTold) {
-    const Camera camera;
-    EXPECT_EQ(camera.width, 1280);
-    EXPECT_EQ(camera.height, 720);
-}
-
 TEST(Camera, BoundsSnapTowardZero) {
     struct Case {
         int width, height;

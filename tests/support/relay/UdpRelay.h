@@ -6,7 +6,7 @@
 
 #include <netinet/in.h>
 
-#include "relay/ImpairedPath.h"
+#include "support/relay/ImpairedPath.h"
 
 // A bad network between two real programs on 127.0.0.1: a joiner sends to the relay's
 // port instead of the host's, and each datagram is passed on, in either direction,

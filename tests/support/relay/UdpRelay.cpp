@@ -1,4 +1,4 @@
-#include "relay/UdpRelay.h"
+#include "support/relay/UdpRelay.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

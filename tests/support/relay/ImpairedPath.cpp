@@ -1,4 +1,4 @@
-#include "relay/ImpairedPath.h"
+#include "support/relay/ImpairedPath.h"
 
 #include <algorithm>
 
