@@ -47,7 +47,7 @@ if [[ -n $BEFORE ]]; then
     tree=$BUILD/before-tree
     revision=$(git rev-parse "$BEFORE")
     # Extracted again only for another revision: fresh files would all be compiled anew.
-    if [[ $(cat "$tree/.revision" 2>/dev/null) != "$revision" ]]; then
+    if [[ $(cat "$tree/.revision" 2>/dev/null) != "$revision ${BEFORE_BENCHMARKS:-}" ]]; then
         rm -rf "$tree" && mkdir -p "$tree"
         # The relay its build needs, in revisions that have it: under the tests' support,
         # or in older ones under tools/.
@@ -56,8 +56,14 @@ if [[ -n $BEFORE ]]; then
             git cat-file -e "$revision:$relay" 2>/dev/null && parts+=("$relay")
         done
         git archive "$revision" "${parts[@]}" | tar -x -C "$tree"
-        ln -s "$PWD/benchmarks" "$tree/benchmarks"
-        echo "$revision" >"$tree/.revision"
+        # BEFORE_BENCHMARKS=own: the revision's own benchmarks, for a revision whose game
+        # today's benchmarks no longer build against (they measure the same figures).
+        if [[ ${BEFORE_BENCHMARKS:-} == own ]]; then
+            git archive "$revision" benchmarks | tar -x -C "$tree"
+        else
+            ln -s "$PWD/benchmarks" "$tree/benchmarks"
+        fi
+        echo "$revision ${BEFORE_BENCHMARKS:-}" >"$tree/.revision"
     fi
     configure "$tree" "$BUILD/before"
     builds=(before after)

@@ -134,6 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 class WithoutResources : public testing::TestWithParam<Program> {};
 
+// Beyond a whole game of 90 s and its start.
+constexpr double kLongestGame = 110.0;
+constexpr double kPoll = 0.5;
+constexpr double kPauseAndFade = 4.0;
+
 // A whole game without a single resource file (an empty resources/), up to the game-over
 // screen. On the keyboard build both players confirm their initials blind, which saves a
 // new entry; on the cabinet build the close button ends the game-over screen.
@@ -148,8 +153,15 @@ TEST_P(WithoutResources, WholeGameReachesTheGameOverScreen) {
     GameProcess game(desktop, options);
     ASSERT_TRUE(game.waitForWindow()) << game.errors();
     enterGameBlind(game);
-    // The game lasts 90 s; the game-over screen then fades in for 1 s.
-    sleepFor(100.0);
+    // The game lasts at most 90 s, less when a hero nobody steers falls; it is kept as it
+    // ends. The game-over screen comes after the pause of a fall (2 s) and fades in (1 s).
+    bool ended = false;
+    for (double waited = 0; waited < kLongestGame && game.running() && !ended; waited += kPoll) {
+        sleepFor(kPoll);
+        ended = !game.readFile("last.replay").empty();
+    }
+    ASSERT_TRUE(ended) << game.errors();
+    sleepFor(kPauseAndFade);
     ASSERT_TRUE(game.running()) << game.errors();
     if (std::string(program.name) == "keyboard") {
         for (int i = 0; i < 3; ++i) game.xdotool({"key", "--delay", "60", program.players[0].forward,
