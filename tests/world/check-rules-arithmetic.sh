@@ -15,7 +15,7 @@ flags=
 while [ "$1" != -- ]; do flags="$flags $1"; shift; done
 shift
 includes=
-while [ "$1" != -- ]; do includes="$includes -I$1"; shift; done
+while [ "$1" != -- ]; do [ -z "$1" ] || includes="$includes -I$1"; shift; done
 shift
 
 # compiler, its word size and the packager's flags.
