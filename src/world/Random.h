@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "world/Arithmetic.h"
+
 class StateHash;
 
 // The game's chance: the same sequence as the C library's srand/rand on glibc (its

@@ -35,7 +35,19 @@ void StateHash::stripe(const unsigned char* bytes, std::size_t stripes) {
         h = round(h, wordAt(bytes + 14 * kWord), wordAt(bytes + 15 * kWord));
         // Each lane stays in a register of its own: a compiler that packs the lanes
         // into vectors must build every 64-bit multiply from three narrower ones.
+#if defined(__i386__)
+        // A 32-bit x86 holds a lane in two of its few registers: one lane at a time.
+        asm("" : "+r"(a));
+        asm("" : "+r"(b));
+        asm("" : "+r"(c));
+        asm("" : "+r"(d));
+        asm("" : "+r"(e));
+        asm("" : "+r"(f));
+        asm("" : "+r"(g));
+        asm("" : "+r"(h));
+#else
         asm("" : "+r"(a), "+r"(b), "+r"(c), "+r"(d), "+r"(e), "+r"(f), "+r"(g), "+r"(h));
+#endif
     }
     lanes[0] = a, lanes[1] = b, lanes[2] = c, lanes[3] = d;
     lanes[4] = e, lanes[5] = f, lanes[6] = g, lanes[7] = h;

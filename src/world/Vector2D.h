@@ -1,13 +1,6 @@
 #pragma once
 
-// The rules' arithmetic must round every operation to a double, the same on every
-// machine: SSE2 on x86, never the x87's wider registers.
-#if (defined(__i386__) || defined(__x86_64__)) && !defined(__SSE2_MATH__)
-#error "the game's rules need SSE2 arithmetic (-msse2 -mfpmath=sse)"
-#endif
-#if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0
-#error "the game's rules need every double operation rounded to double"
-#endif
+#include "world/Arithmetic.h"
 
 // A 2D vector of doubles: positions, directions and velocities in world pixels.
 class Vector2D {
