@@ -6,6 +6,7 @@
 #include "heroes/Player.h"
 #include "items/Item.h"
 #include "match/Match.h"
+#include "session/Session.h"
 #include "monsters/Monster.h"
 #include "world/Map.h"
 
@@ -73,7 +74,7 @@ Bot::Cell Bot::nextCell(Cell from, Cell to) const {
         for (int i = 0; i < 4; ++i) {
             const int r = c.row + dr[i], k = c.col + dc[i];
             if (r < 0 || k < 0 || r >= Map::kCells || k >= Map::kCells) continue;
-            if (game.match->map.grid()[r][k] == Map::kWall || distance[r][k] >= 0) continue;
+            if (game.session->match()->map.grid()[r][k] == Map::kWall || distance[r][k] >= 0) continue;
             distance[r][k] = distance[c.row][c.col] + 1;
             open.push({r, k});
         }
@@ -94,7 +95,7 @@ void Bot::axis(int hero, double off, int towards, int away, bool want[4]) const 
 }
 
 void Bot::steer(int hero, std::vector<ALLEGRO_EVENT>& events) {
-    const Match& match = *game.match;
+    const Match& match = *game.session->match();
     Player* me = match.players[hero];
     const Player* partner = match.players[1 - hero];
     const Vector2D at = me->position;

@@ -21,6 +21,8 @@
 #include "monsters/Monster.h"
 #include "play/GameScreen.h"
 #include "replay/ReplayRecorder.h"
+#include "session/LocalSeat.h"
+#include "session/LocalSession.h"
 
 namespace {
 
@@ -58,14 +60,16 @@ Outcome play(Game::Engine* engine, unsigned seed, const std::string& file) {
     Stop title, gameOver;
     Game::GameScreen game(KeyLayout::keyboard());
     ReplayRecorder recorder({file});
-    game.recorder = &recorder;
-    game.newSeed = [seed] { return seed; };
+    LocalSeat first(0), second(1);
+    LocalSession players(first, second, [seed] { return seed; });
+    players.recorder = &recorder;
+    game.session = &players;
     engine->addScreen(Game::kTitleScreen, &title);
     engine->addScreen(Game::kGameOverScreen, &gameOver);
     engine->addScreen(Game::kGameScreen, &game);
     engine->currentScreen = Game::kGameScreen;
     game.start(engine);
-    const Match& match = *game.match;
+    const Match& match = *players.match();
     const int monsters = monstersIn(match);
     Bot bot(game);
     int itemsHeld = 0;
