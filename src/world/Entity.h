@@ -38,6 +38,9 @@ public:
     Vector2D direction;
     int width = kSize;
     int height = kSize;
+    // Given by the match as the thing enters it, rising along the list: a copy finds
+    // the same thing in another state of the game by it. Not part of the game's state.
+    int spawnId = 0;
     // The sounds it made during the current step, in order; the match takes them.
     std::vector<SoundCue> sounds;
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -193,6 +195,38 @@ TEST(MatchCopy, CopiedOverAnyOtherStateItIsWhatAFreshCopyIs) {
         again.step(history.played[k]);
         ASSERT_EQ(moved.hash(), again.hash()) << "step " << k;
     }
+}
+
+// A copy over another state of the game keeps the objects of every thing both hold,
+// even when things were killed, taken or made in between: only what is new is made.
+TEST(MatchCopy, OverAnotherStateItKeepsTheObjectsOfWhatBothHold) {
+    const History history = someStatesOf(3050, 1500, 1);
+    const std::vector<Match>& states = history.states;
+    const int count = static_cast<int>(states.size());
+    int differing = 0;
+    for (int gap : {1, 14, 300}) {
+        for (int from = 0; from + gap < count; from += 37) {
+            for (const auto& [source, into] : {std::pair{from, from + gap}, std::pair{from + gap, from}}) {
+                SCOPED_TRACE(testing::Message() << "from " << source << " into " << into);
+                Match copy = states[into];
+                const EntityList before = copy.entities;
+                copy = states[source];
+                ASSERT_EQ(copy.hash(), states[source].hash());
+                differing += before.size() != copy.entities.size();
+                // What the copy held before and still holds, matched by place in the source.
+                for (std::size_t i = 0; i < copy.entities.size(); ++i) {
+                    const Entity* theirs = states[source].entities[i];
+                    for (std::size_t k = 0; k < before.size(); ++k) {
+                        const Entity* had = states[into].entities[k];
+                        if (typeid(*had) == typeid(*theirs) && had->spawnId == theirs->spawnId) {
+                            EXPECT_EQ(copy.entities[i], before[k]) << "thing " << i;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(differing, 0);
 }
 
 // A game some way in, with an item in a slot, a chasing monster and an effect.
