@@ -77,7 +77,7 @@ public:
     // list, so this reports what the whole-list test would, without walking the list.
     Entity* heroTouching(const EntityList& entities) const;
     // width x height around the centre, corner truncated toward zero.
-    BoundingBox entityBox() const;
+    BoundingBox entityBox() const { return boxAround(width / 2, height / 2, width, height); }
     // Notes a sound of the kind's shared sample, loaded from path when first played.
     void makeSound(ALLEGRO_SAMPLE*& sample, const char* path) { sounds.push_back(SoundCue{&sample, path}); }
 
@@ -90,7 +90,9 @@ protected:
         kind.Kind::relink(links);
     }
     // (trunc(x - offsetX), trunc(y - offsetY), w, h): the shape of every collision box.
-    BoundingBox boxAround(int offsetX, int offsetY, int w, int h) const;
+    BoundingBox boxAround(int offsetX, int offsetY, int w, int h) const {
+        return BoundingBox(static_cast<int>(position.x - offsetX), static_cast<int>(position.y - offsetY), w, h);
+    }
     // Visits the nine cells around the centre, row by row, and returns the first
     // wall cell that `box` overlaps, or the all-zero box.
     BoundingBox firstWallHit(const Map* map, const BoundingBox& box) const;
