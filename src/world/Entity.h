@@ -44,6 +44,21 @@ public:
     // The sounds it made during the current step, in order; the match takes them.
     std::vector<SoundCue> sounds;
 
+    Entity() = default;
+    Entity(const Entity&) = default;
+    // Every field but the sounds: they are what a step made, taken by the match at its
+    // end, and no part of the state a copied game takes.
+    Entity& operator=(const Entity& other) {
+        type = other.type;
+        orientation = other.orientation;
+        flip = other.flip;
+        position = other.position;
+        direction = other.direction;
+        width = other.width;
+        height = other.height;
+        spawnId = other.spawnId;
+        return *this;
+    }
     virtual ~Entity() {}
     // A copy for a copied game; what it points at is linked to the copies afterwards.
     virtual Entity* clone() const = 0;
