@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "heroes/Player.h"
 #include "match/Match.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayback.h"
@@ -36,20 +37,29 @@ const InputEvent kEvents[] = {UP_PRESSED, UP_RELEASED, LEFT_PRESSED, LEFT_RELEAS
                               DOWN_PRESSED, DOWN_RELEASED, ATTACK_PRESSED};
 // A network game keeps the states of the last dozen steps or so.
 constexpr int kSnapshotAge = 10;
+// Health enough for every blow of a crowded game's 90 seconds.
+constexpr int kLasting = 1000000;
 constexpr int kRestoreAhead = 8;
 
-// A game with `crowd` times the monsters and pick-ups, and a player's keys.
+// A game with `crowd` times the monsters and pick-ups, and a player's keys. The extra
+// things are placed by the map outside the heroes' start zone, as the game places its
+// own; in a crowd the heroes are made to last the warm-up and every timed step, so a
+// crowded game is measured in play rather than over.
 class Played {
 public:
     explicit Played(int crowd) : match(4242), keys(7) {
         const std::size_t original = match.entities.size();
+        const Vector2D start = match.players[0]->position;
         for (int extra = 1; extra < crowd; ++extra) {
             for (std::size_t i = 2; i < original; ++i) {
                 Entity* copy = match.entities[i]->clone();
-                match.map.positionInside(copy);
-                match.entities.push_back(copy);
+                do match.map.positionInside(copy);
+                while (copy->position.distanceTo(start) <= Match::kStartZone);
+                match.add(copy);
             }
         }
+        if (crowd > 1)
+            for (Player* hero : match.players) hero->health = hero->maxHealth = kLasting;
     }
     // Runs `steps` steps, fewer if the game ends.
     Played& run(int steps) {
@@ -71,8 +81,16 @@ private:
 // Some seconds into a game.
 constexpr int kPlayed = 600;
 
+// A game measured after the warm-up must still be in play.
+bool inPlay(benchmark::State& state, const Match& match) {
+    if (!match.ended) return true;
+    state.SkipWithError("the game ended during the warm-up");
+    return false;
+}
+
 void Step(benchmark::State& state) {
     const Match start = Played(static_cast<int>(state.range(0))).run(kPlayed).match;
+    if (!inPlay(state, start)) return;
     Match match = start;
     const StepInputs none;
     for (auto _ : state) {
@@ -91,6 +109,7 @@ void copyAcross(benchmark::State& state, int gap) {
     Played played(static_cast<int>(state.range(0)));
     const Match earlier = played.run(kPlayed).match;
     const Match later = played.run(gap).match;
+    if (!inPlay(state, later)) return;
     Match slot = earlier;
     bool forward = true;
     const long long before = allocations;
@@ -113,6 +132,7 @@ void Restore(benchmark::State& state) { copyAcross(state, kRestoreAhead); }
 // copies were made in place.
 void Clone(benchmark::State& state) {
     const Match match = Played(static_cast<int>(state.range(0))).run(kPlayed).match;
+    if (!inPlay(state, match)) return;
     for (auto _ : state) {
         const Match copy = match;
         benchmark::DoNotOptimize(copy.steps);
@@ -121,6 +141,7 @@ void Clone(benchmark::State& state) {
 
 void Hash(benchmark::State& state) {
     const Match match = Played(static_cast<int>(state.range(0))).run(kPlayed).match;
+    if (!inPlay(state, match)) return;
     for (auto _ : state) benchmark::DoNotOptimize(match.hash());
 }
 
@@ -222,12 +243,12 @@ void RealPlay(benchmark::State& state) {
     state.counters["made_per_copy"] = copies ? static_cast<double>(tally.madeAnew) / static_cast<double>(copies) : 0.0;
 }
 
-// Entities: the game's own crowd and twenty times it.
-BENCHMARK(Step)->Arg(1)->Arg(20)->MeasureProcessCPUTime();
-BENCHMARK(Snapshot)->Arg(1)->Arg(20)->MeasureProcessCPUTime();
-BENCHMARK(Restore)->Arg(1)->Arg(20)->MeasureProcessCPUTime();
-BENCHMARK(Clone)->Arg(1)->Arg(20)->MeasureProcessCPUTime();
-BENCHMARK(Hash)->Arg(1)->Arg(20)->MeasureProcessCPUTime();
+// Entities: the game's own crowd and ten, twenty and fifty times it.
+BENCHMARK(Step)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->MeasureProcessCPUTime();
+BENCHMARK(Snapshot)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->MeasureProcessCPUTime();
+BENCHMARK(Restore)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->MeasureProcessCPUTime();
+BENCHMARK(Clone)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->MeasureProcessCPUTime();
+BENCHMARK(Hash)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->MeasureProcessCPUTime();
 BENCHMARK(RealPlay)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -248,6 +248,11 @@ void Match::forget(const Entity* entity) {
     }
 }
 
+void Match::add(Entity* thing) {
+    thing->spawnId = spawnIds++;
+    entities.push_back(thing);
+}
+
 int Match::numRand(int min, int max) { return min + map.random.pick(max - min + 1); }
 
 int Match::classCode(Player* hero) {
@@ -437,8 +442,7 @@ void Match::step(const StepInputs& inputs) {
         ++i;
     }
 
-    for (Entity* attack : spawned) attack->spawnId = spawnIds++;
-    entities.insert(entities.end(), spawned.begin(), spawned.end());
+    for (Entity* attack : spawned) add(attack);
     spawned.clear();
     for (Entity* entity : entities) collectSounds(entity);
     for (Player* hero : players) collectSounds(hero);

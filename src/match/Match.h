@@ -57,6 +57,10 @@ public:
     Match(const Match& other);
     Match& operator=(const Match& other);
 
+    // Takes a new thing into the game at the end of the list, owned from then on, with
+    // the next spawn id (a thing pushed onto the list by hand copies as well, only
+    // less cheaply).
+    void add(Entity* thing);
     // One step: the inputs reach the heroes in their order, then everything moves.
     void step(const StepInputs& inputs);
     // The sounds the last step made, in order.
