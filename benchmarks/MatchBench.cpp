@@ -41,6 +41,17 @@ constexpr int kSnapshotAge = 10;
 constexpr int kLasting = 1000000;
 constexpr int kRestoreAhead = 8;
 
+// A thing into a match: through add where the match has it (with its spawn id), onto
+// the list by hand in an older revision measured beside this one.
+template <class Game>
+auto addTo(Game& match, Entity* thing, int) -> decltype(match.add(thing)) {
+    match.add(thing);
+}
+template <class Game>
+void addTo(Game& match, Entity* thing, long) {
+    match.entities.push_back(thing);
+}
+
 // A game with `crowd` times the monsters and pick-ups, and a player's keys. The extra
 // things are placed by the map outside the heroes' start zone, as the game places its
 // own; in a crowd the heroes are made to last the warm-up and every timed step, so a
@@ -55,7 +66,7 @@ public:
                 Entity* copy = match.entities[i]->clone();
                 do match.map.positionInside(copy);
                 while (copy->position.distanceTo(start) <= Match::kStartZone);
-                match.add(copy);
+                addTo(match, copy, 0);
             }
         }
         if (crowd > 1)

@@ -79,6 +79,12 @@ bool mayBeLinked(const Entity* entity) {
 
 bool sameClass(const Entity* a, const Entity* b) { return typeid(*a) == typeid(*b); }
 
+// Neither a hero nor a taken item: a thing only the list holds.
+bool loose(const Entity* entity) {
+    return entity->type != Entity::kHero &&
+           (entity->type != Entity::kItem || !static_cast<const Item*>(entity)->pickedUp);
+}
+
 bool holds(const Player* hero, const Item* item) {
     for (const Item* held : hero->slotItem)
         if (held == item) return true;
@@ -165,45 +171,56 @@ void Match::pickHeroObjects(const Match& other, EntityLinks& links) {
 }
 
 void Match::copyList(const Match& other, const EntityLinks& links) {
-    const auto held = [this](const Entity* entity) {
-        return mayBeLinked(entity) && std::find(holding.begin(), holding.end(), entity) != holding.end();
-    };
-    copying.clear();
-    copying.reserve(other.entities.size());
-    // Both lists rise in spawn id: things only leave a list or join its end. A thing of
-    // ours below the next one of `other` is gone there.
+    const std::size_t count = other.entities.size();
+    const std::size_t mineCount = entities.size();
+    copying.resize(count);
+    Entity** out = copying.data();
+    Entity* const* mine = entities.data();
+    const Entity* const* theirs = other.entities.data();
     std::size_t at = 0;
-    for (const Entity* theirs : other.entities) {
-        if (mayBeLinked(theirs)) {
-            if (Entity* copy = links.find(theirs)) {
-                copying.push_back(copy);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entity* thing = theirs[i];
+        // Mostly the next thing here is that very thing, neither a hero nor taken.
+        if (at < mineCount) {
+            Entity* same = mine[at];
+            if (same->spawnId == thing->spawnId && loose(thing) && loose(same) && sameClass(same, thing)) {
+                same->assign(*thing, links);
+                out[i] = same;
+                ++at;
                 continue;
             }
         }
-        Entity* same = nullptr;
-        for (; at < entities.size(); ++at) {
-            Entity* mine = entities[at];
-            // The heroes' own objects enter the list through the links only.
-            if (held(mine)) continue;
-            if (mine->spawnId > theirs->spawnId) break;
-            if (mine->spawnId == theirs->spawnId && sameClass(mine, theirs)) {
-                same = mine;
-                ++at;
-                break;
-            }
-            discard(mine);
-        }
-        if (same) {
-            same->assign(*theirs, links);
-        } else {
-            same = theirs->clone();
-            same->relink(links);
-        }
-        copying.push_back(same);
+        out[i] = counterpart(thing, at, links);
     }
-    for (; at < entities.size(); ++at)
-        if (!held(entities[at])) discard(entities[at]);
+    for (; at < mineCount; ++at)
+        if (!held(mine[at])) discard(mine[at]);
     entities.swap(copying);
+}
+
+bool Match::held(const Entity* entity) const {
+    return mayBeLinked(entity) && std::find(holding.begin(), holding.end(), entity) != holding.end();
+}
+
+Entity* Match::counterpart(const Entity* theirs, std::size_t& at, const EntityLinks& links) {
+    if (mayBeLinked(theirs))
+        if (Entity* copy = links.find(theirs)) return copy;
+    // Both lists rise in spawn id: things only leave a list or join its end. A thing
+    // here below the next one of `other` is gone there.
+    for (; at < entities.size(); ++at) {
+        Entity* mine = entities[at];
+        // The heroes' own objects enter the list through the links only.
+        if (held(mine)) continue;
+        if (mine->spawnId > theirs->spawnId) break;
+        if (mine->spawnId == theirs->spawnId && sameClass(mine, theirs)) {
+            ++at;
+            mine->assign(*theirs, links);
+            return mine;
+        }
+        discard(mine);
+    }
+    Entity* copy = theirs->clone();
+    copy->relink(links);
+    return copy;
 }
 
 void Match::copyEffects(const Match& other, const EntityLinks& links) {

@@ -110,6 +110,11 @@ private:
     void pickHeroObjects(const Match& other, EntityLinks& links);
     // The list of `other`, into the things here with the same spawn id and class.
     void copyList(const Match& other, const EntityLinks& links);
+    // What here takes `theirs`, looked for from place `at` on, dropping what `other`
+    // no longer has: a hero or slot item through `links`, the same thing, or a new copy.
+    Entity* counterpart(const Entity* theirs, std::size_t& at, const EntityLinks& links);
+    // One of the objects the heroes held before the copy, which the list does not own.
+    bool held(const Entity* entity) const;
     void copyEffects(const Match& other, const EntityLinks& links);
     void collectSounds(Entity* entity);
 

@@ -30,6 +30,10 @@ public:
     static constexpr int kSize = 48;
 
     int type = kHero;
+    // Given by the match as the thing enters it, rising along the list: a copy finds
+    // the same thing in another state of the game by it. Not part of the game's state.
+    // Beside the type, where a copy reads both first.
+    int spawnId = 0;
     Orientation orientation = UP;
     // Allegro draw flags: 0 as stored, ALLEGRO_FLIP_HORIZONTAL mirrored.
     int flip = 0;
@@ -38,9 +42,6 @@ public:
     Vector2D direction;
     int width = kSize;
     int height = kSize;
-    // Given by the match as the thing enters it, rising along the list: a copy finds
-    // the same thing in another state of the game by it. Not part of the game's state.
-    int spawnId = 0;
     // The sounds it made during the current step, in order; the match takes them.
     std::vector<SoundCue> sounds;
 
@@ -50,13 +51,13 @@ public:
     // end, and no part of the state a copied game takes.
     Entity& operator=(const Entity& other) {
         type = other.type;
+        spawnId = other.spawnId;
         orientation = other.orientation;
         flip = other.flip;
         position = other.position;
         direction = other.direction;
         width = other.width;
         height = other.height;
-        spawnId = other.spawnId;
         return *this;
     }
     virtual ~Entity() {}
