@@ -122,7 +122,8 @@ private:
     EntityList spawned;
     // The spawn id of the next thing to enter.
     int spawnIds = 0;
-    // A copy's new list and what it retires, kept to reuse their storage.
+    // A copy's new list, what the heroes held before it and what it retires, kept to
+    // reuse their storage.
     EntityList copying;
     EntityList holding;
     EntityList retiring;
