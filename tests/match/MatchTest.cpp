@@ -260,6 +260,72 @@ Item* firstGold(Match& match) {
     return nullptr;
 }
 
+// The heroes and their slots differ between two states in every way a game can make
+// them: a copy either way is the source, with the same future.
+TEST(MatchCopy, OverOtherHeroesAndSlotsItIsTheSource) {
+    struct Case {
+        const char* what;
+        std::function<void(Match&)> make;
+    };
+    const auto holding = [](Player* hero, int kind) {
+        Item* item = Item::create(kind);
+        item->pickedUp = true;
+        delete hero->slotItem[0];
+        hero->slotKind[0] = kind;
+        hero->slotItem[0] = item;
+        return item;
+    };
+    const Case cases[] = {
+        {"the heroes swapped", [](Match& m) { std::swap(m.players[0], m.players[1]); }},
+        {"a slot filled", [&](Match& m) { holding(m.players[1], Item::kBoots); }},
+        {"a slot emptied", [](Match& m) {
+             delete m.players[0]->slotItem[0];
+             m.players[0]->slotItem[0] = nullptr;
+             m.players[0]->slotKind[0] = Player::kEmptySlot;
+         }},
+        {"a slot of another kind", [&](Match& m) { holding(m.players[0], Item::kPotionSlow); }},
+        {"an item taken and still listed", [&](Match& m) { m.entities.push_back(holding(m.players[1], Item::kSword)); }},
+        {"a hero fallen", [](Match& m) {
+             m.players[1]->health = 0;
+             m.step(StepInputs());
+             m.step(StepInputs());
+         }},
+    };
+    constexpr int kFuture = 30;
+    Players players(3060);
+    std::vector<StepInputs> future;
+    for (int k = 0; k < kFuture; ++k) future.push_back(players.next());
+    const Match base = busyMatch();
+    for (const Case& c : cases) {
+        Match other = base;
+        c.make(other);
+        for (const Match* source : {&base, static_cast<const Match*>(&other)}) {
+            SCOPED_TRACE(testing::Message() << c.what << (source == &base ? ", copied back" : ", copied over"));
+            Match copy = source == &base ? other : base;
+            copy = *source;
+            Match fresh = *source;
+            ASSERT_EQ(copy.hash(), source->hash());
+            // Each hero and slot item of the very class of the source's, not only its fields.
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_EQ(typeid(*copy.players[k]), typeid(*source->players[k]));
+                for (int slot = 0; slot < Player::kMaxSlots; ++slot) {
+                    const Item* theirs = source->players[k]->slotItem[slot];
+                    const Item* mine = copy.players[k]->slotItem[slot];
+                    ASSERT_EQ(!mine, !theirs) << "slot " << slot;
+                    if (mine) {
+                        EXPECT_EQ(typeid(*mine), typeid(*theirs)) << "slot " << slot;
+                    }
+                }
+            }
+            for (const StepInputs& inputs : future) {
+                copy.step(inputs);
+                fresh.step(inputs);
+                ASSERT_EQ(copy.hash(), fresh.hash());
+            }
+        }
+    }
+}
+
 TEST(MatchHash, ChangesWithAnySingleField) {
     struct Case {
         const char* field;
