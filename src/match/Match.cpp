@@ -195,6 +195,8 @@ void Match::copyList(const Match& other, const EntityLinks& links) {
     for (; at < mineCount; ++at)
         if (!held(mine[at])) discard(mine[at]);
     entities.swap(copying);
+    // The old list's pointers, some of them deleted: only its storage is kept.
+    copying.clear();
 }
 
 bool Match::held(const Entity* entity) const {
