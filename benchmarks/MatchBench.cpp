@@ -5,11 +5,17 @@
 // Release (benchmarks/run.sh).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <random>
+#include <string>
+#include <vector>
 
+#include "heroes/Player.h"
 #include "match/Match.h"
+#include "replay/Replay.h"
+#include "replay/ReplayPlayback.h"
 
 // Every allocation of the program, counted to show that a copy into a match of the
 // same shape allocates nothing.
@@ -31,20 +37,40 @@ const InputEvent kEvents[] = {UP_PRESSED, UP_RELEASED, LEFT_PRESSED, LEFT_RELEAS
                               DOWN_PRESSED, DOWN_RELEASED, ATTACK_PRESSED};
 // A network game keeps the states of the last dozen steps or so.
 constexpr int kSnapshotAge = 10;
+// Health enough for every blow of a crowded game's 90 seconds.
+constexpr int kLasting = 1000000;
 constexpr int kRestoreAhead = 8;
 
-// A game with `crowd` times the monsters and pick-ups, and a player's keys.
+// A thing into a match: through add where the match has it (with its spawn id), onto
+// the list by hand in an older revision measured beside this one.
+template <class Game>
+auto addTo(Game& match, Entity* thing, int) -> decltype(match.add(thing)) {
+    match.add(thing);
+}
+template <class Game>
+void addTo(Game& match, Entity* thing, long) {
+    match.entities.push_back(thing);
+}
+
+// A game with `crowd` times the monsters and pick-ups, and a player's keys. The extra
+// things are placed by the map outside the heroes' start zone, as the game places its
+// own; in a crowd the heroes are made to last the warm-up and every timed step, so a
+// crowded game is measured in play rather than over.
 class Played {
 public:
     explicit Played(int crowd) : match(4242), keys(7) {
         const std::size_t original = match.entities.size();
+        const Vector2D start = match.players[0]->position;
         for (int extra = 1; extra < crowd; ++extra) {
             for (std::size_t i = 2; i < original; ++i) {
                 Entity* copy = match.entities[i]->clone();
-                match.map.positionInside(copy);
-                match.entities.push_back(copy);
+                do match.map.positionInside(copy);
+                while (copy->position.distanceTo(start) <= Match::kStartZone);
+                addTo(match, copy, 0);
             }
         }
+        if (crowd > 1)
+            for (Player* hero : match.players) hero->health = hero->maxHealth = kLasting;
     }
     // Runs `steps` steps, fewer if the game ends.
     Played& run(int steps) {
@@ -66,8 +92,16 @@ private:
 // Some seconds into a game.
 constexpr int kPlayed = 600;
 
+// A game measured after the warm-up must still be in play.
+bool inPlay(benchmark::State& state, const Match& match) {
+    if (!match.ended) return true;
+    state.SkipWithError("the game ended during the warm-up");
+    return false;
+}
+
 void Step(benchmark::State& state) {
     const Match start = Played(static_cast<int>(state.range(0))).run(kPlayed).match;
+    if (!inPlay(state, start)) return;
     Match match = start;
     const StepInputs none;
     for (auto _ : state) {
@@ -86,6 +120,7 @@ void copyAcross(benchmark::State& state, int gap) {
     Played played(static_cast<int>(state.range(0)));
     const Match earlier = played.run(kPlayed).match;
     const Match later = played.run(gap).match;
+    if (!inPlay(state, later)) return;
     Match slot = earlier;
     bool forward = true;
     const long long before = allocations;
@@ -108,6 +143,7 @@ void Restore(benchmark::State& state) { copyAcross(state, kRestoreAhead); }
 // copies were made in place.
 void Clone(benchmark::State& state) {
     const Match match = Played(static_cast<int>(state.range(0))).run(kPlayed).match;
+    if (!inPlay(state, match)) return;
     for (auto _ : state) {
         const Match copy = match;
         benchmark::DoNotOptimize(copy.steps);
@@ -116,15 +152,115 @@ void Clone(benchmark::State& state) {
 
 void Hash(benchmark::State& state) {
     const Match match = Played(static_cast<int>(state.range(0))).run(kPlayed).match;
+    if (!inPlay(state, match)) return;
     for (auto _ : state) benchmark::DoNotOptimize(match.hash());
 }
 
-// Entities: the game's own crowd and twenty times it.
-BENCHMARK(Step)->Arg(1)->Arg(20)->MeasureProcessCPUTime();
-BENCHMARK(Snapshot)->Arg(1)->Arg(20)->MeasureProcessCPUTime();
-BENCHMARK(Restore)->Arg(1)->Arg(20)->MeasureProcessCPUTime();
-BENCHMARK(Clone)->Arg(1)->Arg(20)->MeasureProcessCPUTime();
-BENCHMARK(Hash)->Arg(1)->Arg(20)->MeasureProcessCPUTime();
+// Games people played: the kept fixtures and the shipped demos.
+const char* const kRecorded[] = {
+    "tests/play/fixtures/game1.replay", "tests/play/fixtures/game2.replay", "tests/play/fixtures/game3.replay",
+    "tests/play/fixtures/game4.replay", "tests/play/fixtures/game5.replay", "tests/play/fixtures/game6.replay",
+    "resources/demos/demo1.replay",     "resources/demos/demo2.replay",     "resources/demos/demo3.replay"};
+// The network game keeps the states of its window and two more.
+constexpr int kKept = 14;
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+// What the copies of one game cost, summed over its steps.
+struct Tally {
+    double step = 0.0;
+    double snapshot = 0.0;
+    double restore = 0.0;
+    double hash = 0.0;
+    long long steps = 0;
+    // Snapshots [0] and restores [1].
+    long long copies[2] = {0, 0};
+    // Copies that made every thing of the list anew.
+    long long rebuilt[2] = {0, 0};
+    long long madeAnew = 0;
+};
+
+// The copy `to = from`, timed, and counted as a rebuild when it allocated at least
+// one object for every thing in the list.
+double timedCopy(Match& to, const Match& from, Tally& tally, int kind) {
+    const long long before = allocations;
+    const Clock::time_point start = Clock::now();
+    to = from;
+    const Clock::time_point end = Clock::now();
+    const long long made = allocations - before;
+    ++tally.copies[kind];
+    tally.madeAnew += made;
+    if (made >= static_cast<long long>(from.entities.size())) ++tally.rebuilt[kind];
+    return seconds(start, end);
+}
+
+// Every step of a recorded game as a rollback sees it: the step, the live match into
+// the kept match of kKept steps before (the snapshot), the kept state of kRestoreAhead
+// steps before back into a match at the live step (the restore), and the digest.
+void replayWithCopies(const Replay& replay, Tally& tally) {
+    ReplayPlayback playback(replay);
+    Match live(replay.seed);
+    std::vector<Match> kept(kKept, live);
+    Match ahead = live;
+    StepInputs inputs;
+    while (!live.finished() && (live.ended || playback.inputsFor(live.steps, inputs))) {
+        if (live.ended) inputs.clear();
+        Clock::time_point start = Clock::now();
+        live.step(inputs);
+        tally.step += seconds(start, Clock::now());
+        ++tally.steps;
+        tally.snapshot += timedCopy(kept[live.steps % kKept], live, tally, 0);
+        if (live.steps >= kRestoreAhead) {
+            tally.restore += timedCopy(ahead, kept[(live.steps - kRestoreAhead) % kKept], tally, 1);
+            // Back to the live step for the next restore, untimed.
+            ahead = live;
+        }
+        start = Clock::now();
+        benchmark::DoNotOptimize(live.hash());
+        tally.hash += seconds(start, Clock::now());
+    }
+}
+
+void RealPlay(benchmark::State& state) {
+    std::vector<Replay> games;
+    for (const char* path : kRecorded) {
+        Replay replay;
+        std::string why;
+        if (!Replay::load(path, replay, why)) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        games.push_back(replay);
+    }
+    Tally tally;
+    for (auto _ : state) {
+        for (const Replay& replay : games) replayWithCopies(replay, tally);
+    }
+    const double steps = static_cast<double>(tally.steps);
+    const long long copies = tally.copies[0] + tally.copies[1];
+    const auto share = [](long long rebuilt, long long all) {
+        return all ? 1.0 - static_cast<double>(rebuilt) / static_cast<double>(all) : 0.0;
+    };
+    state.counters["step_us"] = tally.step / steps * 1e6;
+    state.counters["snapshot_us"] = tally.snapshot / steps * 1e6;
+    state.counters["restore_us"] = tally.restore / steps * 1e6;
+    state.counters["hash_us"] = tally.hash / steps * 1e6;
+    state.counters["copies_per_step"] = (tally.snapshot + tally.restore + tally.hash) / tally.step;
+    state.counters["in_place"] = share(tally.rebuilt[0] + tally.rebuilt[1], copies);
+    state.counters["in_place_snapshots"] = share(tally.rebuilt[0], tally.copies[0]);
+    state.counters["in_place_restores"] = share(tally.rebuilt[1], tally.copies[1]);
+    state.counters["made_per_copy"] = copies ? static_cast<double>(tally.madeAnew) / static_cast<double>(copies) : 0.0;
+}
+
+// Entities: the game's own crowd and ten, twenty and fifty times it.
+BENCHMARK(Step)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->MeasureProcessCPUTime();
+BENCHMARK(Snapshot)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->MeasureProcessCPUTime();
+BENCHMARK(Restore)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->MeasureProcessCPUTime();
+BENCHMARK(Clone)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->MeasureProcessCPUTime();
+BENCHMARK(Hash)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->MeasureProcessCPUTime();
+BENCHMARK(RealPlay)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -228,6 +228,13 @@ Player* Player::copySlots(Player* copy) const {
     return copy;
 }
 
+void Player::dropPending() {
+    delete pendingAttack;
+    delete usedItem;
+    pendingAttack = nullptr;
+    usedItem = nullptr;
+}
+
 void Player::keepSlots(Item* const own[kMaxSlots], const Player& same, const EntityLinks& links) {
     for (int i = 0; i < kMaxSlots; ++i) {
         slotItem[i] = own[i];

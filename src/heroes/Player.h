@@ -75,13 +75,14 @@ protected:
     // Finishes a copy made by a class's copy constructor: the slots get items of their
     // own, and nothing is pending between steps.
     Player* copySlots(Player* copy) const;
-    // A class's copy assignment for a game copied into one of the same shape: the
-    // slots keep their own items, which take the fields of `same`'s, and nothing is
-    // pending. The match makes sure the slots match and nothing is pending.
+    // A class's copy assignment for a copied game: the slots keep their own items,
+    // which take the fields of `same`'s, and nothing is pending. The match gives each
+    // slot an item of the class of `same`'s first.
     template <class Hero>
     static void assignHero(Hero& hero, const Hero& same, const EntityLinks& links) {
         Item* own[kMaxSlots];
         for (int i = 0; i < kMaxSlots; ++i) own[i] = hero.slotItem[i];
+        hero.dropPending();
         hero = same;
         hero.keepSlots(own, same, links);
     }
@@ -101,6 +102,7 @@ protected:
 private:
     void useSlot(int i, Map* map, const EntityList& entities, Player** players);
     void keepSlots(Item* const own[kMaxSlots], const Player& same, const EntityLinks& links);
+    void dropPending();
     // Turns the hero toward the one direction held, if exactly one is.
     void faceHeldDirection();
     // Moves one coordinate by `step` and pushes the hero back out of the wall it hits.

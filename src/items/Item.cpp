@@ -105,7 +105,7 @@ Item* Item::create(int kind) {
     }
 }
 
-void Item::relink(const EntityLinks& links) { target = links(target); }
+void Item::relinkTarget(const EntityLinks& links) { target = links(target); }
 
 void Item::hashInto(StateHash& hash) const {
     Entity::hashInto(hash);

@@ -34,7 +34,10 @@ public:
     explicit Item(int kind);
 
     Item* clone() const override = 0;
-    void relink(const EntityLinks& links) override;
+    // Whom it acted on, turned to their copy; a lying item acted on no one.
+    void relink(const EntityLinks& links) override {
+        if (target) relinkTarget(links);
+    }
     void hashInto(StateHash& hash) const override;
     void collisionWith(Entity* other) override;
     void update(double dt, Map* map, const EntityList& entities) override;
@@ -69,4 +72,7 @@ protected:
                                  GeneratorType type, double speed, double acceleration, double duration) const;
     // The world draw with the given items.png cell.
     void renderInWorld(const Camera& camera, int worldCell);
+
+private:
+    void relinkTarget(const EntityLinks& links);
 };

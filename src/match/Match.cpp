@@ -1,6 +1,8 @@
 #include "match/Match.h"
 
+#include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 #include "world/EntityLinks.h"
 #include "heroes/Mage.h"
@@ -74,6 +76,14 @@ bool mayBeLinked(const Entity* entity) {
            (entity->type == Entity::kItem && static_cast<const Item*>(entity)->pickedUp);
 }
 
+bool sameClass(const Entity* a, const Entity* b) { return typeid(*a) == typeid(*b); }
+
+// Neither a hero nor a taken item: a thing only the list holds.
+bool loose(const Entity* entity) {
+    return entity->type != Entity::kHero &&
+           (entity->type != Entity::kItem || !static_cast<const Item*>(entity)->pickedUp);
+}
+
 bool holds(const Player* hero, const Item* item) {
     for (const Item* held : hero->slotItem)
         if (held == item) return true;
@@ -87,6 +97,7 @@ Match::Match(unsigned seed) : map(seed) {
     selectMonsters();
     selectItems();
     clearStartZone();
+    for (Entity* entity : entities) entity->spawnId = spawnIds++;
 }
 
 Match::~Match() { release(); }
@@ -96,13 +107,7 @@ Match::Match(const Match& other) : map(other.map) { copyFrom(other); }
 Match& Match::operator=(const Match& other) {
     if (this == &other) return *this;
     map = other.map;
-    // A network game copies between states a few steps apart, which mostly hold the
-    // same things: those take the fields without a single allocation.
-    EntityLinks links;
-    if (!sameHeroes(other, links) || !copyInPlace(other, links)) {
-        release();
-        copyFrom(other);
-    }
+    copyFrom(other);
     return *this;
 }
 
@@ -114,47 +119,112 @@ void Match::copyClock(const Match& other) {
     steps = other.steps;
     justEnded = other.justEnded;
     pauseOver = other.pauseOver;
+    spawnIds = other.spawnIds;
 }
 
-bool Match::sameHeroes(const Match& other, EntityLinks& links) const {
+void Match::copyFrom(const Match& other) {
+    // A network game copies between states a few steps apart, which mostly hold the
+    // same things: those take the fields without a single allocation.
+    copyClock(other);
+    EntityLinks links;
+    pickHeroObjects(other, links);
+    copyList(other, links);
+    for (int i = 0; i < 2; ++i) players[i]->assign(*other.players[i], links);
+    for (Entity* entity : retiring) delete entity;
+    retiring.clear();
+    holding.clear();
+    copyEffects(other, links);
+}
+
+void Match::pickHeroObjects(const Match& other, EntityLinks& links) {
+    for (Player* hero : players) {
+        if (!hero) continue;
+        holding.push_back(hero);
+        for (Item* item : hero->slotItem)
+            if (item) holding.push_back(item);
+    }
+    // A swap of heroes between the two states: the same objects, the other way round.
+    if (players[0] && players[1] && !sameClass(players[0], other.players[0]) &&
+        sameClass(players[0], other.players[1]) && sameClass(players[1], other.players[0]))
+        std::swap(players[0], players[1]);
     for (int i = 0; i < 2; ++i) {
-        Player* hero = players[i];
         const Player* theirs = other.players[i];
-        if (typeid(*hero) != typeid(*theirs)) return false;
-        if (hero->pendingAttack || hero->usedItem || theirs->pendingAttack || theirs->usedItem) return false;
+        Player*& hero = players[i];
+        if (!hero || !sameClass(hero, theirs)) {
+            if (hero) retiring.push_back(hero);
+            hero = static_cast<Player*>(theirs->clone());
+        }
         links.add(theirs, hero);
         for (int k = 0; k < Player::kMaxSlots; ++k) {
-            Item* item = hero->slotItem[k];
             const Item* theirItem = theirs->slotItem[k];
-            if (!item != !theirItem) return false;
-            if (!item) continue;
-            if (typeid(*item) != typeid(*theirItem)) return false;
+            Item*& item = hero->slotItem[k];
+            if (item && (!theirItem || !sameClass(item, theirItem))) {
+                retiring.push_back(item);
+                item = nullptr;
+            }
+            if (!theirItem) continue;
+            if (!item) item = theirItem->clone();
             links.add(theirItem, item);
         }
     }
-    return entities.size() == other.entities.size();
 }
 
-bool Match::copyInPlace(const Match& other, const EntityLinks& links) {
-    // One walk over both lists, checking each pair as it goes: a pair that differs
-    // leaves the entities before it with new fields and the rest of the match as it
-    // was, which the clone that follows throws away whole.
-    for (std::size_t i = 0; i < entities.size(); ++i) {
-        Entity* entity = entities[i];
-        const Entity* theirs = other.entities[i];
-        if (typeid(*entity) != typeid(*theirs)) return false;
-        if (mayBeLinked(entity) || mayBeLinked(theirs)) {
-            // A hero, or an item taken this step, sits in the list where the other's
-            // does, and takes its fields with the heroes below.
-            const Entity* counterpart = links.find(theirs);
-            if (counterpart ? counterpart != entity : links.isCopy(entity)) return false;
-            if (counterpart) continue;
+void Match::copyList(const Match& other, const EntityLinks& links) {
+    const std::size_t count = other.entities.size();
+    const std::size_t mineCount = entities.size();
+    copying.resize(count);
+    Entity** out = copying.data();
+    Entity* const* mine = entities.data();
+    const Entity* const* theirs = other.entities.data();
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entity* thing = theirs[i];
+        // Mostly the next thing here is that very thing, neither a hero nor taken.
+        if (at < mineCount) {
+            Entity* same = mine[at];
+            if (same->spawnId == thing->spawnId && loose(thing) && loose(same) && sameClass(same, thing)) {
+                same->assign(*thing, links);
+                out[i] = same;
+                ++at;
+                continue;
+            }
         }
-        entity->assign(*theirs, links);
+        out[i] = counterpart(thing, at, links);
     }
+    for (; at < mineCount; ++at)
+        if (!held(mine[at])) discard(mine[at]);
+    entities.swap(copying);
+    // The old list's pointers, some of them deleted: only its storage is kept.
+    copying.clear();
+}
 
-    copyClock(other);
-    for (int i = 0; i < 2; ++i) players[i]->assign(*other.players[i], links);
+bool Match::held(const Entity* entity) const {
+    return mayBeLinked(entity) && std::find(holding.begin(), holding.end(), entity) != holding.end();
+}
+
+Entity* Match::counterpart(const Entity* theirs, std::size_t& at, const EntityLinks& links) {
+    if (mayBeLinked(theirs))
+        if (Entity* copy = links.find(theirs)) return copy;
+    // Both lists rise in spawn id: things only leave a list or join its end. A thing
+    // here below the next one of `other` is gone there.
+    for (; at < entities.size(); ++at) {
+        Entity* mine = entities[at];
+        // The heroes' own objects enter the list through the links only.
+        if (held(mine)) continue;
+        if (mine->spawnId > theirs->spawnId) break;
+        if (mine->spawnId == theirs->spawnId && sameClass(mine, theirs)) {
+            ++at;
+            mine->assign(*theirs, links);
+            return mine;
+        }
+        discard(mine);
+    }
+    Entity* copy = theirs->clone();
+    copy->relink(links);
+    return copy;
+}
+
+void Match::copyEffects(const Match& other, const EntityLinks& links) {
     while (particleSystems.size() > other.particleSystems.size()) {
         delete particleSystems.back();
         particleSystems.pop_back();
@@ -163,37 +233,6 @@ bool Match::copyInPlace(const Match& other, const EntityLinks& links) {
         if (i < particleSystems.size()) particleSystems[i]->assign(*other.particleSystems[i]);
         else particleSystems.push_back(other.particleSystems[i]->clone());
         particleSystems[i]->followed = links(particleSystems[i]->followed);
-    }
-    return true;
-}
-
-void Match::copyFrom(const Match& other) {
-    copyClock(other);
-
-    // The heroes first, with their slots: a picked-up item can still be in the list
-    // until the next step reaches it, and must stay one object with the slot's.
-    EntityLinks links;
-    for (int i = 0; i < 2; ++i) {
-        const Player* hero = other.players[i];
-        players[i] = static_cast<Player*>(hero->clone());
-        links.add(hero, players[i]);
-        for (int k = 0; k < Player::kMaxSlots; ++k)
-            if (hero->slotItem[k]) links.add(hero->slotItem[k], players[i]->slotItem[k]);
-    }
-    entities.reserve(other.entities.size());
-    for (const Entity* entity : other.entities) {
-        Entity* copy = links.find(entity);
-        entities.push_back(copy ? copy : entity->clone());
-    }
-    for (Entity* entity : entities) entity->relink(links);
-    for (Player* hero : players)
-        for (Item* item : hero->slotItem)
-            if (item) item->relink(links);
-    particleSystems.reserve(other.particleSystems.size());
-    for (const ParticleSystem* system : other.particleSystems) {
-        ParticleSystem* copy = system->clone();
-        copy->followed = links(copy->followed);
-        particleSystems.push_back(copy);
     }
 }
 
@@ -225,6 +264,11 @@ void Match::forget(const Entity* entity) {
             return;
         }
     }
+}
+
+void Match::add(Entity* thing) {
+    thing->spawnId = spawnIds++;
+    entities.push_back(thing);
 }
 
 int Match::numRand(int min, int max) { return min + map.random.pick(max - min + 1); }
@@ -410,7 +454,7 @@ void Match::step(const StepInputs& inputs) {
         ++i;
     }
 
-    entities.insert(entities.end(), spawned.begin(), spawned.end());
+    for (Entity* attack : spawned) add(attack);
     spawned.clear();
     for (Entity* entity : entities) collectSounds(entity);
     for (Player* hero : players) collectSounds(hero);

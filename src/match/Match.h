@@ -57,6 +57,10 @@ public:
     Match(const Match& other);
     Match& operator=(const Match& other);
 
+    // Takes a new thing into the game at the end of the list, owned from then on, with
+    // the next spawn id (a thing pushed onto the list by hand copies as well, only
+    // less cheaply).
+    void add(Entity* thing);
     // One step: the inputs reach the heroes in their order, then everything moves.
     void step(const StepInputs& inputs);
     // The sounds the last step made, in order.
@@ -94,19 +98,35 @@ private:
     // Drops a pointer from the list without touching the object behind it.
     void forget(const Entity* entity);
     void release();
+    // Every field of `other`, into the objects already here wherever they hold the same
+    // thing: a thing of `other` is made anew only when it is not here, and a thing
+    // here that `other` no longer has is deleted.
     void copyFrom(const Match& other);
     void copyClock(const Match& other);
-    // Whether the heroes of `other`, their slots and the length of its list match these,
-    // the start of a copy field by field into the objects already here; `links` then
-    // leads from the heroes and slot items of `other` to these.
-    bool sameHeroes(const Match& other, EntityLinks& links) const;
-    // The copy field by field, when every object of `other` has its counterpart here, of
-    // the same class and in the same place; false when one has not.
-    bool copyInPlace(const Match& other, const EntityLinks& links);
+    // Picks the objects here that take the heroes and slot items of `other`: each of
+    // its class, or a new one. `links` then leads from those of `other` to these;
+    // `holding` gets what the heroes held before, and `retiring` what was replaced,
+    // to be deleted once the list lets go of it.
+    void pickHeroObjects(const Match& other, EntityLinks& links);
+    // The list of `other`, into the things here with the same spawn id and class.
+    void copyList(const Match& other, const EntityLinks& links);
+    // What here takes `theirs`, looked for from place `at` on, dropping what `other`
+    // no longer has: a hero or slot item through `links`, the same thing, or a new copy.
+    Entity* counterpart(const Entity* theirs, std::size_t& at, const EntityLinks& links);
+    // One of the objects the heroes held before the copy, which the list does not own.
+    bool held(const Entity* entity) const;
+    void copyEffects(const Match& other, const EntityLinks& links);
     void collectSounds(Entity* entity);
 
     // The attacks the heroes made during one step; kept to reuse its storage.
     EntityList spawned;
+    // The spawn id of the next thing to enter.
+    int spawnIds = 0;
+    // A copy's new list, what the heroes held before it and what it retires, kept to
+    // reuse their storage.
+    EntityList copying;
+    EntityList holding;
+    EntityList retiring;
     std::vector<SoundCue> stepSounds;
     bool justEnded = false;
     bool pauseOver = false;

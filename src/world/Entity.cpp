@@ -8,12 +8,6 @@ namespace {
 constexpr double kCellsPerPixel = 0.015625;
 }  // namespace
 
-BoundingBox Entity::boxAround(int offsetX, int offsetY, int w, int h) const {
-    return BoundingBox(static_cast<int>(position.x - offsetX), static_cast<int>(position.y - offsetY), w, h);
-}
-
-BoundingBox Entity::entityBox() const { return boxAround(width / 2, height / 2, width, height); }
-
 BoundingBox Entity::hasMapCollision(Map* map) { return firstWallHit(map, entityBox()); }
 
 BoundingBox Entity::firstWallHit(const Map* map, const BoundingBox& box) const {

@@ -30,6 +30,10 @@ public:
     static constexpr int kSize = 48;
 
     int type = kHero;
+    // Given by the match as the thing enters it, rising along the list: a copy finds
+    // the same thing in another state of the game by it. Not part of the game's state.
+    // Beside the type, where a copy reads both first.
+    int spawnId = 0;
     Orientation orientation = UP;
     // Allegro draw flags: 0 as stored, ALLEGRO_FLIP_HORIZONTAL mirrored.
     int flip = 0;
@@ -41,6 +45,21 @@ public:
     // The sounds it made during the current step, in order; the match takes them.
     std::vector<SoundCue> sounds;
 
+    Entity() = default;
+    Entity(const Entity&) = default;
+    // Every field but the sounds: they are what a step made, taken by the match at its
+    // end, and no part of the state a copied game takes.
+    Entity& operator=(const Entity& other) {
+        type = other.type;
+        spawnId = other.spawnId;
+        orientation = other.orientation;
+        flip = other.flip;
+        position = other.position;
+        direction = other.direction;
+        width = other.width;
+        height = other.height;
+        return *this;
+    }
     virtual ~Entity() {}
     // A copy for a copied game; what it points at is linked to the copies afterwards.
     virtual Entity* clone() const = 0;
@@ -74,7 +93,7 @@ public:
     // list, so this reports what the whole-list test would, without walking the list.
     Entity* heroTouching(const EntityList& entities) const;
     // width x height around the centre, corner truncated toward zero.
-    BoundingBox entityBox() const;
+    BoundingBox entityBox() const { return boxAround(width / 2, height / 2, width, height); }
     // Notes a sound of the kind's shared sample, loaded from path when first played.
     void makeSound(ALLEGRO_SAMPLE*& sample, const char* path) { sounds.push_back(SoundCue{&sample, path}); }
 
@@ -87,7 +106,9 @@ protected:
         kind.Kind::relink(links);
     }
     // (trunc(x - offsetX), trunc(y - offsetY), w, h): the shape of every collision box.
-    BoundingBox boxAround(int offsetX, int offsetY, int w, int h) const;
+    BoundingBox boxAround(int offsetX, int offsetY, int w, int h) const {
+        return BoundingBox(static_cast<int>(position.x - offsetX), static_cast<int>(position.y - offsetY), w, h);
+    }
     // Visits the nine cells around the centre, row by row, and returns the first
     // wall cell that `box` overlaps, or the all-zero box.
     BoundingBox firstWallHit(const Map* map, const BoundingBox& box) const;

@@ -17,12 +17,6 @@ public:
             if (links[i].from == from) return links[i].to;
         return nullptr;
     }
-    // Whether `to` is the copy of something.
-    bool isCopy(const Entity* to) const {
-        for (int i = 0; i < count; ++i)
-            if (links[i].to == to) return true;
-        return false;
-    }
     template <class T>
     T* operator()(T* from) const {
         return from ? static_cast<T*>(find(from)) : nullptr;

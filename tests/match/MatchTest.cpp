@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -200,6 +201,38 @@ TEST(MatchCopy, CopiedOverAnyOtherStateItIsWhatAFreshCopyIs) {
     }
 }
 
+// A copy over another state of the game keeps the objects of every thing both hold,
+// even when things were killed, taken or made in between: only what is new is made.
+TEST(MatchCopy, OverAnotherStateItKeepsTheObjectsOfWhatBothHold) {
+    const History history = someStatesOf(3050, 1500, 1);
+    const std::vector<Match>& states = history.states;
+    const int count = static_cast<int>(states.size());
+    int differing = 0;
+    for (int gap : {1, 14, 300}) {
+        for (int from = 0; from + gap < count; from += 37) {
+            for (const auto& [source, into] : {std::pair{from, from + gap}, std::pair{from + gap, from}}) {
+                SCOPED_TRACE(testing::Message() << "from " << source << " into " << into);
+                Match copy = states[into];
+                const EntityList before = copy.entities;
+                copy = states[source];
+                ASSERT_EQ(copy.hash(), states[source].hash());
+                differing += before.size() != copy.entities.size();
+                // What the copy held before and still holds, matched by place in the source.
+                for (std::size_t i = 0; i < copy.entities.size(); ++i) {
+                    const Entity* theirs = states[source].entities[i];
+                    for (std::size_t k = 0; k < before.size(); ++k) {
+                        const Entity* had = states[into].entities[k];
+                        if (typeid(*had) == typeid(*theirs) && had->spawnId == theirs->spawnId) {
+                            EXPECT_EQ(copy.entities[i], before[k]) << "thing " << i;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(differing, 0);
+}
+
 // A game some way in, with an item in a slot, a chasing monster and an effect.
 Match busyMatch() {
     Match match(3020);
@@ -229,6 +262,72 @@ Item* firstGold(Match& match) {
     for (Entity* entity : match.entities)
         if (Item* item = dynamic_cast<Item*>(entity); item && item->kind == Item::kGold) return item;
     return nullptr;
+}
+
+// The heroes and their slots differ between two states in every way a game can make
+// them: a copy either way is the source, with the same future.
+TEST(MatchCopy, OverOtherHeroesAndSlotsItIsTheSource) {
+    struct Case {
+        const char* what;
+        std::function<void(Match&)> make;
+    };
+    const auto holding = [](Player* hero, int kind) {
+        Item* item = Item::create(kind);
+        item->pickedUp = true;
+        delete hero->slotItem[0];
+        hero->slotKind[0] = kind;
+        hero->slotItem[0] = item;
+        return item;
+    };
+    const Case cases[] = {
+        {"the heroes swapped", [](Match& m) { std::swap(m.players[0], m.players[1]); }},
+        {"a slot filled", [&](Match& m) { holding(m.players[1], Item::kBoots); }},
+        {"a slot emptied", [](Match& m) {
+             delete m.players[0]->slotItem[0];
+             m.players[0]->slotItem[0] = nullptr;
+             m.players[0]->slotKind[0] = Player::kEmptySlot;
+         }},
+        {"a slot of another kind", [&](Match& m) { holding(m.players[0], Item::kPotionSlow); }},
+        {"an item taken and still listed", [&](Match& m) { m.entities.push_back(holding(m.players[1], Item::kSword)); }},
+        {"a hero fallen", [](Match& m) {
+             m.players[1]->health = 0;
+             m.step(StepInputs());
+             m.step(StepInputs());
+         }},
+    };
+    constexpr int kFuture = 30;
+    Players players(3060);
+    std::vector<StepInputs> future;
+    for (int k = 0; k < kFuture; ++k) future.push_back(players.next());
+    const Match base = busyMatch();
+    for (const Case& c : cases) {
+        Match other = base;
+        c.make(other);
+        for (const Match* source : {&base, static_cast<const Match*>(&other)}) {
+            SCOPED_TRACE(testing::Message() << c.what << (source == &base ? ", copied back" : ", copied over"));
+            Match copy = source == &base ? other : base;
+            copy = *source;
+            Match fresh = *source;
+            ASSERT_EQ(copy.hash(), source->hash());
+            // Each hero and slot item of the very class of the source's, not only its fields.
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_EQ(typeid(*copy.players[k]), typeid(*source->players[k]));
+                for (int slot = 0; slot < Player::kMaxSlots; ++slot) {
+                    const Item* theirs = source->players[k]->slotItem[slot];
+                    const Item* mine = copy.players[k]->slotItem[slot];
+                    ASSERT_EQ(!mine, !theirs) << "slot " << slot;
+                    if (mine) {
+                        EXPECT_EQ(typeid(*mine), typeid(*theirs)) << "slot " << slot;
+                    }
+                }
+            }
+            for (const StepInputs& inputs : future) {
+                copy.step(inputs);
+                fresh.step(inputs);
+                ASSERT_EQ(copy.hash(), fresh.hash());
+            }
+        }
+    }
 }
 
 TEST(MatchHash, ChangesWithAnySingleField) {
