@@ -15,7 +15,7 @@
 #include "heroes/Player.h"
 #include "match/Match.h"
 #include "replay/Replay.h"
-#include "replay/ReplayPlayback.h"
+#include "session/RecordingSeat.h"
 
 // Every allocation of the program, counted to show that a copy into a match of the
 // same shape allocates nothing.
@@ -200,13 +200,14 @@ double timedCopy(Match& to, const Match& from, Tally& tally, int kind) {
 // the kept match of kKept steps before (the snapshot), the kept state of kRestoreAhead
 // steps before back into a match at the live step (the restore), and the digest.
 void replayWithCopies(const Replay& replay, Tally& tally) {
-    ReplayPlayback playback(replay);
+    RecordingSeat recording(replay);
     Match live(replay.seed);
     std::vector<Match> kept(kKept, live);
     Match ahead = live;
     StepInputs inputs;
-    while (!live.finished() && (live.ended || playback.inputsFor(live.steps, inputs))) {
-        if (live.ended) inputs.clear();
+    while (!live.finished()) {
+        inputs.clear();
+        if (!live.ended && !recording.decide(live, 0, inputs)) break;
         Clock::time_point start = Clock::now();
         live.step(inputs);
         tally.step += seconds(start, Clock::now());

@@ -1,5 +1,5 @@
 // Two machines playing network games in real time on 127.0.0.1: each runs the real
-// NetworkGame (the match under rollback) over a real NetSession (ENet), the two joined
+// network session (the match under rollback) over a real NetSession (ENet), the two joined
 // through the tests' UDP relay, which delays, jitters and loses datagrams. The players
 // press random keys as in the tests, 60 steps a second on the wall clock; a game that
 // ends early is followed by the next, started from the title as players would.
