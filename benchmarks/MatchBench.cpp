@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -15,7 +16,6 @@
 #include "heroes/Player.h"
 #include "match/Match.h"
 #include "replay/Replay.h"
-#include "replay/ReplayPlayback.h"
 
 // Every allocation of the program, counted to show that a copy into a match of the
 // same shape allocates nothing.
@@ -196,11 +196,29 @@ double timedCopy(Match& to, const Match& from, Tally& tally, int kind) {
     return seconds(start, end);
 }
 
+// A recorded game's inputs by step number, as a replay session hands them over.
+class RecordedInputs {
+public:
+    explicit RecordedInputs(const Replay& replay) : game(replay) {}
+    // Everything recorded before step `step`, in its order; false when the recorded
+    // game was left there instead.
+    bool inputsFor(int step, StepInputs& inputs) {
+        inputs.clear();
+        for (; next < game.inputs.size() && game.inputs[next].step == step; ++next)
+            inputs.add(game.inputs[next].hero, game.inputs[next].event);
+        return !(game.end.how == Replay::kLeft && game.end.step == step);
+    }
+
+private:
+    const Replay& game;
+    std::size_t next = 0;
+};
+
 // Every step of a recorded game as a rollback sees it: the step, the live match into
 // the kept match of kKept steps before (the snapshot), the kept state of kRestoreAhead
 // steps before back into a match at the live step (the restore), and the digest.
 void replayWithCopies(const Replay& replay, Tally& tally) {
-    ReplayPlayback playback(replay);
+    RecordedInputs playback(replay);
     Match live(replay.seed);
     std::vector<Match> kept(kKept, live);
     Match ahead = live;
