@@ -38,7 +38,7 @@ public:
     void relink(const EntityLinks& links) override {
         if (target) relinkTarget(links);
     }
-    // Here, where the match's digest takes it in without a call.
+    // Here, where the match's digest takes it in without a call; no kind has its own.
     void hashInto(StateHash& hash) const override {
         Entity::hashInto(hash);
         hash.add(kind, hash.linkCode(target) << 1 | (pickedUp ? 1 : 0));
