@@ -1,7 +1,6 @@
 #include "items/Item.h"
 
 #include "world/EntityLinks.h"
-#include "world/StateHash.h"
 #include "world/Camera.h"
 #include "engine/Assets.h"
 #include "heroes/Player.h"
@@ -19,6 +18,13 @@
 
 ALLEGRO_BITMAP* Item::items = nullptr;
 ALLEGRO_SAMPLE* Item::sound = nullptr;
+
+// An item is copied and hashed as an Item: a kind with fields of its own would need
+// its own assign and digest.
+static_assert(sizeof(Gold) == sizeof(Item) && sizeof(Amulet) == sizeof(Item) && sizeof(Boots) == sizeof(Item) &&
+              sizeof(Sword) == sizeof(Item) && sizeof(PotionLife) == sizeof(Item) &&
+              sizeof(PotionPoison) == sizeof(Item) && sizeof(PotionHaste) == sizeof(Item) &&
+              sizeof(PotionSlow) == sizeof(Item) && sizeof(PotionChange) == sizeof(Item));
 
 namespace {
 // Every particle cell of particles.png is 32 x 32.
@@ -106,8 +112,3 @@ Item* Item::create(int kind) {
 }
 
 void Item::relinkTarget(const EntityLinks& links) { target = links(target); }
-
-void Item::hashInto(StateHash& hash) const {
-    Entity::hashInto(hash);
-    hash.add(kind, hash.linkCode(target) << 1 | (pickedUp ? 1 : 0));
-}

@@ -38,7 +38,17 @@ public:
     void relink(const EntityLinks& links) override {
         if (target) relinkTarget(links);
     }
-    void hashInto(StateHash& hash) const override;
+    // Here, where the match's digest takes it in without a call; no kind has its own.
+    void hashInto(StateHash& hash) const override {
+        Entity::hashInto(hash);
+        hash.add(kind, hash.linkCode(target) << 1 | (pickedUp ? 1 : 0));
+    }
+    // Every field of `same`, an item of the same kind, without a virtual call: no kind
+    // of item adds fields of its own, and the kind says the class.
+    void assignItem(const Item& same, const EntityLinks& links) {
+        *this = same;
+        Item::relink(links);
+    }
     void collisionWith(Entity* other) override;
     void update(double dt, Map* map, const EntityList& entities) override;
     bool isDead() override;

@@ -84,6 +84,14 @@ bool loose(const Entity* entity) {
            (entity->type != Entity::kItem || !static_cast<const Item*>(entity)->pickedUp);
 }
 
+// Two items lying in the maze of the same kind, so of the same class.
+bool lyingAlike(const Entity* a, const Entity* b) {
+    if (a->type != Entity::kItem || b->type != Entity::kItem) return false;
+    const Item* mine = static_cast<const Item*>(a);
+    const Item* theirs = static_cast<const Item*>(b);
+    return !mine->pickedUp && !theirs->pickedUp && mine->kind == theirs->kind;
+}
+
 bool holds(const Player* hero, const Item* item) {
     for (const Item* held : hero->slotItem)
         if (held == item) return true;
@@ -179,9 +187,16 @@ void Match::copyList(const Match& other, const EntityLinks& links) {
     std::size_t at = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Entity* thing = theirs[i];
-        // Mostly the next thing here is that very thing, neither a hero nor taken.
+        // Mostly the next thing here is that very thing, neither a hero nor taken; most
+        // of all an item lying in the maze, whose kind says its class.
         if (at < mineCount) {
             Entity* same = mine[at];
+            if (same->spawnId == thing->spawnId && lyingAlike(same, thing)) {
+                static_cast<Item*>(same)->assignItem(*static_cast<const Item*>(thing), links);
+                out[i] = same;
+                ++at;
+                continue;
+            }
             if (same->spawnId == thing->spawnId && loose(thing) && loose(same) && sameClass(same, thing)) {
                 same->assign(*thing, links);
                 out[i] = same;
@@ -481,7 +496,9 @@ std::uint64_t Match::hash() const {
     hash.add(static_cast<int>(entities.size()));
     for (const Entity* entity : entities) {
         hash.makeRoom();
-        entity->hashInto(hash);
+        // Most things are items, none of whose kinds has a digest of its own.
+        if (entity->type == Entity::kItem) static_cast<const Item*>(entity)->Item::hashInto(hash);
+        else entity->hashInto(hash);
     }
     hash.add(static_cast<int>(particleSystems.size()));
     for (const ParticleSystem* system : particleSystems) {

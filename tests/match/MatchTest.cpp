@@ -330,6 +330,71 @@ TEST(MatchCopy, OverOtherHeroesAndSlotsItIsTheSource) {
     }
 }
 
+// An item lying in the maze is copied without asking its class: one that differs in
+// any way between the two states, its kind among them, comes out as the source's.
+TEST(MatchCopy, OverALyingItemThatDiffersItIsTheSource) {
+    const auto lying = [](Match& m, bool gold) {
+        for (std::size_t i = 0; i < m.entities.size(); ++i) {
+            const Item* item = dynamic_cast<const Item*>(m.entities[i]);
+            if (item && !item->pickedUp && (item->kind == Item::kGold) == gold) return i;
+        }
+        return m.entities.size();
+    };
+    const auto itemAt = [](Match& m, std::size_t i) { return static_cast<Item*>(m.entities[i]); };
+    struct Case {
+        const char* what;
+        bool gold;
+        std::function<void(Match&, std::size_t)> change;
+    };
+    const Case cases[] = {
+        {"another kind in its place", false, [&](Match& m, std::size_t i) {
+             Item* was = itemAt(m, i);
+             Item* other = Item::create(was->kind == Item::kBoots ? Item::kSword : Item::kBoots);
+             other->spawnId = was->spawnId;
+             other->position = was->position;
+             m.entities[i] = other;
+             delete was;
+         }},
+        {"gold in an item's place", false, [&](Match& m, std::size_t i) {
+             Item* was = itemAt(m, i);
+             Item* gold = Item::create(Item::kGold);
+             gold->spawnId = was->spawnId;
+             gold->position = was->position;
+             m.entities[i] = gold;
+             delete was;
+         }},
+        {"elsewhere", false, [&](Match& m, std::size_t i) { itemAt(m, i)->position.x += Entity::kSize; }},
+        {"turned", false, [&](Match& m, std::size_t i) { itemAt(m, i)->orientation = DOWN; }},
+        {"acted on a hero", false, [&](Match& m, std::size_t i) { itemAt(m, i)->target = m.players[1]; }},
+        {"gold taken", true, [&](Match& m, std::size_t i) { itemAt(m, i)->pickedUp = true; }},
+    };
+    constexpr int kFuture = 30;
+    Players players(3070);
+    std::vector<StepInputs> future;
+    for (int k = 0; k < kFuture; ++k) future.push_back(players.next());
+    const Match base = busyMatch();
+    for (const Case& c : cases) {
+        Match other = base;
+        const std::size_t at = lying(other, c.gold);
+        ASSERT_LT(at, other.entities.size()) << c.what;
+        c.change(other, at);
+        ASSERT_NE(other.hash(), base.hash()) << c.what;
+        for (const Match* source : {&base, static_cast<const Match*>(&other)}) {
+            SCOPED_TRACE(testing::Message() << c.what << (source == &base ? ", copied back" : ", copied over"));
+            Match copy = source == &base ? other : base;
+            copy = *source;
+            Match fresh = *source;
+            ASSERT_EQ(copy.hash(), source->hash());
+            EXPECT_EQ(typeid(*copy.entities[at]), typeid(*source->entities[at]));
+            for (const StepInputs& inputs : future) {
+                copy.step(inputs);
+                fresh.step(inputs);
+                ASSERT_EQ(copy.hash(), fresh.hash());
+            }
+        }
+    }
+}
+
 TEST(MatchHash, ChangesWithAnySingleField) {
     struct Case {
         const char* field;
