@@ -251,6 +251,24 @@ Match busyMatch() {
     return match;
 }
 
+// Thirty steps of busy players, one future for every case of a test.
+std::vector<StepInputs> aFuture(unsigned seed) {
+    constexpr int kFuture = 30;
+    Players players(seed);
+    std::vector<StepInputs> future;
+    for (int k = 0; k < kFuture; ++k) future.push_back(players.next());
+    return future;
+}
+
+// A copy plays on exactly as a fresh copy of its source does.
+void expectTheSameFuture(Match copy, Match fresh, const std::vector<StepInputs>& future) {
+    for (const StepInputs& inputs : future) {
+        copy.step(inputs);
+        fresh.step(inputs);
+        ASSERT_EQ(copy.hash(), fresh.hash());
+    }
+}
+
 template <class T>
 T* first(Match& match) {
     for (Entity* entity : match.entities)
@@ -295,10 +313,7 @@ TEST(MatchCopy, OverOtherHeroesAndSlotsItIsTheSource) {
              m.step(StepInputs());
          }},
     };
-    constexpr int kFuture = 30;
-    Players players(3060);
-    std::vector<StepInputs> future;
-    for (int k = 0; k < kFuture; ++k) future.push_back(players.next());
+    const std::vector<StepInputs> future = aFuture(3060);
     const Match base = busyMatch();
     for (const Case& c : cases) {
         Match other = base;
@@ -307,7 +322,6 @@ TEST(MatchCopy, OverOtherHeroesAndSlotsItIsTheSource) {
             SCOPED_TRACE(testing::Message() << c.what << (source == &base ? ", copied back" : ", copied over"));
             Match copy = source == &base ? other : base;
             copy = *source;
-            Match fresh = *source;
             ASSERT_EQ(copy.hash(), source->hash());
             // Each hero and slot item of the very class of the source's, not only its fields.
             for (int k = 0; k < 2; ++k) {
@@ -321,11 +335,7 @@ TEST(MatchCopy, OverOtherHeroesAndSlotsItIsTheSource) {
                     }
                 }
             }
-            for (const StepInputs& inputs : future) {
-                copy.step(inputs);
-                fresh.step(inputs);
-                ASSERT_EQ(copy.hash(), fresh.hash());
-            }
+            expectTheSameFuture(copy, *source, future);
         }
     }
 }
@@ -368,10 +378,7 @@ TEST(MatchCopy, OverALyingItemThatDiffersItIsTheSource) {
         {"acted on a hero", false, [&](Match& m, std::size_t i) { itemAt(m, i)->target = m.players[1]; }},
         {"gold taken", true, [&](Match& m, std::size_t i) { itemAt(m, i)->pickedUp = true; }},
     };
-    constexpr int kFuture = 30;
-    Players players(3070);
-    std::vector<StepInputs> future;
-    for (int k = 0; k < kFuture; ++k) future.push_back(players.next());
+    const std::vector<StepInputs> future = aFuture(3070);
     const Match base = busyMatch();
     for (const Case& c : cases) {
         Match other = base;
@@ -383,14 +390,9 @@ TEST(MatchCopy, OverALyingItemThatDiffersItIsTheSource) {
             SCOPED_TRACE(testing::Message() << c.what << (source == &base ? ", copied back" : ", copied over"));
             Match copy = source == &base ? other : base;
             copy = *source;
-            Match fresh = *source;
             ASSERT_EQ(copy.hash(), source->hash());
             EXPECT_EQ(typeid(*copy.entities[at]), typeid(*source->entities[at]));
-            for (const StepInputs& inputs : future) {
-                copy.step(inputs);
-                fresh.step(inputs);
-                ASSERT_EQ(copy.hash(), fresh.hash());
-            }
+            expectTheSameFuture(copy, *source, future);
         }
     }
 }
