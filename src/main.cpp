@@ -27,6 +27,7 @@
 #include "session/SyncTestSession.h"
 #include "system/Options.h"
 #include "system/Paths.h"
+#include "system/Printable.h"
 #include "system/Settings.h"
 
 // The two programs are this file built twice: the cabinet panel sends letter
@@ -53,6 +54,17 @@ static int changeSettings(const std::string& path, const std::vector<std::string
         std::fprintf(stderr, "the settings cannot be saved: there is no folder for them\n");
         return 1;
     }
+    // All or none: every change is checked before the first is written.
+    bool takeable = true;
+    for (const std::string& change : changes) {
+        const std::size_t equals = change.find('=');
+        std::string problem;
+        if (!Settings::check(change.substr(0, equals), change.substr(equals + 1), problem)) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            takeable = false;
+        }
+    }
+    if (!takeable) return 1;
     for (const std::string& change : changes) {
         const std::size_t equals = change.find('=');
         std::string problem;
@@ -61,7 +73,7 @@ static int changeSettings(const std::string& path, const std::vector<std::string
             return 1;
         }
     }
-    std::printf("settings saved in %s\n", path.c_str());
+    std::printf("settings saved in %s\n", Printable::excerpt(path, Printable::kPath).c_str());
     return 0;
 }
 
@@ -136,6 +148,9 @@ int main(int argc, char** argv) {
     }
     static const Paths paths = Paths::decide();
     for (const std::string& note : paths.notes) std::fprintf(stderr, "%s: %s\n", program.c_str(), note.c_str());
+    // Allegro's config API wants the system up; changing settings needs nothing more,
+    // not even the game's data.
+    if (!options.set.empty()) return al_init() ? changeSettings(paths.settings, options.set) : 1;
     if (!paths.error.empty()) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), paths.error.c_str());
         return 1;
@@ -143,9 +158,6 @@ int main(int argc, char** argv) {
     const std::string unprepared = paths.prepare();
     if (!unprepared.empty()) std::fprintf(stderr, "%s: %s\n", program.c_str(), unprepared.c_str());
     Assets::setDataFolder(paths.data);
-
-    // Allegro's config API wants the system up; changing settings needs nothing more.
-    if (!options.set.empty()) return al_init() ? changeSettings(paths.settings, options.set) : 1;
 
     // A recording that cannot be played is refused before any window opens.
     static Replay replay;
@@ -199,7 +211,7 @@ int main(int argc, char** argv) {
         Match::heroClassesFor(replay.seed, classes);
         if (classes[0] != replay.classes[0] || classes[1] != replay.classes[1]) {
             std::fprintf(stderr, "%s: cannot replay %s: it was recorded by another version of the game\n", program.c_str(),
-                         options.replay.c_str());
+                         Printable::excerpt(options.replay, Printable::kPath).c_str());
             return 1;
         }
         engine->currentScreen = Game::kGameScreen;

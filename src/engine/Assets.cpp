@@ -3,11 +3,14 @@
 #include <allegro5/allegro_memfile.h>
 #include <allegro5/allegro_ttf.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "system/FileReader.h"
+#include "system/Printable.h"
 
 namespace {
 
@@ -22,12 +25,25 @@ const char* extension(const char* path) {
 }
 
 // The asset read through the game's reader, as an Allegro file over `bytes` in memory;
-// null when it cannot be read.
-ALLEGRO_FILE* openAsset(const char* path, std::string& bytes) {
-    std::string why;
-    if (FileReader::read(Assets::locate(path), kAssetFile, bytes, why) != FileReader::kRead || bytes.empty())
+// null, with the reason in `why`, when it cannot be read. What the reader refused is
+// never handed to Allegro.
+ALLEGRO_FILE* openAsset(const char* path, std::string& bytes, std::string& why) {
+    const std::string where = Assets::locate(path);
+    if (FileReader::read(where, kAssetFile, bytes, why) != FileReader::kRead) return nullptr;
+    if (bytes.empty()) {
+        why = Printable::excerpt(where, Printable::kPath) + ": empty";
         return nullptr;
+    }
     return al_open_memfile(&bytes[0], static_cast<int64_t>(bytes.size()), "r");
+}
+
+// A sound, the music or the font that cannot be had is said once, on stderr: the game
+// plays on without it, and asks again each time it would use it.
+void tell(const char* path, std::string why, const char* without) {
+    static std::set<std::string> told;
+    if (!told.insert(path).second) return;
+    if (why.empty()) why = Printable::excerpt(Assets::locate(path), Printable::kPath) + ": Allegro cannot decode it";
+    std::fprintf(stderr, "%s; the game plays without %s\n", why.c_str(), without);
 }
 
 // A font reads its file for as long as it lives: the bytes of each font file stay
@@ -75,7 +91,9 @@ std::string Assets::locate(const char* path) {
 ALLEGRO_BITMAP* Assets::load(ALLEGRO_BITMAP*& slot, const char* path) {
     if (slot) return slot;
     std::string bytes;
-    if (ALLEGRO_FILE* file = openAsset(path, bytes)) {
+    // A picture that cannot be had is only left out.
+    std::string why;
+    if (ALLEGRO_FILE* file = openAsset(path, bytes, why)) {
         slot = al_load_bitmap_f(file, extension(path));
         al_fclose(file);
     }
@@ -86,22 +104,25 @@ ALLEGRO_SAMPLE* Assets::load(ALLEGRO_SAMPLE*& slot, const char* path) {
     // Without an audio system a sample could never be played; do not hold its memory.
     if (slot || !al_is_audio_installed()) return slot;
     std::string bytes;
-    if (ALLEGRO_FILE* file = openAsset(path, bytes)) {
+    std::string why;
+    if (ALLEGRO_FILE* file = openAsset(path, bytes, why)) {
         slot = al_load_sample_f(file, extension(path));
         al_fclose(file);
     }
+    if (!slot) tell(path, why, "this sound");
     return slot;
 }
 
 ALLEGRO_AUDIO_STREAM* Assets::load(ALLEGRO_AUDIO_STREAM*& slot, const char* path) {
     if (slot || !al_is_audio_installed()) return slot;
     std::string& bytes = streamFiles()[path];
+    std::string why;
     ALLEGRO_FILE* file = nullptr;
     if (!bytes.empty()) file = al_open_memfile(&bytes[0], static_cast<int64_t>(bytes.size()), "r");
-    else file = openAsset(path, bytes);
-    if (!file) return slot;
+    else file = openAsset(path, bytes, why);
     // The stream closes the file when it is destroyed, and at once when it fails.
-    slot = al_load_audio_stream_f(file, extension(path), kStreamPieces, kStreamPieceSamples);
+    if (file) slot = al_load_audio_stream_f(file, extension(path), kStreamPieces, kStreamPieceSamples);
+    if (!slot) tell(path, why, "music");
     // Streams open playing; this one waits until it is asked for.
     if (slot) al_set_audio_stream_playing(slot, false);
     return slot;
@@ -117,11 +138,12 @@ ALLEGRO_FONT* Assets::load(ALLEGRO_FONT*& slot, const char* path, int size) {
     if (ALLEGRO_CONFIG* config = al_get_system_config())
         al_set_config_value(config, "ttf", "max_page_size", kGlyphPageSize);
     std::string& bytes = fontFiles()[path];
+    std::string why;
     ALLEGRO_FILE* file = nullptr;
     if (!bytes.empty()) file = al_open_memfile(&bytes[0], static_cast<int64_t>(bytes.size()), "r");
-    else file = openAsset(path, bytes);
-    if (!file) return slot;
+    else file = openAsset(path, bytes, why);
     // The font closes the file when it is destroyed, and FreeType at once when it fails.
-    kept = slot = al_load_ttf_font_f(file, path, size, 0);
+    if (file) kept = slot = al_load_ttf_font_f(file, path, size, 0);
+    if (!slot) tell(path, why, "its clock and its text");
     return slot;
 }

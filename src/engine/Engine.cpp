@@ -77,8 +77,8 @@ void Engine::startDevices() {
 Engine::~Engine() { closeMusic(); }
 
 void Engine::openMusic() {
+    // Music that cannot be had is said by the loader, once, on stderr.
     if (al_is_audio_installed()) Assets::load(music, kMusicPath);
-    if (!music) std::printf("Audio clip sample not loaded!\n");
 }
 
 void Engine::closeMusic() {

@@ -31,7 +31,8 @@ const OptionHelp kOptionHelp[] = {
 };
 constexpr std::size_t kHelpColumn = 23;
 
-// Options that take a value: the next argument, or the part after "=".
+// Options that take a value: the next argument, or the part after "=". An empty value
+// is refused like a missing one: "--replay ''" would otherwise start an ordinary game.
 bool valueOption(const char* name, int argc, const char* const* argv, int& i, std::string& value, std::string& error,
                  const char* what = "a file name") {
     const std::size_t length = std::strlen(name);
@@ -48,6 +49,7 @@ bool valueOption(const char* name, int argc, const char* const* argv, int& i, st
     } else {
         return false;
     }
+    if (value.empty()) error = std::string("option ") + name + " needs " + what;
     return true;
 }
 
@@ -74,7 +76,7 @@ constexpr int kMaxPort = 65535;
 
 bool portOf(const std::string& text, int& port, std::string& error) {
     if (number(text, 1, kMaxPort, port)) return true;
-    error = "'" + text + "' is no UDP port (1-" + std::to_string(kMaxPort) + ")";
+    error = "'" + Printable::excerpt(text) + "' is no UDP port (1-" + std::to_string(kMaxPort) + ")";
     return false;
 }
 
@@ -98,7 +100,7 @@ void joinAddress(const std::string& text, Options& options) {
     if (!text.empty() && text[0] == '[') {
         const std::size_t close = text.find(']');
         if (close == std::string::npos || (close + 1 < text.size() && text[close + 1] != ':')) {
-            options.error = "'" + text + "' is no address: write [ADDRESS]:PORT";
+            options.error = "'" + Printable::excerpt(text) + "' is no address: write [ADDRESS]:PORT";
             return;
         }
         host = text.substr(1, close - 1);
@@ -130,7 +132,7 @@ bool delayOption(int argc, const char* const* argv, int& i, Options& options) {
     if (!valueOption("--input-delay", argc, argv, i, steps, options.error, "a number of steps")) return false;
     if (options.error.empty() && !number(steps, 0, Options::kMaxInputDelay, options.inputDelay))
         options.error = "option --input-delay needs 0 to " + std::to_string(Options::kMaxInputDelay) + " steps, not '" +
-                        steps + "'";
+                        Printable::excerpt(steps) + "'";
     return true;
 }
 

@@ -58,12 +58,21 @@ std::string homeFolder(const Paths::Places& places, std::vector<std::string>& no
     return account;
 }
 
-// An XDG base folder: the variable when it holds an absolute path (the XDG rule), else
-// the home's fallback; "" when there is neither.
+// Something is at `path`, and it is no folder (a missing one is made when needed).
+bool takenByAFile(const std::string& path) {
+    struct stat s;
+    return stat(path.c_str(), &s) == 0 && !S_ISDIR(s.st_mode);
+}
+
+// An XDG base folder: the variable when it holds an absolute path (the XDG rule) that
+// is no file, else the home's fallback; "" when there is neither.
 std::string baseFolder(const char* name, const std::string& variable, const std::string& home, const char* fallback,
                        std::vector<std::string>& notes) {
-    if (absolute(variable)) return variable;
-    if (!variable.empty())
+    if (absolute(variable) && !takenByAFile(variable)) return variable;
+    if (absolute(variable))
+        notes.push_back(std::string(name) + " names no folder ('" + Printable::excerpt(variable, Printable::kPath) +
+                        "'), so it is ignored");
+    else if (!variable.empty())
         notes.push_back(std::string(name) + " is not an absolute path ('" + Printable::excerpt(variable) +
                         "'), so it is ignored");
     return home.empty() ? "" : home + "/" + fallback;

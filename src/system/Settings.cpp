@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -69,7 +70,8 @@ bool number(const std::string& text, int& value) {
         if (strcasecmp(text.c_str(), yes) == 0) return value = 1, true;
     for (const char* no : {"no", "false", "off"})
         if (strcasecmp(text.c_str(), no) == 0) return value = 0, true;
-    if (text.empty()) return false;
+    // strtol would also skip leading blanks, "\v5" among them.
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
     char* end = nullptr;
     errno = 0;
     const long parsed = std::strtol(text.c_str(), &end, 10);
@@ -130,7 +132,7 @@ bool Settings::set(const std::string& name, const std::string& text, std::string
         return false;
     }
     if (value < key->min || value > key->max) {
-        problem = name + " = " + text + " is out of range " + std::to_string(key->min) + " to " + std::to_string(key->max);
+        problem = name + " = " + Printable::excerpt(text) + " is out of range " + std::to_string(key->min) + " to " + std::to_string(key->max);
         return false;
     }
     key->apply(*this, value);
@@ -163,10 +165,22 @@ Settings Settings::read(const std::string& path, std::vector<std::string>& probl
     return settings;
 }
 
+std::string Settings::keys() {
+    std::string names;
+    for (const Key& key : kKeys) names += std::string(names.empty() ? "" : ", ") + key.name;
+    return names;
+}
+
+bool Settings::check(const std::string& key, const std::string& value, std::string& problem) {
+    Settings scratch;
+    if (scratch.set(key, value, problem)) return true;
+    if (!find(key)) problem += "; the settings are " + keys();
+    return false;
+}
+
 bool Settings::change(const std::string& path, const std::string& key, const std::string& value,
                       std::string& problem) {
-    Settings check;
-    if (!check.set(key, value, problem)) return false;
+    if (!check(key, value, problem)) return false;
     std::string text;
     std::string why;
     const FileReader::Status status = FileReader::read(path, kSettingsFile, text, why);

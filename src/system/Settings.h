@@ -28,6 +28,12 @@ public:
     static bool change(const std::string& path, const std::string& key, const std::string& value,
                        std::string& problem);
 
+    // Whether change() would take `key` and `value`; when not, the reason in `problem`
+    // (an unknown key lists the known ones). Nothing is read or written.
+    static bool check(const std::string& key, const std::string& value, std::string& problem);
+    // Every key the file takes, ", " between them.
+    static std::string keys();
+
     // Takes one key's value; false, with the reason in `problem`, when it cannot.
     bool set(const std::string& key, const std::string& value, std::string& problem);
 };

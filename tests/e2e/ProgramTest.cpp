@@ -119,6 +119,54 @@ TEST_P(EachProgram, AnswersHelpAndVersionAndRefusesUnknownOptions) {
     }
 }
 
+std::string contentsOf(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// --set takes all its changes or none, and needs only a settings folder: it runs from a
+// folder without the game's data as well.
+TEST_P(EachProgram, SetWritesEveryChangeOrNoneAndNeedsNoData) {
+    char dir[] = "/tmp/dungeon-set-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string folder = dir;
+    const std::string file = folder + "/deep-dungeon-loot/settings.cfg";
+    const std::string program = "cd " + folder + " && XDG_CONFIG_HOME=" + folder + " " + GetParam().path;
+
+    const Answer refused = runWith(program, "--set music_volume=1 --set bogus=2 --set effects_volume=500");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("unknown setting 'bogus'; the settings are fullscreen, music_volume"), std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("effects_volume = 500 is out of range"), std::string::npos) << refused.err;
+    EXPECT_EQ(contentsOf(file), "") << "nothing is written while a change is refused";
+
+    const Answer taken = runWith(program, "--set music_volume=1 --set effects_volume=50");
+    EXPECT_EQ(taken.status, 0) << taken.err;
+    EXPECT_EQ(taken.out, "settings saved in " + file + "\n");
+    const std::string written = contentsOf(file);
+    EXPECT_NE(written.find("music_volume=1"), std::string::npos) << written;
+    EXPECT_NE(written.find("effects_volume=50"), std::string::npos) << written;
+    EXPECT_EQ(std::system(("rm -rf " + folder).c_str()), 0);
+}
+
+// Values from the command line are quoted as everything else the program did not make.
+TEST_P(EachProgram, RefusesEmptyAndUnprintableValuesInOneShortLine) {
+    const std::string name = std::string("dungeon-") + GetParam().name;
+    struct Refused {
+        const char* args;
+        std::string firstLine;
+    } refused[] = {
+        {"--replay ''", name + ": option --replay needs a file name\n"},
+        {"--input-delay \"$(printf '\\033[2J')$(head -c 100000 /dev/zero | tr '\\0' 7)\"",
+         name + ": option --input-delay needs 0 to 8 steps, not '\\x1B[2J" + std::string(36, '7') + "...'\n"},
+    };
+    for (const Refused& r : refused) {
+        const Answer answer = runWith(GetParam().path, r.args);
+        EXPECT_EQ(answer.status, 2) << r.args;
+        EXPECT_TRUE(startsWith(answer.err, r.firstLine)) << answer.err.substr(0, 300);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, EachProgram, testing::ValuesIn(kPrograms),
                          [](const testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
 

@@ -23,7 +23,9 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:al_create_thread\n"
            "leak:libopenal.so\n"
            "leak:libasound.so\n"
-           "leak:libfontconfig.so\n";
+           "leak:libfontconfig.so\n"
+           // Allegro's Ogg stream keeps its buffers when the file is no Ogg Vorbis.
+           "leak:_al_load_ogg_vorbis_audio_stream_f\n";
 }
 
 bool startHeadless() {

@@ -93,4 +93,32 @@ TEST(SyncTestOption, TakesADepthOfOneToSixtyStepsAndNeverANetworkGame) {
     EXPECT_NE(Options::usage("game").find("--sync-test STEPS"), std::string::npos);
 }
 
+// A value the program did not make is shown escaped and cut, whichever option it came
+// with; an empty one is refused as a missing one.
+TEST(OptionValues, AreQuotedPrintableAndShortAndNeverEmpty) {
+    const std::string longValue(100000, '7');
+    const std::string cut = std::string(40, '7') + "...";
+    struct Line {
+        std::vector<const char*> argv;
+        std::string error;
+    };
+    const Line lines[] = {
+        {{"game", "--input-delay", "\x1b]0;owned\x07"}, "option --input-delay needs 0 to 8 steps, not '\\x1B]0;owned\\x07'"},
+        {{"game", "--input-delay", longValue.c_str()}, "option --input-delay needs 0 to 8 steps, not '" + cut + "'"},
+        {{"game", "--host", "\x1b[2J"}, "'\\x1B[2J' is no UDP port (1-65535)"},
+        {{"game", "--host", longValue.c_str()}, "'" + cut + "' is no UDP port (1-65535)"},
+        {{"game", "--join", "box:\x1b[2J"}, "'\\x1B[2J' is no UDP port (1-65535)"},
+        {{"game", "--join", "[::1]\x1b[2J"}, "'[::1]\\x1B[2J' is no address: write [ADDRESS]:PORT"},
+        {{"game", "--replay", ""}, "option --replay needs a file name"},
+        {{"game", "--replay="}, "option --replay needs a file name"},
+        {{"game", "--record", ""}, "option --record needs a file name"},
+        {{"game", "--input-delay="}, "option --input-delay needs a number of steps"},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(std::string(l.argv[1]) + " " + (l.argv.size() > 2 ? std::string(l.argv[2]).substr(0, 20) : ""));
+        const Options options = Options::parse(static_cast<int>(l.argv.size()), l.argv.data());
+        EXPECT_EQ(options.error, l.error);
+    }
+}
+
 }  // namespace

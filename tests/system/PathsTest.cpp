@@ -125,6 +125,22 @@ TEST_F(PathsTree, RelativeFoldersFromTheEnvironmentAreNotUsedAndSaidSo) {
     }
 }
 
+// An XDG variable naming a file gives way to the home's folder, and says so.
+TEST_F(PathsTree, AnXdgFolderThatIsAFileIsNotUsedAndSaidSo) {
+    install();
+    write(root + "/file", "");
+    Paths::Places where = places();
+    where.dataHome = root + "/file";
+    where.configHome = root + "/file";
+    const Paths paths = Paths::decide(where);
+    EXPECT_EQ(paths.error, "");
+    EXPECT_EQ(paths.highscores, root + "/home/.local/share/deep-dungeon-loot/highscores");
+    EXPECT_EQ(paths.settings, root + "/home/.config/deep-dungeon-loot/settings.cfg");
+    const std::vector<std::string> notes = {"XDG_CONFIG_HOME names no folder ('" + root + "/file'), so it is ignored",
+                                            "XDG_DATA_HOME names no folder ('" + root + "/file'), so it is ignored"};
+    EXPECT_EQ(paths.notes, notes);
+}
+
 TEST_F(PathsTree, MovedInstallationStillFindsItsData) {
     install();
     ASSERT_EQ(rename((root + "/prefix").c_str(), (root + "/moved").c_str()), 0);

@@ -163,6 +163,30 @@ TEST_F(SettingsFile, AChangeTheGameWouldRefuseIsNotWritten) {
     }
 }
 
+// What --set is told before anything is written: one printable, short line, and for
+// an unknown key the keys there are.
+TEST(SettingsCheck, ARefusedChangeSaysWhyInOneShortLine) {
+    const std::string zeros(60000, '0');
+    struct Case {
+        std::string key, value;
+        std::string mentions;
+    } cases[] = {
+        {"music_volume", "\v5", "music_volume = '\\x0B5' is not a whole number"},
+        {"music_volume", " 5", "music_volume = ' 5' is not a whole number"},
+        {"music_volume", zeros + "200", "music_volume = " + std::string(40, '0') + "... is out of range 0 to 100"},
+        {"bogus", "2", "unknown setting 'bogus'; the settings are fullscreen, music_volume, effects_volume, pad_dead_zone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " " + c.value.substr(0, 10));
+        std::string problem;
+        EXPECT_FALSE(Settings::check(c.key, c.value, problem));
+        EXPECT_NE(problem.find(c.mentions), std::string::npos) << problem.substr(0, 200);
+        EXPECT_TRUE(printableLine(problem)) << problem.substr(0, 200);
+    }
+    std::string problem;
+    EXPECT_TRUE(Settings::check("music_volume", "5", problem)) << problem;
+}
+
 struct Line {
     std::vector<const char*> argv;
     std::vector<std::string> set;
