@@ -12,6 +12,8 @@ namespace {
 
 // The main thread ends the program at the end of its pass within a frame or two; one
 // that has not in this time waits on a lock the parked thread holds, and never will.
+// It meets the X server only between the screens' updates, so the screens' state is
+// whole when the parked thread keeps it instead.
 constexpr auto kMainThreadPatience = std::chrono::seconds(3);
 constexpr auto kParkedLook = std::chrono::milliseconds(10);
 
