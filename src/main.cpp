@@ -28,6 +28,7 @@
 #include "system/Options.h"
 #include "system/Paths.h"
 #include "system/Printable.h"
+#include "system/QuitSignal.h"
 #include "system/Settings.h"
 
 // The two programs are this file built twice: the cabinet panel sends letter
@@ -134,6 +135,7 @@ static std::string programName(const char* argv0) {
 }
 
 int main(int argc, char** argv) {
+    Game::QuitSignal::ignoreWriteFailures();
     // Options, settings and paths are decided here, once, and handed down.
     const std::string program = programName(argv[0]);
     const Options options = Options::parse(argc, argv);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "display/DisplayLoss.h"
 #include "engine/Assets.h"
 #include "engine/Screen.h"
 #include "engine/Sound.h"
@@ -28,6 +29,10 @@ bool check(bool ok, const char* message) {
 }  // namespace
 
 Engine::Engine() {
+    // Before the first connection: a server lost from then on ends the program well.
+    DisplayLoss::install(QuitSignal::post, [this] {
+        if (looping.exchange(false)) screens[currentScreen]->programEnds(this);
+    });
     // An X server that is starting over would turn Allegro away, and the window with it.
     displayWindow.connect();
     // Each step needs the system; without it the later calls would assert, so they
@@ -74,7 +79,10 @@ void Engine::startDevices() {
     if (Sound::isMusicWanted()) Sound::playLooping(music);
 }
 
-Engine::~Engine() { closeMusic(); }
+Engine::~Engine() {
+    closeMusic();
+    DisplayLoss::install(nullptr, nullptr);
+}
 
 void Engine::openMusic() {
     // Music that cannot be had is said by the loader, once, on stderr.
@@ -111,8 +119,11 @@ void Engine::loop() {
     accumulator = 0.0;
     lastTime = clock();
     stale = touched = true;
+    looping = true;
     while (!quit) pass();
-    screens[currentScreen]->programEnds(this);
+    // Nothing after the loop may touch a display that is gone.
+    if (DisplayLoss::happened()) DisplayLoss::end();
+    if (looping.exchange(false)) screens[currentScreen]->programEnds(this);
 }
 
 void Engine::pass() {

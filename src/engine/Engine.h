@@ -3,6 +3,7 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_audio.h>
 
+#include <atomic>
 #include <functional>
 
 #include "display/DisplayWindow.h"
@@ -87,6 +88,8 @@ private:
     // An update ran or an event reached the screen since the last frame.
     bool touched = true;
     bool devicesStarted = false;
+    // The loop runs: a lost display then keeps what the current screen keeps.
+    std::atomic<bool> looping{false};
 };
 
 }  // namespace Game

@@ -21,11 +21,16 @@ void QuitSignal::install() {
     sigemptyset(&action.sa_mask);
     // Interrupted reads and rests carry on; the loop looks at the flag every pass.
     action.sa_flags = SA_RESTART;
-    for (const int quit : {SIGTERM, SIGINT, SIGHUP}) sigaction(quit, &action, nullptr);
-    // A terminal or session that has gone may leave stderr a pipe nobody reads: a line
-    // written there then fails instead of killing the program before it saves.
-    signal(SIGPIPE, SIG_IGN);
+    for (const int quit : {SIGTERM, SIGINT, SIGQUIT, SIGHUP}) sigaction(quit, &action, nullptr);
+    ignoreWriteFailures();
 }
+
+void QuitSignal::ignoreWriteFailures() {
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
+}
+
+void QuitSignal::post() { quitAsked = 1; }
 
 bool QuitSignal::take() {
     if (!quitAsked) return false;

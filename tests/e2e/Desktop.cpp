@@ -5,6 +5,7 @@
 #include <allegro5/allegro.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,9 +80,20 @@ Desktop::Desktop(int width, int height, Reset reset) : screenWidth(width), scree
 Desktop::~Desktop() {
     if (display) XCloseDisplay(display);
     if (server > 0) {
-        kill(server, SIGTERM);
+        ::kill(server, SIGTERM);
         waitpid(server, nullptr, 0);
     }
+}
+
+void Desktop::kill() {
+    // Our own connection goes first: a lost one would end this process too.
+    if (display) XCloseDisplay(display);
+    display = nullptr;
+    if (server > 0) {
+        ::kill(server, SIGKILL);
+        waitpid(server, nullptr, 0);
+    }
+    server = -1;
 }
 
 Screenshot::Screenshot(int width, int height, std::vector<unsigned> pixels)
@@ -173,6 +185,19 @@ GameProcess::GameProcess(Desktop& desktop, const Options& options)
         const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        int ends[2];
+        if (options.stderrClosed && pipe(ends) == 0) {
+            dup2(ends[1], STDERR_FILENO);
+            close(ends[0]);
+            close(ends[1]);
+        }
+        // Signals the test process ignores would stay ignored in the program.
+        ::signal(SIGPIPE, SIG_DFL);
+        ::signal(SIGXFSZ, SIG_DFL);
+        if (options.fileSizeLimit > 0) {
+            const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         if (!options.home.empty()) {
             setenv("HOME", options.home.c_str(), 1);
             unsetenv("XDG_DATA_HOME");

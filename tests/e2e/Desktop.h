@@ -24,6 +24,9 @@ public:
     Display* x() const { return display; }
     int width() const { return screenWidth; }
     int height() const { return screenHeight; }
+    // The server killed at once, as a crash or a lost machine ends it; nothing on this
+    // desktop can be looked at afterwards.
+    void kill();
 
 private:
     int screenWidth;
@@ -82,6 +85,10 @@ public:
         int windowHeight = 720;
         // The program's HOME, without XDG folders, when not empty.
         std::string home = "";
+        // Standard error a pipe whose reading end is closed, as a terminal gone leaves it.
+        bool stderrClosed = false;
+        // The largest file the program may write, in bytes, when not 0.
+        long fileSizeLimit = 0;
     };
 
     GameProcess(Desktop& desktop, const Options& options);

@@ -121,23 +121,49 @@ TEST_F(QuitAndFocus, HeroStopsWhenFocusLeaves) {
     EXPECT_EQ(sanitizerReport(game), "");
 }
 
-// A closed terminal or a dropped ssh session (SIGHUP) in the middle of a game ends
-// the program as the close button does: status 0, and the game cut short is kept as
-// the last replay, ended by leaving.
-TEST_F(QuitAndFocus, HangupInAGameKeepsItAsLeft) {
-    Desktop desktop;
-    ASSERT_TRUE(desktop.ok());
-    GameProcess game(desktop, {program.path});
-    int classes[2];
-    startGame(game, classes);
-    if (HasFatalFailure()) return;
-    game.signal(SIGHUP);
-    EXPECT_EQ(game.waitForExit(), 0) << game.errors();
-    const std::vector<std::string> lines = fileLines(game.readFile("last.replay"));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().compare(0, 4, "end "), 0) << lines.back();
-    EXPECT_NE(lines.back().find(" left "), std::string::npos) << lines.back();
-    EXPECT_EQ(sanitizerReport(game), "");
+// A closed terminal or a dropped ssh session (SIGHUP), or a terminal's Ctrl+\ (SIGQUIT),
+// in the middle of a game ends the program as the close button does: status 0, and the
+// game cut short is kept as the last replay, ended by leaving.
+TEST_F(QuitAndFocus, QuitSignalsInAGameKeepItAsLeft) {
+    for (const int quitSignal : {SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(quitSignal);
+        Desktop desktop;
+        ASSERT_TRUE(desktop.ok());
+        GameProcess game(desktop, {program.path});
+        int classes[2];
+        startGame(game, classes);
+        if (HasFatalFailure()) return;
+        game.signal(quitSignal);
+        EXPECT_EQ(game.waitForExit(), 0) << game.errors();
+        const std::vector<std::string> lines = fileLines(game.readFile("last.replay"));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().compare(0, 4, "end "), 0) << lines.back();
+        EXPECT_NE(lines.back().find(" left "), std::string::npos) << lines.back();
+        EXPECT_EQ(sanitizerReport(game), "");
+    }
+}
+
+// A write that cannot be made fails and the program goes on: a settings problem told on
+// a standard error nobody reads any more (before the loop starts), and the game kept
+// past the largest file the program may write. A game is then left by SIGTERM.
+TEST_F(QuitAndFocus, WritesThatCannotBeMadeNeverKillTheProgram) {
+    GameProcess::Options closedStderr{program.path};
+    closedStderr.settings = "nonsense = 1\n";
+    closedStderr.stderrClosed = true;
+    GameProcess::Options smallFiles{program.path};
+    // Room for the output files to open, not for the replay.
+    smallFiles.fileSizeLimit = 16;
+    for (const GameProcess::Options& options : {closedStderr, smallFiles}) {
+        SCOPED_TRACE(options.stderrClosed ? "closed stderr" : "small files");
+        Desktop desktop;
+        ASSERT_TRUE(desktop.ok());
+        GameProcess game(desktop, options);
+        int classes[2];
+        startGame(game, classes);
+        if (HasFatalFailure()) return;
+        game.signal(SIGTERM);
+        EXPECT_EQ(game.waitForExit(), 0);
+    }
 }
 
 // Allegro's built-in exit chord sends SIGTERM: the program ends the way it ends by

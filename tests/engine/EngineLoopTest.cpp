@@ -261,11 +261,11 @@ TEST_F(EngineLoop, JumpToTheCurrentScreenRestartsIt) {
     EXPECT_EQ(log, expected);
 }
 
-// SIGTERM (also Allegro's Ctrl+Alt+End), SIGINT and SIGHUP (a closed terminal) end the
-// program as the close button does: the pass runs to its end, then the screen is told
-// once, and not stopped.
+// SIGTERM (also Allegro's Ctrl+Alt+End), SIGINT, SIGQUIT (Ctrl+\) and SIGHUP (a closed
+// terminal) end the program as the close button does: the pass runs to its end, then
+// the screen is told once, and not stopped.
 TEST_F(EngineLoop, QuitSignalsEndTheProgramLikeTheCloseButton) {
-    for (int quitSignal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int quitSignal : {SIGTERM, SIGINT, SIGQUIT, SIGHUP}) {
         SCOPED_TRACE(quitSignal);
         log.clear();
         readings = 0;
