@@ -73,6 +73,7 @@ struct PlaceCase {
 TEST_F(GameOver, NewResultTakesThePlaceBelowEveryEqualOrBetterEntry) {
     const std::string empty;
     const std::string three = "AAA BBB 0 0 30\nCCC DDD 0 0 20\nEEE FFF 0 0 10\n";
+    const std::string damaged = "AAA BBB 0 0 50\nCCC DDD 0 0 40\nEEE FFF 0 0 X\nGGG HHH 0 0 30\nIII JJJ 0 0 20\n";
     const std::string unsorted = "AAA BBB 0 0 10\nCCC DDD 0 0 50\nEEE FFF 0 0 40\nGGG HHH 0 0 30\nIII JJJ 0 0 20\n";
     const PlaceCase cases[] = {
         {"equal to the lowest makes no entry", &kFiveRows, 10, -1, "50 40 35 20 10 "},
@@ -80,9 +81,11 @@ TEST_F(GameOver, NewResultTakesThePlaceBelowEveryEqualOrBetterEntry) {
         {"one more replaces the last row", &kFiveRows, 11, 4, "50 40 35 20 11 "},
         {"equal to a middle row lands below it", &kFiveRows, 35, 3, "50 40 35 35 20 "},
         {"the best result goes on top", &kFiveRows, 1000, 0, "1000 50 40 35 20 "},
-        {"a short table keeps its size", &three, 15, 2, "30 20 15 "},
-        {"an empty file never gains an entry", &empty, 1000, -1, ""},
-        {"a missing file never gains an entry", nullptr, 1000, -1, ""},
+        {"a short table takes a result between its rows", &three, 15, 2, "30 20 15 10 "},
+        {"a short table takes any result below its rows", &three, 0, 3, "30 20 10 0 "},
+        {"an empty file takes any result", &empty, 0, 0, "0 "},
+        {"a missing file takes a result", nullptr, 1000, 0, "1000 "},
+        {"a damaged row stays out and the rows after it stay", &damaged, 10, 4, "50 40 30 20 10 "},
         // Only a hand-edited file is out of order; the players still edit their own entry.
         {"an unsorted file", &unsorted, 15, 3, "50 40 30 15 10 "},
     };
@@ -202,16 +205,47 @@ TEST_F(GameOver, LeavingFadesOutThenSavesAndGoesToTheTitle) {
     EXPECT_EQ(engine->currentScreen, Game::kGameOverScreen) << "still fading";
     tick(3);
     EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
-    EXPECT_EQ(TemporaryDirectory::read("highscores"), "ROB MIA 0 2 50\nBAA ZAA 0 2 45\n");
+    EXPECT_EQ(TemporaryDirectory::read("highscores"), "ROB MIA 0 2 50\nBAA ZAA 0 2 45\nKIT JON 1 0 40\n");
 }
 
-TEST_F(GameOver, TableIsSavedEvenWithoutANewResult) {
-    begin("ROB MIA 0 2 50\n\n\nKIT   JON 1 0 40\n", 5);
+TEST_F(GameOver, WithoutANewResultTheFileIsLeftAsItIs) {
+    const std::string untidy = "ROB MIA 0 2 50\n\n\nKIT   JON 1 0 40\nELI SAM 2 1 35\nZOE TED 0 1 20\nANN BEN 1 2 10";
+    begin(untidy, 5);
     pastFadeIn();
     keyDown(ALLEGRO_KEY_R);
     tick(3 * kFadeSteps);
     EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
-    EXPECT_EQ(TemporaryDirectory::read("highscores"), "ROB MIA 0 2 50\nKIT JON 1 0 40\n");
+    EXPECT_EQ(TemporaryDirectory::read("highscores"), untidy);
+}
+
+// A power cut while the table shows the confirmed row must not lose it.
+TEST_F(GameOver, TheRowIsSavedOnceBothPlayersConfirm) {
+    const std::string saved = "ROB MIA 0 2 50\nBAA AAA 0 2 45\nKIT JON 1 0 40\nELI SAM 2 1 35\nZOE TED 0 1 20\n";
+    begin(kFiveRows, 45);
+    pastFadeIn();
+    press({ALLEGRO_KEY_D, ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_R});
+    EXPECT_EQ(TemporaryDirectory::read("highscores"), kFiveRows) << "one player confirmed";
+    press({ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_I});
+    EXPECT_EQ(TemporaryDirectory::read("highscores"), saved) << "both confirmed";
+    EXPECT_EQ(screen->newRow, 1);
+    press({ALLEGRO_KEY_R});
+    tick(3 * kFadeSteps);
+    ASSERT_EQ(engine->currentScreen, Game::kTitleScreen);
+    EXPECT_EQ(TemporaryDirectory::read("highscores"), saved) << "leaving saves it no second time";
+}
+
+// Another game that saved while this one showed the table keeps its row.
+TEST_F(GameOver, ARowSavedMeanwhileByAnotherGameIsKept) {
+    begin(kFiveRows, 45);
+    pastFadeIn();
+    HighScoreTable other;
+    int otherRow;
+    ASSERT_TRUE(other.record(Score{30, Player::kRogue, Player::kRogue, "OTH", "ERS"}, otherRow));
+    EXPECT_EQ(otherRow, 3);
+    press({ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_I});
+    EXPECT_EQ(TemporaryDirectory::read("highscores"),
+              "ROB MIA 0 2 50\nAAA AAA 0 2 45\nKIT JON 1 0 40\nELI SAM 2 1 35\nOTH ERS 1 1 30\n");
+    EXPECT_EQ(pointsOf(screen->table), "50 45 40 35 30 ");
 }
 
 TEST_F(GameOver, ReplayedResultIsShownButNeverEnteredNorSaved) {
@@ -259,8 +293,8 @@ TEST_F(GameOver, TheProgramEndingKeepsANewResultAsItStands) {
         {"both confirmed, fading out", untidy, 45,
          {ALLEGRO_KEY_D, ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_I,
           ALLEGRO_KEY_I},
-         "ROB MIA 0 2 50\nBAA AAA 0 2 45\n"},
-        {"no new result", untidy, 5, {ALLEGRO_KEY_D}, untidy},
+         "ROB MIA 0 2 50\nBAA AAA 0 2 45\nKIT JON 1 0 40\n"},
+        {"no new result", untidy + kFiveRows, 5, {ALLEGRO_KEY_D}, untidy + kFiveRows},
     };
     for (const EndingCase& c : cases) {
         begin(c.file, c.finalScore);
@@ -408,7 +442,7 @@ bool filled(const Canvas& canvas, const Box& box) {
 
 TEST_F(GameOverDrawing, PortraitsStandBesideTheNamesOfEveryRow) {
     if (!heroesDrawPortraits()) GTEST_SKIP() << "hero portraits are not drawn yet";
-    begin("ROB MIA 0 1 50\nKIT JON 2 0 40\nODD ONE 7 -1 30\n", 5);
+    begin("ROB MIA 0 1 50\nKIT JON 2 0 40\nODD ONE 7 -1 30\nODD TWO 7 7 20\nODD SIX 9 9 10\n", 5);
     screen->result.classes[0] = Player::kRogue;
     screen->result.classes[1] = Player::kMage;
     pastFadeIn();
