@@ -25,7 +25,10 @@ int openForLock(const std::string& path) {
     const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | flags, kNewFileMode);
     if (fd >= 0 || errno != EACCES) return fd;
-    return ::open(path.c_str(), O_WRONLY | flags);
+    const int writable = ::open(path.c_str(), O_WRONLY | flags);
+    // Not there and not to be made: the first refusal says why.
+    if (writable < 0 && errno == ENOENT) errno = EACCES;
+    return writable;
 }
 
 }  // namespace
