@@ -62,39 +62,41 @@ void GameOverScreen::start(Engine*) {
     newRow = kNoRow;
     cursor1 = cursor2 = 0;
     initialsSent = false;
+    rowSaved = false;
     replayed = result.replayed;
     if (!replayed) placeResult();
 }
 
 void GameOverScreen::placeResult() {
-    std::vector<Score>& scores = table.scores;
-    const auto lower = std::find_if(scores.begin(), scores.end(),
-                                    [this](const Score& s) { return s.points < result.points; });
-    if (lower == scores.end()) return;
+    // A table that could not be read takes no result it could not keep.
+    if (!table.readable) return;
     Score entry;
     entry.points = result.points;
     entry.player1Class = result.classes[0];
     entry.player2Class = result.classes[1];
     entry.player1Name = entry.player2Name = kNewName;
-    scores.pop_back();
-    scores.push_back(entry);
-    std::stable_sort(scores.begin(), scores.end(), [](const Score& a, const Score& b) { return a.points > b.points; });
-    // The stable sort leaves the new entry below every kept entry with as many
-    // points or more. In a sorted file that is the first lower row; counting
-    // keeps the players on their own entry even when the file was not sorted.
-    const auto atLeast = std::count_if(scores.begin(), scores.end(),
-                                       [this](const Score& s) { return s.points >= result.points; });
-    newRow = static_cast<int>(atLeast) - 1;
-    entering = true;
+    newRow = table.place(entry);
+    entering = newRow != kNoRow;
 }
 
-void GameOverScreen::stop(Engine*) {
-    if (!replayed) table.save();
+void GameOverScreen::saveRow() {
+    if (newRow == kNoRow || rowSaved) return;
+    const Score entry = table.scores[newRow];
+    int row;
+    rowSaved = table.record(entry, row);
+    if (!rowSaved) return;
+    // Results saved by another game meanwhile are in the table now, and may have moved ours.
+    newRow = row;
+    if (newRow == kNoRow) entering = false;
 }
 
-void GameOverScreen::programEnds(Engine*) {
-    if (newRow != kNoRow) table.save();
+void GameOverScreen::saveOnceConfirmed() {
+    if (cursor1 == kConfirmed && cursor2 == kConfirmed) saveRow();
 }
+
+void GameOverScreen::stop(Engine*) { saveRow(); }
+
+void GameOverScreen::programEnds(Engine*) { saveRow(); }
 
 void GameOverScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     const Controls::Commands& commands = engine->controls.read(*event, nullptr, &keys);
@@ -138,6 +140,7 @@ void GameOverScreen::act(int player, InitialsLayout::Action action) {
         if (cursor == kConfirmed) {
             Sound::play(confirm, kConfirmPath);
             sendInitials();
+            saveOnceConfirmed();
         }
         break;
     case InitialsLayout::kBack:
@@ -174,6 +177,7 @@ void GameOverScreen::hearPartner(Engine* engine) {
     name(partner).assign(initials, Message::kInitialsLength);
     cursor = kConfirmed;
     edited = true;
+    saveOnceConfirmed();
 }
 
 void GameOverScreen::leave() {

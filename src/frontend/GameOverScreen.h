@@ -21,8 +21,8 @@ namespace Game {
 
 // Shows the high scores after a game. A result that beats a stored one takes
 // its place, and both players enter their initials at the same time with their
-// own four keys. The table is written back whenever the screen is left, except after
-// a replayed game, whose result is only shown.
+// own four keys. The new row is saved once both have confirmed their initials, or as
+// it stands when the screen is left before; a replayed game's result is only shown.
 class GameOverScreen : public Screen {
 public:
     static constexpr int kNoRow = -1;
@@ -73,6 +73,9 @@ public:
 
 private:
     void placeResult();
+    // The new row into the file, once: as it stands, or when both names are confirmed.
+    void saveRow();
+    void saveOnceConfirmed();
     void act(int player, InitialsLayout::Action action);
     void leave();
     // The local player's initials as they stand, to the partner, once.
@@ -91,6 +94,7 @@ private:
     // The players changed a letter or a cursor since the last frame.
     bool edited = true;
     bool initialsSent = false;
+    bool rowSaved = false;
     // The veil of the frame drawn last.
     int shownVeil = Transition::kNoVeil;
 };

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <cstring>
 
 #include "system/Printable.h"
@@ -20,6 +22,10 @@ constexpr mode_t kNewFileMode = 0666;
 // As many links as the kernel follows before it gives up with ELOOP.
 constexpr int kMaxLinks = 40;
 const char* const kTemporaryLetters = "XXXXXX";
+// A temporary this old is stale whoever may hold it, where its lock cannot be tried.
+constexpr time_t kOldestSaveSeconds = 3600;
+// Each new temporary lost to another save's clean-up is made again, this often.
+constexpr int kTemporaryAttempts = 8;
 constexpr std::size_t kTemporaryLetterCount = 6;
 // A FIFO's or a device's reader that takes nothing for this long has gone away.
 constexpr int kStallMilliseconds = 1000;
@@ -79,8 +85,37 @@ bool isOurTemporary(const std::string& entry, const std::string& prefix) {
     return true;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A temporary's writer holds a lock on it until it is renamed, so that no other
+// save takes it for a killed save's leftover.
+int openTemporary(int folder, const char* name) {
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = openat(folder, name, O_RDONLY | flags);
+    if (fd < 0 && errno == EACCES) fd = openat(folder, name, O_WRONLY | flags);
+    return fd;
+}
+
+// Removes the temporary if its writer is gone: nobody holds its lock. Where the lock
+// cannot be tried, only one older than any save is taken for stale.
+void removeIfWriterGone(int folder, const char* name, const struct stat& info) {
+    const int fd = openTemporary(folder, name);
+    if (fd < 0) {
+        if (time(nullptr) - info.st_mtime > kOldestSaveSeconds) unlinkat(folder, name, 0);
+        return;
+    }
+    struct stat opened;
+    bool gone = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (!gone && errno != EWOULDBLOCK) gone = time(nullptr) - info.st_mtime > kOldestSaveSeconds;
+    // Removed while held, so that its writer, which checks its name once it holds
+    // the lock, never writes to a temporary already gone.
+    if (gone && fstat(fd, &opened) == 0 && sameFile(opened, info)) unlinkat(folder, name, 0);
+    close(fd);
+}
+
 // A save killed between writing its temporary and renaming it leaves the
-// temporary behind. Only files named exactly as ours, that we own, go.
+// temporary behind. Only files named exactly as ours, that we own, whose writer
+// is gone, go.
 void removeStaleTemporaries(const std::string& target) {
     const std::string prefix = nameOf(target) + FileWriter::kTemporaryInfix;
     DIR* dir = opendir(folderOf(target).c_str());
@@ -90,9 +125,28 @@ void removeStaleTemporaries(const std::string& target) {
         struct stat info;
         if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
             info.st_uid == geteuid())
-            unlinkat(dirfd(dir), entry->d_name, 0);
+            removeIfWriterGone(dirfd(dir), entry->d_name, info);
     }
     closedir(dir);
+}
+
+// A new temporary, locked, that is still ours once locked: another save's clean-up
+// may have taken it between its making and its lock.
+int makeTemporary(std::string& temporary, const std::string& target) {
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        temporary = target + FileWriter::kTemporaryInfix + kTemporaryLetters;
+        const int fd = mkostemp(&temporary[0], O_CLOEXEC);
+        if (fd < 0) return fd;
+        const bool locked = flock(fd, LOCK_EX | LOCK_NB) == 0;
+        // A file system without locks: nothing can be told, nothing is taken either.
+        if (!locked && errno != EWOULDBLOCK) return fd;
+        struct stat made, named;
+        if (locked && fstat(fd, &made) == 0 && stat(temporary.c_str(), &named) == 0 && sameFile(made, named))
+            return fd;
+        close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
 }
 
 mode_t usualNewFileMode() {
@@ -126,8 +180,8 @@ enum class Replaced { kDone, kImpossible, kFailed };
 // over (a bind-mounted file); kFailed when the temporary could not be written.
 // errno tells why either way.
 Replaced replaceThroughTemporary(const std::string& target, const std::string& text, const struct stat* old) {
-    std::string temporary = target + FileWriter::kTemporaryInfix + kTemporaryLetters;
-    const int fd = mkostemp(&temporary[0], O_CLOEXEC);
+    std::string temporary;
+    const int fd = makeTemporary(temporary, target);
     if (fd < 0) return Replaced::kImpossible;
     // The owner first: giving a file away clears its set-id bits.
     if (old) keepOwner(fd, *old);
@@ -138,18 +192,16 @@ Replaced replaceThroughTemporary(const std::string& target, const std::string& t
         errno = error;
         return Replaced::kImpossible;
     }
-    bool ok = writeAll(fd, text) && fsync(fd) == 0;
-    int error = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
+    // Closed, and so unlocked, only once renamed: fsync has said all there is to say.
+    const bool ok = writeAll(fd, text) && fsync(fd) == 0;
     if (ok && rename(temporary.c_str(), target.c_str()) == 0) {
+        close(fd);
         syncFolder(target);
         return Replaced::kDone;
     }
-    if (ok) error = errno;
+    const int error = errno;
     unlink(temporary.c_str());
+    close(fd);
     errno = error;
     return ok ? Replaced::kImpossible : Replaced::kFailed;
 }

@@ -12,8 +12,9 @@
 // is refused. The file keeps its permissions, and its owner where the player may give it.
 class FileWriter {
 public:
-    // A save writes "<file>.saving-XXXXXX" beside the file. One left by a save that was
-    // killed is removed by the next save of that file.
+    // A save writes "<file>.saving-XXXXXX" beside the file, locked (flock) until it is
+    // renamed. One left by a save that was killed is removed by the next save of that
+    // file; one another save is still writing is left alone.
     static constexpr const char* kTemporaryInfix = ".saving-";
 
     // False, with "<target>: <reason>" in `why`, when the file was not written.

@@ -169,11 +169,13 @@ TEST_P(WithoutResources, WholeGameReachesTheGameOverScreen) {
         game.press(program.players[0].forward);
         sleepFor(2.5);
         const std::vector<std::string> saved = fileLines(game.readFile("highscores"));
-        ASSERT_EQ(saved.size(), 2u) << game.readFile("highscores");
+        // The new entry takes an empty place: the row below it stays.
+        ASSERT_EQ(saved.size(), 3u) << game.readFile("highscores");
         EXPECT_EQ(saved[0], "AAA BBB 0 2 99999");
         std::vector<std::string> entry;
         EXPECT_TRUE(wellFormedScoreLine(saved[1], &entry)) << saved[1];
         EXPECT_EQ(entry.at(0) + " " + entry.at(1), "AAA AAA");
+        EXPECT_EQ(saved[2], "CCC DDD 1 0 -5");
         sleepFor(1.0);
     }
     game.closeWindow();

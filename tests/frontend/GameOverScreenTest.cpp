@@ -1,6 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <allegro5/allegro_audio.h>
+
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +84,7 @@ struct PlaceCase {
 TEST_F(GameOver, NewResultTakesThePlaceBelowEveryEqualOrBetterEntry) {
     const std::string empty;
     const std::string three = "AAA BBB 0 0 30\nCCC DDD 0 0 20\nEEE FFF 0 0 10\n";
+    const std::string damaged = "AAA BBB 0 0 50\nCCC DDD 0 0 40\nEEE FFF 0 0 X\nGGG HHH 0 0 30\nIII JJJ 0 0 20\n";
     const std::string unsorted = "AAA BBB 0 0 10\nCCC DDD 0 0 50\nEEE FFF 0 0 40\nGGG HHH 0 0 30\nIII JJJ 0 0 20\n";
     const PlaceCase cases[] = {
         {"equal to the lowest makes no entry", &kFiveRows, 10, -1, "50 40 35 20 10 "},
@@ -80,9 +92,11 @@ TEST_F(GameOver, NewResultTakesThePlaceBelowEveryEqualOrBetterEntry) {
         {"one more replaces the last row", &kFiveRows, 11, 4, "50 40 35 20 11 "},
         {"equal to a middle row lands below it", &kFiveRows, 35, 3, "50 40 35 35 20 "},
         {"the best result goes on top", &kFiveRows, 1000, 0, "1000 50 40 35 20 "},
-        {"a short table keeps its size", &three, 15, 2, "30 20 15 "},
-        {"an empty file never gains an entry", &empty, 1000, -1, ""},
-        {"a missing file never gains an entry", nullptr, 1000, -1, ""},
+        {"a short table takes a result between its rows", &three, 15, 2, "30 20 15 10 "},
+        {"a short table takes any result below its rows", &three, 0, 3, "30 20 10 0 "},
+        {"an empty file takes any result", &empty, 0, 0, "0 "},
+        {"a missing file takes a result", nullptr, 1000, 0, "1000 "},
+        {"a damaged row stays out and the rows after it stay", &damaged, 10, 4, "50 40 30 20 10 "},
         // Only a hand-edited file is out of order; the players still edit their own entry.
         {"an unsorted file", &unsorted, 15, 3, "50 40 30 15 10 "},
     };
@@ -202,16 +216,47 @@ TEST_F(GameOver, LeavingFadesOutThenSavesAndGoesToTheTitle) {
     EXPECT_EQ(engine->currentScreen, Game::kGameOverScreen) << "still fading";
     tick(3);
     EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
-    EXPECT_EQ(TemporaryDirectory::read("highscores"), "ROB MIA 0 2 50\nBAA ZAA 0 2 45\n");
+    EXPECT_EQ(TemporaryDirectory::read("highscores"), "ROB MIA 0 2 50\nBAA ZAA 0 2 45\nKIT JON 1 0 40\n");
 }
 
-TEST_F(GameOver, TableIsSavedEvenWithoutANewResult) {
-    begin("ROB MIA 0 2 50\n\n\nKIT   JON 1 0 40\n", 5);
+TEST_F(GameOver, WithoutANewResultTheFileIsLeftAsItIs) {
+    const std::string untidy = "ROB MIA 0 2 50\n\n\nKIT   JON 1 0 40\nELI SAM 2 1 35\nZOE TED 0 1 20\nANN BEN 1 2 10";
+    begin(untidy, 5);
     pastFadeIn();
     keyDown(ALLEGRO_KEY_R);
     tick(3 * kFadeSteps);
     EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
-    EXPECT_EQ(TemporaryDirectory::read("highscores"), "ROB MIA 0 2 50\nKIT JON 1 0 40\n");
+    EXPECT_EQ(TemporaryDirectory::read("highscores"), untidy);
+}
+
+// A power cut while the table shows the confirmed row must not lose it.
+TEST_F(GameOver, TheRowIsSavedOnceBothPlayersConfirm) {
+    const std::string saved = "ROB MIA 0 2 50\nBAA AAA 0 2 45\nKIT JON 1 0 40\nELI SAM 2 1 35\nZOE TED 0 1 20\n";
+    begin(kFiveRows, 45);
+    pastFadeIn();
+    press({ALLEGRO_KEY_D, ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_R});
+    EXPECT_EQ(TemporaryDirectory::read("highscores"), kFiveRows) << "one player confirmed";
+    press({ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_I});
+    EXPECT_EQ(TemporaryDirectory::read("highscores"), saved) << "both confirmed";
+    EXPECT_EQ(screen->newRow, 1);
+    press({ALLEGRO_KEY_R});
+    tick(3 * kFadeSteps);
+    ASSERT_EQ(engine->currentScreen, Game::kTitleScreen);
+    EXPECT_EQ(TemporaryDirectory::read("highscores"), saved) << "leaving saves it no second time";
+}
+
+// Another game that saved while this one showed the table keeps its row.
+TEST_F(GameOver, ARowSavedMeanwhileByAnotherGameIsKept) {
+    begin(kFiveRows, 45);
+    pastFadeIn();
+    HighScoreTable other;
+    int otherRow;
+    ASSERT_TRUE(other.record(Score{30, Player::kRogue, Player::kRogue, "OTH", "ERS"}, otherRow));
+    EXPECT_EQ(otherRow, 3);
+    press({ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_I});
+    EXPECT_EQ(TemporaryDirectory::read("highscores"),
+              "ROB MIA 0 2 50\nAAA AAA 0 2 45\nKIT JON 1 0 40\nELI SAM 2 1 35\nOTH ERS 1 1 30\n");
+    EXPECT_EQ(pointsOf(screen->table), "50 45 40 35 30 ");
 }
 
 TEST_F(GameOver, ReplayedResultIsShownButNeverEnteredNorSaved) {
@@ -259,8 +304,8 @@ TEST_F(GameOver, TheProgramEndingKeepsANewResultAsItStands) {
         {"both confirmed, fading out", untidy, 45,
          {ALLEGRO_KEY_D, ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_I,
           ALLEGRO_KEY_I},
-         "ROB MIA 0 2 50\nBAA AAA 0 2 45\n"},
-        {"no new result", untidy, 5, {ALLEGRO_KEY_D}, untidy},
+         "ROB MIA 0 2 50\nBAA AAA 0 2 45\nKIT JON 1 0 40\n"},
+        {"no new result", untidy + kFiveRows, 5, {ALLEGRO_KEY_D}, untidy + kFiveRows},
     };
     for (const EndingCase& c : cases) {
         begin(c.file, c.finalScore);
@@ -353,6 +398,142 @@ TEST_F(GameOver, BothLayoutsDriveTheInitialsEntry) {
     }
 }
 
+struct FaultCase {
+    const char* what;
+    // Run in the child, in the case's own folder, before the games start.
+    std::function<bool()> setUp;
+    // As an ordinary user, for whom a mode-0200 table is unreadable.
+    bool asPlayer;
+    // Each result is one game, all started on the table before any saves.
+    std::vector<int> results;
+    // What the file holds afterwards, and a line the games said on stderr ("" for none).
+    const char* file;
+    std::string table;
+    std::string said;
+};
+
+constexpr uid_t kPlayerId = 65534;  // nobody
+constexpr double kFaultCaseSeconds = 60.0;
+constexpr int kCannotSetUp = 77;
+
+bool put(const std::string& text) {
+    TemporaryDirectory::write("highscores", text);
+    return true;
+}
+
+std::string readAsOwner(const char* name) {
+    chmod(name, 0600);
+    return TemporaryDirectory::read(name);
+}
+
+// The table's own faults, each through whole game-over visits in a child that is
+// killed if it hangs: the results the players confirm are kept whatever the table was.
+TEST_F(GameOver, TheTablesFaultsLoseNoResult) {
+    const std::string three = "AAA BBB 0 0 30\nCCC DDD 0 0 20\nEEE FFF 0 0 10\n";
+    const std::string ours = "AAA AAA 0 2 ";
+    const FaultCase cases[] = {
+        {"a table the player may not read is never saved over",
+         [] {
+             return put(kFiveRows) && chmod(".", 0755) == 0 &&
+                    (geteuid() != 0 || chown("highscores", kPlayerId, kPlayerId) == 0) && chmod("highscores", 0200) == 0;
+         },
+         true, {45}, "highscores", kFiveRows, "The high scores could not be read: ./highscores: Permission denied"},
+        {"a folder in place of the table is left alone", [] { return mkdir("highscores", 0755) == 0; }, false, {45},
+         "highscores/nothing", "", "./highscores: a folder, not a file"},
+        {"a missing table records the game", [] { return true; }, false, {45}, "highscores", ours + "45\n", ""},
+        {"an empty table records even 0 points", [] { return put(""); }, false, {0}, "highscores", ours + "0\n", ""},
+        {"a dangling link records the game where it points", [] { return symlink("kept", "highscores") == 0; },
+         false, {45}, "kept", ours + "45\n", ""},
+        {"a three-row table grows", [&three] { return put(three); }, false, {5}, "highscores", three + ours + "5\n",
+         ""},
+        {"a damaged third row alone is left out",
+         [] { return put("ROB MIA 0 2 50\nKIT JON 1 0 40\nELI SAM 2 1 X\nZOE TED 0 1 20\n"); }, false, {45},
+         "highscores", "ROB MIA 0 2 50\n" + ours + "45\nKIT JON 1 0 40\nZOE TED 0 1 20\n",
+         "The high scores had a damaged row, left out: ./highscores, line 3"},
+        {"two games saving at once keep both rows", [] { return put(kFiveRows); }, false, {45, 30}, "highscores",
+         "ROB MIA 0 2 50\n" + ours + "45\nKIT JON 1 0 40\nELI SAM 2 1 35\n" + ours + "30\n", ""},
+    };
+    // The mixer's thread may hold a lock at the fork that a child then waits on for ever.
+    if (al_is_audio_installed()) al_uninstall_audio();
+    const int confirmBoth[] = {ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_I};
+    std::string notMade;
+    for (const FaultCase& c : cases) {
+        TemporaryDirectory fresh;
+        int said[2];
+        ASSERT_EQ(pipe(said), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(said[1], STDERR_FILENO);
+            close(said[0]);
+            close(said[1]);
+            if (!c.setUp()) _exit(kCannotSetUp);
+            if (c.asPlayer && geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(kPlayerId) != 0 || setuid(kPlayerId) != 0))
+                _exit(kCannotSetUp);
+            int ready[2], go[2];
+            if (pipe(ready) != 0 || pipe(go) != 0) _exit(kCannotSetUp);
+            std::vector<pid_t> games;
+            for (int result : c.results) {
+                const pid_t game = fork();
+                if (game == 0) {
+                    // A game whose starter is gone hears the end of the pipe and stops.
+                    close(go[1]);
+                    close(ready[0]);
+                    begin(nullptr, result);
+                    tick(kFadeSteps);
+                    char byte = 0;
+                    // Every game has read the table before any saves.
+                    if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(1);
+                    for (int key : confirmBoth) keyDown(key);
+                    keyDown(ALLEGRO_KEY_R);
+                    tick(3 * kFadeSteps);
+                    _exit(engine->currentScreen == Game::kTitleScreen ? 0 : 1);
+                }
+                games.push_back(game);
+            }
+            close(go[0]);
+            close(ready[1]);
+            const std::string bytes(c.results.size(), '\0');
+            char byte;
+            bool ok = true;
+            for (size_t i = 0; i < bytes.size() && ok; ++i) ok = read(ready[0], &byte, 1) == 1;
+            ok = ok && write(go[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+            close(go[1]);
+            for (pid_t game : games) {
+                int status = 0;
+                ok = waitpid(game, &status, 0) == game && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+            }
+            _exit(ok ? 0 : 1);
+        }
+        close(said[1]);
+        std::string stderrText;
+        bool ended = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kFaultCaseSeconds);
+        while (!ended && std::chrono::steady_clock::now() < deadline) {
+            pollfd wait = {said[0], POLLIN, 0};
+            if (poll(&wait, 1, 100) <= 0) continue;
+            char buffer[512];
+            const ssize_t got = read(said[0], buffer, sizeof buffer);
+            if (got <= 0) ended = true;
+            else stderrText.append(buffer, static_cast<size_t>(got));
+        }
+        close(said[0]);
+        if (!ended) kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(ended) << c.what << ": hung";
+        if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotSetUp) {
+            notMade += std::string(c.what) + "; ";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ": a game did not end well";
+        EXPECT_EQ(readAsOwner(c.file), c.table) << c.what;
+        if (c.said.empty()) EXPECT_EQ(stderrText, "") << c.what;
+        else EXPECT_NE(stderrText.find(c.said + "\n"), std::string::npos) << c.what << ": said " << stderrText;
+    }
+    if (!notMade.empty()) GTEST_SKIP() << "not made here (no ordinary user to become): " << notMade;
+}
+
 // ---- drawing ----
 
 // Hero sheets of known colours, put in place of the real ones for one test.
@@ -408,7 +589,7 @@ bool filled(const Canvas& canvas, const Box& box) {
 
 TEST_F(GameOverDrawing, PortraitsStandBesideTheNamesOfEveryRow) {
     if (!heroesDrawPortraits()) GTEST_SKIP() << "hero portraits are not drawn yet";
-    begin("ROB MIA 0 1 50\nKIT JON 2 0 40\nODD ONE 7 -1 30\n", 5);
+    begin("ROB MIA 0 1 50\nKIT JON 2 0 40\nODD ONE 7 -1 30\nODD TWO 7 7 20\nODD SIX 9 9 10\n", 5);
     screen->result.classes[0] = Player::kRogue;
     screen->result.classes[1] = Player::kMage;
     pastFadeIn();
