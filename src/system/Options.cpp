@@ -127,21 +127,14 @@ bool joinOption(int argc, const char* const* argv, int& i, Options& options) {
     return true;
 }
 
-bool delayOption(int argc, const char* const* argv, int& i, Options& options) {
+// An option that takes a number of steps within [min, max].
+bool stepsOption(const char* name, int min, int max, int argc, const char* const* argv, int& i, Options& options,
+                 int& value) {
     std::string steps;
-    if (!valueOption("--input-delay", argc, argv, i, steps, options.error, "a number of steps")) return false;
-    if (options.error.empty() && !number(steps, 0, Options::kMaxInputDelay, options.inputDelay))
-        options.error = "option --input-delay needs 0 to " + std::to_string(Options::kMaxInputDelay) + " steps, not '" +
-                        Printable::excerpt(steps) + "'";
-    return true;
-}
-
-bool syncTestOption(int argc, const char* const* argv, int& i, Options& options) {
-    std::string steps;
-    if (!valueOption("--sync-test", argc, argv, i, steps, options.error, "a number of steps")) return false;
-    if (options.error.empty() && !number(steps, 1, Options::kMaxSyncTestDepth, options.syncTest))
-        options.error = "option --sync-test needs 1 to " + std::to_string(Options::kMaxSyncTestDepth) + " steps, not '" +
-                        Printable::excerpt(steps) + "'";
+    if (!valueOption(name, argc, argv, i, steps, options.error, "a number of steps")) return false;
+    if (options.error.empty() && !number(steps, min, max, value))
+        options.error = std::string("option ") + name + " needs " + std::to_string(min) + " to " + std::to_string(max) +
+                        " steps, not '" + Printable::excerpt(steps) + "'";
     return true;
 }
 
@@ -165,8 +158,8 @@ Options Options::parse(int argc, const char* const* argv) {
         } else if (joinOption(argc, argv, i, options)) {
             if (joining) options.error = "option --join is given twice";
             joining = true;
-        } else if (delayOption(argc, argv, i, options)) continue;
-        else if (syncTestOption(argc, argv, i, options)) continue;
+        } else if (stepsOption("--input-delay", 0, kMaxInputDelay, argc, argv, i, options, options.inputDelay)) continue;
+        else if (stepsOption("--sync-test", 1, kMaxSyncTestDepth, argc, argv, i, options, options.syncTest)) continue;
         else options.error = "unknown option: " + Printable::excerpt(arg);
     }
     if (options.error.empty() && hosting && joining) options.error = "a machine either hosts or joins, not both";
