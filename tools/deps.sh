@@ -5,9 +5,11 @@
 set -euo pipefail
 
 build=(cmake g++ make pkg-config liballegro5-dev liballegro-audio5-dev liballegro-acodec5-dev
-       liballegro-image5-dev liballegro-ttf5-dev libx11-dev libenet-dev)
+       liballegro-image5-dev liballegro-ttf5-dev libx11-dev libenet-dev libsodium-dev
+       libminiupnpc-dev libnatpmp-dev)
 test=(libgtest-dev libgmock-dev xvfb xdotool libgl1-mesa-dri libglx-mesa0 libopenal1
-      clang libclang-rt-14-dev g++-multilib desktop-file-utils appstream lintian man-db ninja-build)
+      clang libclang-rt-14-dev g++-multilib desktop-file-utils appstream lintian man-db ninja-build
+      iproute2 nftables miniupnpd-nftables)
 packaging=(dpkg-dev file)
 
 wanted=("${build[@]}")
