@@ -27,7 +27,8 @@ public:
     // While muted nothing starts playing, effects nor music (the attract demo).
     static void setMuted(bool muted);
     static bool isMuted();
-    // Volumes from 0 (silent) to 1 (as loud as the samples are).
+    // Volumes from 0 (silent) to 1 (as loud as the samples are); the music playing
+    // takes its own at once.
     static void setVolumes(float music, float effects);
     // While nothing plays, the mixer lets go of the sound device, whose driver would
     // otherwise keep waking to play silence; the next sound takes it back. The loop
