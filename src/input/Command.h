@@ -19,6 +19,8 @@ struct Command {
         kHero,
         // An initials action of `player` (the game over).
         kInitials,
+        // Enter pressed: a page with nothing left to enter is left by it.
+        kEnter,
     };
 
     Kind kind = kProceed;
