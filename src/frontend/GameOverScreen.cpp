@@ -19,11 +19,13 @@ namespace Game {
 
 ALLEGRO_SAMPLE* GameOverScreen::confirm = nullptr;
 ALLEGRO_SAMPLE* GameOverScreen::sting = nullptr;
+ALLEGRO_SAMPLE* GameOverScreen::fanfare = nullptr;
 
 namespace {
-const char* const kConfirmPath = "resources/sound/heal.wav";
+const char* const kConfirmPath = "resources/sound/confirm.wav";
 const char* const kStingPath = "resources/sound/gameover.wav";
 const char* const kPagePath = "resources/graphics/gameover.png";
+const char* const kFanfarePath = "resources/sound/highscore.wav";
 const char* const kNewName = "AAA";
 constexpr int kTextSize = 32;
 constexpr int kMidSize = 24;
@@ -251,8 +253,10 @@ void GameOverScreen::update(Engine* engine, double dt) {
         transition->update(dt);
         if (transition->isFinished()) {
             transition = nullptr;
-            // Once "GAME OVER" stands in full, after any sting of the game's own end.
-            Sound::play(sting, kStingPath);
+            // Once "GAME OVER" stands in full, after any sting of the game's own end; a new
+            // entry in the table gets its fanfare instead.
+            if (entering) Sound::play(fanfare, kFanfarePath);
+            else Sound::play(sting, kStingPath);
         }
     }
 }

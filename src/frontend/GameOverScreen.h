@@ -33,6 +33,7 @@ public:
 
     static ALLEGRO_SAMPLE* confirm;
     static ALLEGRO_SAMPLE* sting;
+    static ALLEGRO_SAMPLE* fanfare;
 
     // The time a letter under a cursor is lit, then unlit.
     static constexpr double kBlinkSeconds = 0.4;

@@ -40,6 +40,11 @@ public:
     // the clock. `bottom`, if given, gets the lowest edge of what it meets.
     static bool covers(float x0, float y0, float x1, float y1, float* bottom = nullptr);
     static constexpr const char* kWaitingText = "waiting for partner";
+    // A paused game: the picture dimmed, the word in the clock's font, and under it
+    // what goes on or leaves, one line each.
+    void drawPaused(const char* heading, const char* const* lines, int count, int width, int height) const;
+    // A short note under the clock (a pause refused), in the waiting line's place.
+    void drawNote(const char* note, int width) const;
 
 private:
     void drawHero(Player* hero, int side) const;
