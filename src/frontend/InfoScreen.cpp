@@ -10,7 +10,7 @@
 #include "input/Command.h"
 #include "input/Controls.h"
 #include "input/KeyLayout.h"
-#include "input/KeyNames.h"
+#include "input/KeyName.h"
 
 namespace Game {
 
@@ -102,7 +102,7 @@ void InfoScreen::drawChangedKeys() const {
             const KeyLayout::Action action = static_cast<KeyLayout::Action>(a);
             const int key = keys->key(player, action);
             if (key == buildKeys->key(player, action)) continue;
-            const std::string name = KeyNames::shown(key);
+            const std::string name = KeyName::of(key);
             const bool wide = name.size() > 1;
             const float cx = kFirstCapX + kCapPitch * a;
             const float y = kFirstRowY + kRowPitch * (firstRow + player);

@@ -17,7 +17,7 @@ InitialsLayout::Binding InitialsLayout::lookup(int keycode) const {
     return Binding{0, kNoAction};
 }
 
-int InitialsLayout::key(int player, Action action) const {
+int InitialsLayout::keyOf(int player, Action action) const {
     for (int i = 0; i < kKeysPerPlayer; ++i)
         if (kOrder[i] == action) return game->key(player, kGameKey[i]);
     return 0;

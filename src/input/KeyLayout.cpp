@@ -2,7 +2,7 @@
 
 #include <allegro5/allegro.h>
 
-#include "input/KeyNames.h"
+#include "input/KeyName.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ KeyLayout::Binding KeyLayout::lookup(int eventType, int keycode) const {
 
 std::string KeyLayout::unfit(int keycode) {
     if (const char* why = keptReason(keycode)) return why;
-    if (KeyNames::of(keycode).empty()) return "that key has no name the settings could keep";
+    if (KeyName::setting(keycode).empty()) return "that key has no name the settings could keep";
     return "";
 }
 
@@ -69,7 +69,7 @@ std::string KeyLayout::refusal(int player, Action action, int keycode) const {
     for (int p = 0; p < kPlayers; ++p)
         for (int a = 0; a < kActions; ++a)
             if (keys[p][a] == keycode && (p != player || a != action))
-                return KeyNames::shown(keycode) + " is " + holder(p, a) + " already";
+                return KeyName::of(keycode) + " is " + holder(p, a) + " already";
     return "";
 }
 

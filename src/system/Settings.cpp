@@ -11,7 +11,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "input/KeyNames.h"
+#include "input/KeyName.h"
 #include "system/FileReader.h"
 #include "system/FileWriter.h"
 #include "system/Printable.h"
@@ -154,7 +154,7 @@ bool Settings::set(const std::string& name, const std::string& text, std::string
     KeyLayout::Action action;
     if (gameKey(name, player, action)) {
         // Nothing after the "=": the build's own key.
-        const int keycode = text.empty() ? buildKeys.key(player, action) : KeyNames::code(text);
+        const int keycode = text.empty() ? buildKeys.key(player, action) : KeyName::code(text);
         if (keycode == 0) {
             problem = name + " = '" + Printable::excerpt(text) + "' is no key's name";
             return false;

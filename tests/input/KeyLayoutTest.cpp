@@ -7,7 +7,7 @@
 
 #include "input/InitialsLayout.h"
 #include "input/KeyLayout.h"
-#include "input/KeyNames.h"
+#include "input/KeyName.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST(KeyLayouts, AKeyTakenElsewhereOrKeptByTheGameIsRefusedWithTheReason) {
         {0, KeyLayout::kUp, ALLEGRO_KEY_Q, ""},
         {1, KeyLayout::kItem2, ALLEGRO_KEY_PAD_ENTER, ""},
         {0, KeyLayout::kUp, ALLEGRO_KEY_S, "S is player 1's down key already"},
-        {0, KeyLayout::kAttack, ALLEGRO_KEY_UP, "UP is player 2's up key already"},
+        {0, KeyLayout::kAttack, ALLEGRO_KEY_UP, "Up is player 2's up key already"},
         {1, KeyLayout::kItem1, ALLEGRO_KEY_Y, "Y is player 1's item 2 key already"},
         {0, KeyLayout::kUp, ALLEGRO_KEY_ESCAPE, "Escape leaves"},
         {0, KeyLayout::kUp, ALLEGRO_KEY_F11, "F11 switches fullscreen"},
@@ -181,34 +181,34 @@ TEST(KeyLayouts, ASetKeyDrivesItsActionAndTheInitialsFollow) {
     EXPECT_EQ(initials.lookup(ALLEGRO_KEY_A).action, InitialsLayout::kNoAction);
     EXPECT_EQ(initials.lookup(ALLEGRO_KEY_SPACE).action, InitialsLayout::kForward);
     EXPECT_EQ(initials.lookup(ALLEGRO_KEY_SPACE).player, 1);
-    EXPECT_EQ(initials.key(0, InitialsLayout::kPreviousLetter), ALLEGRO_KEY_J);
+    EXPECT_EQ(initials.keyOf(0, InitialsLayout::kPreviousLetter), ALLEGRO_KEY_J);
 }
 
 // Every name the settings keep is one key's, read back whatever its case.
-TEST(KeyNames, EveryNameIsOneKeysAndReadsBackInAnyCase) {
+TEST(KeyName, EveryNameIsOneKeysAndReadsBackInAnyCase) {
     int named = 0;
     for (int key = 1; key < ALLEGRO_KEY_MAX; ++key) {
-        const std::string name = KeyNames::of(key);
+        const std::string name = KeyName::setting(key);
         if (name.empty()) continue;
         ++named;
         std::string upper = name;
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        EXPECT_EQ(KeyNames::code(name), key) << name;
-        EXPECT_EQ(KeyNames::code(upper), key) << upper;
+        EXPECT_EQ(KeyName::code(name), key) << name;
+        EXPECT_EQ(KeyName::code(upper), key) << upper;
     }
     EXPECT_GT(named, 100);
-    EXPECT_EQ(KeyNames::code("pad_0"), ALLEGRO_KEY_PAD_0);
-    EXPECT_EQ(KeyNames::code("KP_0"), ALLEGRO_KEY_PAD_0);
-    EXPECT_EQ(KeyNames::code("Return"), ALLEGRO_KEY_ENTER);
-    EXPECT_EQ(KeyNames::of(ALLEGRO_KEY_COMMA), "comma");
-    EXPECT_EQ(KeyNames::code("nothing"), 0);
-    EXPECT_EQ(KeyNames::code(""), 0);
-    EXPECT_EQ(KeyNames::shown(ALLEGRO_KEY_PAD_5), "PAD 5");
+    EXPECT_EQ(KeyName::code("pad_0"), ALLEGRO_KEY_PAD_0);
+    EXPECT_EQ(KeyName::code("KP_0"), ALLEGRO_KEY_PAD_0);
+    EXPECT_EQ(KeyName::code("Return"), ALLEGRO_KEY_ENTER);
+    EXPECT_EQ(KeyName::setting(ALLEGRO_KEY_COMMA), "comma");
+    EXPECT_EQ(KeyName::code("nothing"), 0);
+    EXPECT_EQ(KeyName::code(""), 0);
+    EXPECT_EQ(KeyName::of(ALLEGRO_KEY_PAD_5), "PAD 5");
 }
 
 // The names are Allegro's own, where it has one rather than a number: asked of the
 // keyboard driver the tests have, which has no names of its own.
-TEST(KeyNames, AreAllegrosOwn) {
+TEST(KeyName, AreAllegrosOwn) {
     if (!al_install_keyboard()) GTEST_SKIP() << "no keyboard driver to ask";
     if (std::string(al_keycode_to_name(ALLEGRO_KEY_ENTER)) != "ENTER") {
         al_uninstall_keyboard();
@@ -216,9 +216,9 @@ TEST(KeyNames, AreAllegrosOwn) {
     }
     for (int key = 1; key < ALLEGRO_KEY_MAX; ++key) {
         std::string allegro = al_keycode_to_name(key);
-        if (KeyNames::of(key).empty() || allegro.rfind("KEY", 0) == 0) continue;
+        if (KeyName::setting(key).empty() || allegro.rfind("KEY", 0) == 0) continue;
         for (char& c : allegro) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_EQ(KeyNames::of(key), allegro);
+        EXPECT_EQ(KeyName::setting(key), allegro);
     }
     al_uninstall_keyboard();
 }

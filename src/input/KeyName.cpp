@@ -1,4 +1,4 @@
-#include "input/KeyNames.h"
+#include "input/KeyName.h"
 
 #include <allegro5/allegro.h>
 #include <strings.h>
@@ -7,15 +7,32 @@
 
 namespace {
 
+struct Named {
+    int keycode;
+    const char* name;
+};
+
+// Allegro's own names follow the platform ("Return", "PAD 0"); these read the same everywhere.
+const Named kNamed[] = {
+    {ALLEGRO_KEY_LEFT, "Left"},     {ALLEGRO_KEY_RIGHT, "Right"},        {ALLEGRO_KEY_UP, "Up"},
+    {ALLEGRO_KEY_DOWN, "Down"},     {ALLEGRO_KEY_ENTER, "Enter"},        {ALLEGRO_KEY_PAD_ENTER, "Enter"},
+    {ALLEGRO_KEY_ESCAPE, "Escape"}, {ALLEGRO_KEY_SPACE, "Space"},        {ALLEGRO_KEY_TAB, "Tab"},
+    {ALLEGRO_KEY_BACKSPACE, "Backspace"}, {ALLEGRO_KEY_LSHIFT, "Shift"}, {ALLEGRO_KEY_RSHIFT, "Shift"},
+    {ALLEGRO_KEY_LCTRL, "Ctrl"},    {ALLEGRO_KEY_RCTRL, "Ctrl"},         {ALLEGRO_KEY_ALT, "Alt"},
+};
+
+// The settings' names are a fixed table rather than Allegro's call, which needs the
+// keyboard installed and on X gives the keymap's names instead: a setting must mean
+// the same key on every start.
 // Allegro's own name of each key (al_keycode_to_name without a driver's), or X's
 // where Allegro has only a number ("KEY72"); and X's name too, read as well.
-struct Name {
+struct Setting {
     int keycode;
     const char* name;
     const char* alias;
 };
 
-const Name kNames[] = {
+const Setting kSettings[] = {
     {ALLEGRO_KEY_A, "a", nullptr},
     {ALLEGRO_KEY_B, "b", nullptr},
     {ALLEGRO_KEY_C, "c", nullptr},
@@ -123,25 +140,36 @@ const Name kNames[] = {
     {ALLEGRO_KEY_CAPSLOCK, "capslock", "caps_lock"},
 };
 
-const Name* find(int keycode) {
-    for (const Name& name : kNames)
+const Setting* find(int keycode) {
+    for (const Setting& name : kSettings)
         if (name.keycode == keycode) return &name;
     return nullptr;
 }
 
 }  // namespace
 
-std::string KeyNames::of(int keycode) {
-    const Name* name = find(keycode);
+std::string KeyName::of(int keycode) {
+    if (keycode >= ALLEGRO_KEY_A && keycode <= ALLEGRO_KEY_Z) return std::string(1, 'A' + (keycode - ALLEGRO_KEY_A));
+    if (keycode >= ALLEGRO_KEY_0 && keycode <= ALLEGRO_KEY_9) return std::string(1, '0' + (keycode - ALLEGRO_KEY_0));
+    for (const Named& named : kNamed)
+        if (named.keycode == keycode) return named.name;
+    // Any other key by the settings' name, in capitals as on a cap: "PAD 5", "F1".
+    std::string name = setting(keycode);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name.empty() ? "?" : name;
+}
+
+std::string KeyName::setting(int keycode) {
+    const Setting* name = find(keycode);
     return name ? name->name : "";
 }
 
-int KeyNames::code(const std::string& text) {
+int KeyName::code(const std::string& text) {
     // "pad 0", "PAD_0" and "Pad 0" are one name.
     std::string spaced = text;
     for (char& c : spaced)
         if (c == '_') c = ' ';
-    for (const Name& name : kNames) {
+    for (const Setting& name : kSettings) {
         std::string own = name.name;
         for (char& c : own)
             if (c == '_') c = ' ';
@@ -149,10 +177,4 @@ int KeyNames::code(const std::string& text) {
             return name.keycode;
     }
     return 0;
-}
-
-std::string KeyNames::shown(int keycode) {
-    std::string text = of(keycode);
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
