@@ -52,13 +52,19 @@ public:
     void addLocal(InputEvent event) { pending.push_back(event); }
 
     // A message from the partner; kinds other than Inputs and Hash are not the game's.
+    // Only steps near the present count: the partner cannot have confirmed a step past
+    // our own inputs, nor run further than the window past them, and a step number from
+    // far away would otherwise fill the hashes waiting or stop the time keeping.
     void receive(const Message& message) {
         if (message.kind == Message::kHash) {
-            hashes.partner(message.step, message.hash);
+            if (message.step <= localEnd()) hashes.partner(message.step, message.hash);
             return;
         }
         if (message.kind != Message::kInputs) return;
-        sync.heard(rolling.step(), message.step, message.advantage);
+        const std::uint32_t step = rolling.step();
+        const bool near = message.step <= localEnd() + static_cast<std::uint32_t>(settings.window) &&
+                          message.step + static_cast<std::uint32_t>(Message::kMaxOffset) >= step;
+        if (near) sync.heard(step, message.step, message.advantage);
         take(message);
     }
 
