@@ -14,6 +14,7 @@
 #include "input/KeyName.h"
 #include "system/FileReader.h"
 #include "system/FileWriter.h"
+#include "system/JoinCode.h"
 #include "system/Printable.h"
 
 namespace {
@@ -83,10 +84,13 @@ bool gameKey(const std::string& name, int& player, KeyLayout::Action& action) {
     return false;
 }
 
+// The one key that takes text: a standing join code for hosting.
+const char* const kJoinCode = "join_code";
+
 bool known(const std::string& name) {
     int player;
     KeyLayout::Action action;
-    return find(name) || gameKey(name, player, action);
+    return find(name) || name == kJoinCode || gameKey(name, player, action);
 }
 
 // Yes/no words for the switches, or a whole number.
@@ -150,6 +154,16 @@ std::string Settings::keyName(int player, KeyLayout::Action action) {
 }
 
 bool Settings::set(const std::string& name, const std::string& text, std::string& problem) {
+    if (name == kJoinCode) {
+        const std::string code = JoinCode::read(text);
+        if (code.empty() && !text.empty()) {
+            problem = name + " = '" + Printable::excerpt(text) + "' is not " + std::to_string(JoinCode::kLength) +
+                      " of " + JoinCode::kAlphabet;
+            return false;
+        }
+        joinCode = code;
+        return true;
+    }
     int player;
     KeyLayout::Action action;
     if (gameKey(name, player, action)) {
@@ -239,7 +253,7 @@ std::string Settings::known() {
         if (name.rfind("pad_dpad_", 0) == 0 && name != "pad_dpad_up") continue;
         names += (names.empty() ? "" : ", ") + (name == "pad_dpad_up" ? "pad_dpad_up/down/left/right" : name);
     }
-    return names + ", keys1_up ... keys2_item2";
+    return names + ", " + kJoinCode + ", keys1_up ... keys2_item2";
 }
 
 bool Settings::check(const std::string& key, const std::string& value, std::string& problem) {

@@ -35,6 +35,9 @@ public:
     int windowScale = kWholeScale;
     // Steps a network game runs this machine's inputs late, unless --input-delay says.
     int inputDelay = Options::kDefaultInputDelay;
+    // A join code the host keeps from one hosting to the next, as JoinCode reads it
+    // ("": a fresh one each time).
+    std::string joinCode;
 
     // The settings in `path`. Each value that cannot be used keeps its default and
     // adds one line to `problems`; a missing file is no problem. Keys that cannot be
