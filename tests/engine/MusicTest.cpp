@@ -169,10 +169,15 @@ TEST_F(Music, AskedForAgainItGoesOnAndAnotherTakesItsPlace) {
         << "the theme began again";
 
     Sound::playLooping(engine->music);
-    const std::vector<float> game = MixerTap::fromFirstSound(tap->listen(frames * 2));
-    ASSERT_GE(game.size(), frames);
     EXPECT_FALSE(al_get_audio_stream_playing(engine->theme));
-    for (size_t i = 0; i < frames; ++i) ASSERT_EQ(game[i], gameOpening[i]) << "frame " << i;
+    // The mixer may have put out a last piece of the theme first.
+    const std::vector<float> game = tap->listen(frames * 3);
+    const size_t piece = 256;
+    size_t at = game.size();
+    for (size_t i = 0; i + piece <= game.size() && at == game.size(); ++i)
+        if (std::equal(gameOpening.begin(), gameOpening.begin() + piece, game.begin() + i)) at = i;
+    ASSERT_LE(at + frames, game.size()) << "the game's music is not heard from its beginning";
+    for (size_t i = 0; i < frames; ++i) ASSERT_EQ(game[at + i], gameOpening[i]) << "frame " << i;
 }
 
 double rms(const std::vector<float>& frames, size_t from, size_t to) {
