@@ -29,6 +29,8 @@ public:
     // an IPv6 address without its brackets), on `port` either way.
     Network network = Network::kNone;
     std::string joinHost;
+    // The host's join code, as given after --join ("" to type it on the title).
+    std::string joinCode;
     int port = kDefaultPort;
     // Steps the local player's inputs run late in a network game.
     int inputDelay = kDefaultInputDelay;
