@@ -30,6 +30,8 @@ public:
     Network network = Network::kNone;
     std::string joinHost;
     int port = kDefaultPort;
+    // Hosting, ask the home router to open the port (--no-open-port: no router is asked).
+    bool openPort = true;
     // Steps the local player's inputs run late in a network game.
     int inputDelay = kDefaultInputDelay;
     // Every step, put the game back this many steps and run them again, comparing the

@@ -44,6 +44,7 @@ const Key kKeys[] = {
     {"fullscreen", 0, 1, [](Settings& s, int v) { s.fullscreen = v != 0; }},
     {"music_volume", 0, Settings::kFullVolume, [](Settings& s, int v) { s.musicVolume = v; }},
     {"effects_volume", 0, Settings::kFullVolume, [](Settings& s, int v) { s.effectsVolume = v; }},
+    {"open_port", 0, 1, [](Settings& s, int v) { s.openPort = v != 0; }},
     {"pad_dead_zone", 0, kMaxDeadZone, [](Settings& s, int v) { s.pad.deadZone = v / kPercent; }},
     {"pad_attack", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.attack = v; }},
     {"pad_item1", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.item1 = v; }},

@@ -17,6 +17,8 @@ public:
     int musicVolume = kFullVolume;
     int effectsVolume = kFullVolume;
     PadProfile pad;
+    // Hosting, ask the home router to open the port.
+    bool openPort = true;
 
     // The settings in `path`. Each value that cannot be used keeps its default and
     // adds one line to `problems`; a missing file is no problem.
