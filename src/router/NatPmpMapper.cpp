@@ -56,7 +56,8 @@ std::string problem(int result) {
 
 }  // namespace
 
-bool NatPmpMapper::open(int port, int leaseSeconds, Clock::time_point deadline, Opened& opened, std::string& why) {
+bool NatPmpMapper::open(int port, int leaseSeconds, Clock::time_point last, Opened& opened, std::string& why) {
+    const Clock::time_point deadline = std::min(last, Clock::now() + kAnswerWithin);
     Request request;
     if (!request.ready) {
         why = problem(NATPMP_ERR_CANNOTGETGATEWAY);
@@ -102,8 +103,9 @@ bool NatPmpMapper::open(int port, int leaseSeconds, Clock::time_point deadline, 
     return true;
 }
 
-void NatPmpMapper::close(Clock::time_point deadline) {
+void NatPmpMapper::close(Clock::time_point last) {
     if (mappedPort == 0) return;
+    const Clock::time_point deadline = std::min(last, Clock::now() + kAnswerWithin);
     Request request;
     natpmpresp_t response{};
     // A lifetime of 0 takes the mapping back; the outside port is 0 then, as NAT-PMP asks.

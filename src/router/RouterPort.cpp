@@ -139,10 +139,12 @@ void RouterPort::work(std::shared_ptr<Shared> shared, Plan plan, Ways ways) {
     }
 
     std::unique_lock<std::mutex> lock(shared->lock);
-    if (held) shared->answer = Answer{State::kOpened, opened.address, opened.port, held->name(), ""};
-    else if (!shared->releasing) shared->answer = Answer{State::kNotOpened, "", 0, "", whyNot};
+    // Hosting that ended meanwhile has nothing more to hear.
+    if (held && !shared->releasing) shared->answer = Answer{State::kOpened, opened.address, opened.port, held->name(), ""};
+    else if (!held && !shared->releasing) shared->answer = Answer{State::kNotOpened, "", 0, "", whyNot};
     while (held && !shared->releasing) {
-        const auto renewal = std::chrono::seconds(std::max(kShortestRenewalSeconds, opened.leaseSeconds / 2));
+        const auto renewal = std::max<std::chrono::milliseconds>(plan.shortestRenewal,
+                                                                 std::chrono::seconds(opened.leaseSeconds / 2));
         const auto asked = [&shared] { return shared->releasing; };
         // A port the router holds until it restarts needs no renewal.
         if (opened.leaseSeconds > 0) shared->changed.wait_for(lock, renewal, asked);

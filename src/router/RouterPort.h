@@ -18,8 +18,6 @@ public:
     // Twenty minutes: long enough that renewals are rare, short enough that a crashed
     // game's port closes soon.
     static constexpr int kLeaseSeconds = 1200;
-    // The shortest wait between renewals, whatever lease the router grants.
-    static constexpr int kShortestRenewalSeconds = 10;
 
     enum class State {
         kOff,        // nobody asked the router
@@ -44,6 +42,8 @@ public:
         std::chrono::milliseconds answerWithin{4000};
         // How long the program's end waits for the router to take the port back.
         std::chrono::milliseconds closeWithin{1500};
+        // Renewed at half the lease the router grants, but never more often than this.
+        std::chrono::milliseconds shortestRenewal{10000};
     };
     using Ways = std::vector<std::unique_ptr<PortMapper>>;
 
