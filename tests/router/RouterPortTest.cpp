@@ -6,17 +6,16 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <ctime>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "router/RouterPort.h"
 #include "support/HomeNetwork.h"
+#include "support/ScriptedWay.h"
 
 namespace {
 
@@ -48,52 +47,7 @@ TEST(RouterPort, OnlyAnAddressFriendsOnTheInternetReachCounts) {
     for (const auto& c : cases) EXPECT_EQ(RouterPort::reachable(c.address), c.reachable) << c.address;
 }
 
-// A router as a test wants it: it opens or refuses, answers at once or when let go,
-// and counts what it is asked. Shared between the test and the way RouterPort owns.
-struct Script {
-    std::mutex lock;
-    bool opens = true;
-    bool holds = false;
-    std::string address = "198.51.100.20";
-    int leaseSeconds = RouterPort::kLeaseSeconds;
-    int asked = 0;
-    int opened = 0;
-    int closed = 0;
-
-    void set(const std::function<void(Script&)>& change) {
-        std::lock_guard<std::mutex> guard(lock);
-        change(*this);
-        changed.notify_all();
-    }
-    int count(const int Script::*field) {
-        std::lock_guard<std::mutex> guard(lock);
-        return this->*field;
-    }
-    std::condition_variable changed;
-};
-
-class ScriptedWay : public PortMapper {
-public:
-    ScriptedWay(const char* label, std::shared_ptr<Script> script) : label(label), script(std::move(script)) {}
-    bool open(int port, int, Clock::time_point, Opened& opened, std::string& why) override {
-        std::unique_lock<std::mutex> lock(script->lock);
-        ++script->asked;
-        script->changed.wait(lock, [this] { return !script->holds; });
-        if (!script->opens) {
-            why = "refused";
-            return false;
-        }
-        ++script->opened;
-        opened = {script->address, port, script->leaseSeconds};
-        return true;
-    }
-    void close(Clock::time_point) override { script->set([](Script& s) { ++s.closed; }); }
-    const char* name() const override { return label; }
-
-private:
-    const char* label;
-    std::shared_ptr<Script> script;
-};
+using Script = ScriptedWay::Script;
 
 RouterPort::Plan quickPlan() {
     RouterPort::Plan plan;
