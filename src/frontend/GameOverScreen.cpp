@@ -15,10 +15,12 @@ namespace Game {
 
 ALLEGRO_SAMPLE* GameOverScreen::confirm = nullptr;
 ALLEGRO_SAMPLE* GameOverScreen::sting = nullptr;
+ALLEGRO_SAMPLE* GameOverScreen::fanfare = nullptr;
 
 namespace {
-const char* const kConfirmPath = "resources/sound/heal.wav";
+const char* const kConfirmPath = "resources/sound/confirm.wav";
 const char* const kStingPath = "resources/sound/gameover.wav";
+const char* const kFanfarePath = "resources/sound/highscore.wav";
 const char* const kNewName = "AAA";
 constexpr int kTitleSize = 50;
 constexpr int kTextSize = 32;
@@ -194,8 +196,10 @@ void GameOverScreen::update(Engine* engine, double dt) {
         transition->update(dt);
         if (transition->isFinished()) {
             transition = nullptr;
-            // Once "GAME OVER" stands in full, after any sting of the game's own end.
-            Sound::play(sting, kStingPath);
+            // Once "GAME OVER" stands in full, after any sting of the game's own end; a new
+            // entry in the table gets its fanfare instead.
+            if (entering) Sound::play(fanfare, kFanfarePath);
+            else Sound::play(sting, kStingPath);
         }
     }
 }

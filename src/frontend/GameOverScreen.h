@@ -32,6 +32,7 @@ public:
 
     static ALLEGRO_SAMPLE* confirm;
     static ALLEGRO_SAMPLE* sting;
+    static ALLEGRO_SAMPLE* fanfare;
 
     // Loaded by the first draw; Assets keeps them.
     ALLEGRO_FONT* titleFont = nullptr;

@@ -23,6 +23,12 @@ constexpr int kClockY = 20;
 // Under the clock, small: the game holds still only for a moment.
 constexpr int kWaitingY = 78;
 
+// Paused: the whole picture under a veil, the word and its lines about the middle.
+constexpr unsigned char kPauseVeilAlpha = 160;
+constexpr int kPausedY = 280;
+constexpr int kPauseLinesY = 360;
+constexpr int kPauseLineHeight = 28;
+
 constexpr int kFrameWidth = 184;
 constexpr int kFrameHeight = 120;
 constexpr int kFrameY = 20;
@@ -94,6 +100,20 @@ void Hud::drawClock(double timeLeft, int width) const {
 void Hud::drawWaiting(int width) const {
     if (!hudFont) return;
     al_draw_text(hudFont, al_map_rgb(255, 255, 0), width / 2, kWaitingY, ALLEGRO_ALIGN_CENTRE, kWaitingText);
+}
+
+void Hud::drawPaused(const char* heading, const char* const* lines, int count, int width, int height) const {
+    al_draw_filled_rectangle(0, 0, width, height, al_map_rgba(0, 0, 0, kPauseVeilAlpha));
+    const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
+    if (clockFont) al_draw_text(clockFont, white, width / 2, kPausedY, ALLEGRO_ALIGN_CENTRE, heading);
+    if (!hudFont) return;
+    for (int i = 0; i < count; ++i)
+        al_draw_text(hudFont, white, width / 2, kPauseLinesY + i * kPauseLineHeight, ALLEGRO_ALIGN_CENTRE, lines[i]);
+}
+
+void Hud::drawNote(const char* note, int width) const {
+    if (!hudFont) return;
+    al_draw_text(hudFont, al_map_rgb(255, 255, 0), width / 2, kWaitingY, ALLEGRO_ALIGN_CENTRE, note);
 }
 
 void Hud::drawHeroes(Player* const heroes[2]) const {

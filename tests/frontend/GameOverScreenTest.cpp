@@ -28,8 +28,9 @@
 
 namespace {
 
-const char* const kConfirm = "resources/sound/heal.wav";
+const char* const kConfirm = "resources/sound/confirm.wav";
 const char* const kSting = "resources/sound/gameover.wav";
+const char* const kFanfare = "resources/sound/highscore.wav";
 const std::string kFiveRows = "ROB MIA 0 2 50\nKIT JON 1 0 40\nELI SAM 2 1 35\nZOE TED 0 1 20\nANN BEN 1 2 10\n";
 
 std::string pointsOf(const HighScoreTable& table) {
@@ -116,17 +117,30 @@ TEST_F(GameOver, NewResultTakesThePlaceBelowEveryEqualOrBetterEntry) {
     }
 }
 
-// The end of a game is heard: once, as "GAME OVER" stands in full, with or without a new high score.
-TEST_F(GameOver, StingsOnceTheFadeInIsOver) {
-    for (const int finalScore : {0, 45}) {
+// The end of a game is heard once, as "GAME OVER" stands in full: the fanfare for a new
+// entry in the table, the sting for any other result (a replayed game's enters nothing).
+TEST_F(GameOver, StingsOrSoundsTheFanfareOnceTheFadeInIsOver) {
+    const struct {
+        const char* what;
+        int finalScore;
+        bool replay;
+        int stings, fanfares;
+    } cases[] = {
+        {"no entry", 0, false, 1, 0},
+        {"a new entry", 45, false, 0, 1},
+        {"a replay's result, high enough", 45, true, 1, 0},
+    };
+    for (const auto& c : cases) {
         TemporaryDirectory fresh;
         sounds.clear();
-        begin(kFiveRows, finalScore);
+        replayed = c.replay;
+        begin(kFiveRows, c.finalScore);
         tick(kFadeSteps - 2);
-        EXPECT_EQ(sounds.count(kSting), 0) << finalScore;
+        EXPECT_TRUE(sounds.played().empty()) << c.what;
         pastFadeIn();
         tick(120);
-        EXPECT_EQ(sounds.count(kSting), 1) << finalScore;
+        EXPECT_EQ(sounds.count(kSting), c.stings) << c.what;
+        EXPECT_EQ(sounds.count(kFanfare), c.fanfares) << c.what;
     }
 }
 
