@@ -44,7 +44,6 @@ const Key kKeys[] = {
     {"fullscreen", 0, 1, [](Settings& s, int v) { s.fullscreen = v != 0; }},
     {"music_volume", 0, Settings::kFullVolume, [](Settings& s, int v) { s.musicVolume = v; }},
     {"effects_volume", 0, Settings::kFullVolume, [](Settings& s, int v) { s.effectsVolume = v; }},
-    {"open_port", 0, 1, [](Settings& s, int v) { s.openPort = v != 0; }},
     {"pad_dead_zone", 0, kMaxDeadZone, [](Settings& s, int v) { s.pad.deadZone = v / kPercent; }},
     {"pad_attack", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.attack = v; }},
     {"pad_item1", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.item1 = v; }},
@@ -57,6 +56,7 @@ const Key kKeys[] = {
     {"pad_dpad_down", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.dpadDown = v; }},
     {"pad_dpad_left", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.dpadLeft = v; }},
     {"pad_dpad_right", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.dpadRight = v; }},
+    {"open_port", 0, 1, [](Settings& s, int v) { s.openPort = v != 0; }},
 };
 
 const Key* find(const std::string& name) {
