@@ -61,6 +61,8 @@ void Controls::readKey(const ALLEGRO_EVENT& event, const KeyLayout* game, const 
         }
         back = binding.target == KeyLayout::kLeaveToTitle;
     }
+    if (initials && down && (key == ALLEGRO_KEY_ENTER || key == ALLEGRO_KEY_PAD_ENTER))
+        commands.push_back(of(Command::kEnter));
     if (initials && down) {
         const InitialsLayout::Binding binding = initials->lookup(key);
         if (binding.action != InitialsLayout::kNoAction) {

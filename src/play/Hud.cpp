@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "display/GameSize.h"
 #include "engine/Assets.h"
 #include "heroes/Player.h"
 #include "items/Item.h"
@@ -65,7 +66,33 @@ const HudSide kHudSides[2] = {
     {1235, 1204, ALLEGRO_ALIGN_RIGHT, 1202, -1, 1086, 1076, 184, 1212},
 };
 
+// The clock's digits, with some room: markers keep off it.
+constexpr float kClockHalfWidth = 64;
+constexpr float kClockTop = 12;
+constexpr float kClockBottom = 76;
+
 }  // namespace
+
+bool Hud::covers(float x0, float y0, float x1, float y1, float* bottom) {
+    struct Area {
+        float x0, y0, x1, y1;
+    };
+    const float centre = kGameWidth / 2.0f;
+    const Area areas[] = {
+        {static_cast<float>(kHudSides[0].frameX), kFrameY, static_cast<float>(kHudSides[0].frameX + kFrameWidth),
+         kFrameY + kFrameHeight},
+        {static_cast<float>(kHudSides[1].frameX), kFrameY, static_cast<float>(kHudSides[1].frameX + kFrameWidth),
+         kFrameY + kFrameHeight},
+        {centre - kClockHalfWidth, kClockTop, centre + kClockHalfWidth, kClockBottom},
+    };
+    bool met = false;
+    for (const Area& a : areas) {
+        if (x0 >= a.x1 || a.x0 >= x1 || y0 >= a.y1 || a.y0 >= y1) continue;
+        if (bottom && (!met || a.y1 > *bottom)) *bottom = a.y1;
+        met = true;
+    }
+    return met;
+}
 
 Hud::~Hud() {
     if (frames) al_destroy_bitmap(frames);
