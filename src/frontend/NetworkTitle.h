@@ -12,8 +12,8 @@ namespace Game {
 
 // The title's part in a network game: it keeps the connection going, tells the
 // partner whether the local player holds a start key (1, 2 or a pad's Start: the
-// local player may use any), and shows how the connection stands instead of the
-// invitation to two players at one machine.
+// local player may use any), takes the join code a joiner types, and shows how the
+// connection stands instead of the invitation to two players at one machine.
 class NetworkTitle {
 public:
     explicit NetworkTitle(NetSession& session) : session(session) {}
@@ -22,6 +22,8 @@ public:
     void enter();
     // A start key or button of the local player went down or up.
     void hear(const Command& command);
+    // A key typed (Allegro's character and key code): the join code, while one is asked.
+    void type(int character, int keycode);
     // Lets go of every start key, as when the window loses the keyboard.
     void releaseHeld();
     // Sends and receives; call every step. What goes wrong is also told on the
@@ -31,6 +33,7 @@ public:
     bool started() const { return session.state() == NetSession::State::kStarted; }
     // Escape: the partner is told, then the program ends.
     void leave() { session.leave(NetSession::kQuit); }
+    // Each line narrowed to the screen's width when it would run past its edges.
     void draw(ALLEGRO_FONT* font) const;
 
     // The two lines shown, for the title and its tests.
@@ -45,6 +48,8 @@ public:
 private:
     NetSession& session;
     bool held[2] = {false, false};
+    // The join code typed so far.
+    std::string code;
     // The problem last told on the standard error.
     std::string told;
     RouterPort::State toldRouter = RouterPort::State::kOff;

@@ -29,6 +29,8 @@ public:
     // an IPv6 address without its brackets), on `port` either way.
     Network network = Network::kNone;
     std::string joinHost;
+    // The host's join code, as given after --join ("" to type it on the title).
+    std::string joinCode;
     int port = kDefaultPort;
     // Hosting, ask the home router to open the port (--no-open-port: no router is asked).
     bool openPort = true;

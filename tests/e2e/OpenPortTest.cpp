@@ -31,9 +31,9 @@ ShotTest line(const std::string& text, int y, Screenshot::Rgb colour, int size =
     };
 }
 
-// The address after "friends join " in what the host told its standard error.
-std::string friendsJoin(const std::string& errors) {
-    const std::string words = "friends join ";
+// The word after `words` in what a program told its standard error, or "".
+std::string toldAfter(const GameProcess& game, const std::string& words) {
+    const std::string errors = game.errors();
     const std::size_t at = errors.find(words);
     if (at == std::string::npos) return "";
     const std::size_t from = at + words.size();
@@ -55,9 +55,9 @@ protected:
         options.netns = network->home();
         return options;
     }
-    GameProcess::Options joining(const std::string& address) const {
+    GameProcess::Options joining(const std::string& address, const std::string& code) const {
         GameProcess::Options options{cabinetProgram().path};
-        options.args = {"--join", address};
+        options.args = {"--join", address, code};
         options.netns = network->outside();
         return options;
     }
@@ -77,10 +77,12 @@ TEST_F(OpenPort, TheHostsRouterOpensThePortAndAFriendOutsideJoinsAtTheAddressThe
     host.screenshot().save("open-port-opened");
     EXPECT_TRUE(network->forwards(24642));
 
-    // The friend types what the host was told.
-    const std::string address = friendsJoin(host.errors());
+    // The friend types what the host was told: the router's address and the join code.
+    const std::string address = toldAfter(host, "friends join ");
     EXPECT_EQ(address, HomeNetwork::kRouterAddress) << host.errors();
-    GameProcess friendAway(friendDesk, joining(address));
+    const std::string code = toldAfter(host, "join code ");
+    ASSERT_FALSE(code.empty()) << host.errors();
+    GameProcess friendAway(friendDesk, joining(address, code));
     ASSERT_TRUE(friendAway.waitForWindow()) << friendAway.errors();
     const ShotTest ready = line("Hold 1, 2 or Start to begin", kHintY, kYellow);
     EXPECT_TRUE(waitUntil(friendAway, ready, 20.0)) << friendAway.errors();
@@ -107,7 +109,9 @@ TEST_F(OpenPort, WithTheRoutersDaemonStoppedTheHostSaysThePortIsNotOpenAndTheFri
     ASSERT_TRUE(waitUntil(host, line(notOpened, kRouterY, kNotOpened, kRouterFontSize), 20.0)) << host.errors();
     host.screenshot().save("open-port-not-opened");
 
-    GameProcess friendAway(friendDesk, joining(HomeNetwork::kRouterAddress));
+    const std::string code = toldAfter(host, "join code ");
+    ASSERT_FALSE(code.empty()) << host.errors();
+    GameProcess friendAway(friendDesk, joining(HomeNetwork::kRouterAddress, code));
     ASSERT_TRUE(friendAway.waitForWindow()) << friendAway.errors();
     EXPECT_TRUE(waitUntil(friendAway,
                           line(std::string("Network game over: cannot reach ") + HomeNetwork::kRouterAddress + ":" + kPort,
