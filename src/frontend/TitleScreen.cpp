@@ -135,7 +135,7 @@ void TitleScreen::leave(Engine* engine, double dt) {
 
 TitleScreen::Look TitleScreen::look(double remainder) const {
     Look now{titleY, textVisible, starting, Transition::veilOf(transition, remainder), {}};
-    if (network) now.network = network->statusLine() + "\n" + network->hintLine();
+    if (network) now.network = network->statusLine() + "\n" + network->hintLine() + "\n" + network->routerLine();
     return now;
 }
 
