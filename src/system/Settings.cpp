@@ -61,6 +61,7 @@ const Key kKeys[] = {
     {"pause_on_focus_loss", 0, 1, [](Settings& s, int v) { s.pauseOnFocusLoss = v != 0; }},
     {"window_scale", Settings::kMinWindowScale, Settings::kMaxWindowScale, [](Settings& s, int v) { s.windowScale = v; }},
     {"input_delay", 0, Options::kMaxInputDelay, [](Settings& s, int v) { s.inputDelay = v; }},
+    {"open_port", 0, 1, [](Settings& s, int v) { s.openPort = v != 0; }},
 };
 
 // The game keys' settings: "keys1_up" to "keys2_item2", a key's name each.
@@ -246,12 +247,21 @@ Settings Settings::read(const std::string& path, std::vector<std::string>& probl
 }
 
 std::string Settings::known() {
+    // The buttons' keys, one group each, so the line stays one a terminal shows whole:
+    // "pad_attack/item1/...", "pad_dpad_up/down/left/right".
+    const auto group = [](const std::string& name) -> std::string {
+        if (name.rfind("pad_dpad_", 0) == 0) return "pad_dpad_";
+        if (name.rfind("pad_", 0) == 0 && name != "pad_dead_zone") return "pad_";
+        return "";
+    };
     std::string names;
+    std::string last;
     for (const Key& key : kKeys) {
         const std::string name = key.name;
-        // The d-pad's four in one, so the line stays one a terminal shows whole.
-        if (name.rfind("pad_dpad_", 0) == 0 && name != "pad_dpad_up") continue;
-        names += (names.empty() ? "" : ", ") + (name == "pad_dpad_up" ? "pad_dpad_up/down/left/right" : name);
+        const std::string prefix = group(name);
+        if (!prefix.empty() && prefix == last) names += "/" + name.substr(prefix.size());
+        else names += (names.empty() ? "" : ", ") + name;
+        last = prefix;
     }
     return names + ", " + kJoinCode + ", keys1_up ... keys2_item2";
 }

@@ -35,6 +35,8 @@ public:
     int windowScale = kWholeScale;
     // Steps a network game runs this machine's inputs late, unless --input-delay says.
     int inputDelay = Options::kDefaultInputDelay;
+    // Hosting, ask the home router to open the port.
+    bool openPort = true;
     // A join code the host keeps from one hosting to the next, as JoinCode reads it
     // ("": a fresh one each time).
     std::string joinCode;

@@ -23,7 +23,7 @@ struct Drawn {
     Drawn(const KeyLayout& keys, const KeyLayout& build) {
         screen.keys = &keys;
         screen.buildKeys = &build;
-        screen.start(nullptr);
+        // As it stands once its fade-in is over.
         screen.transition = nullptr;
         screen.render(nullptr, 0.0);
     }
