@@ -19,6 +19,7 @@
 #include "play/GameScreen.h"
 #include "replay/Replay.h"
 #include "replay/ReplayRecorder.h"
+#include "router/RouterPort.h"
 #include "session/LocalSeat.h"
 #include "session/LocalSession.h"
 #include "session/NetworkSession.h"
@@ -211,6 +212,12 @@ int main(int argc, char** argv) {
                          JoinCode::shown(connection.joinCode()).c_str());
         title->network = new Game::NetworkTitle(connection);
         gameOver->network = &connection;
+    }
+    // Asked in the background; the port is taken back when the program ends as asked.
+    static RouterPort router;
+    if (options.network == Options::Network::kHost && options.openPort && settings.openPort) {
+        router.open(connection.port());
+        title->network->router = &router;
     }
     if (!options.replay.empty()) {
         // The heroes' classes tell whether this game makes the same game from the seed.

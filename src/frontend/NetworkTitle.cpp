@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "display/GameSize.h"
+#include "engine/Assets.h"
 #include "system/JoinCode.h"
 
 namespace Game {
@@ -15,6 +16,8 @@ constexpr float kCentreX = kGameWidth / 2;
 // Above the credits, with room for a line across the screen.
 constexpr float kStatusY = 612;
 constexpr float kHintY = 644;
+constexpr float kRouterY = 588;
+constexpr int kSmallFontSize = 8;
 // Left free at each edge of a line narrowed to fit.
 constexpr float kMargin = 16;
 const std::string kLastPartner = "Last partner: ";
@@ -82,6 +85,16 @@ void NetworkTitle::update() {
         told = session.problem();
         if (!told.empty()) std::fprintf(stderr, "network game: %s\n", told.c_str());
     }
+    if (!router) return;
+    // Hosting is over: the router takes the port back.
+    if (session.closed()) router->release();
+    const RouterPort::Answer answer = router->answer();
+    if (answer.state == toldRouter || session.closed()) return;
+    toldRouter = answer.state;
+    if (answer.state == RouterPort::State::kOpened)
+        std::fprintf(stderr, "network game: %s (%s)\n", routerLine().c_str(), answer.protocol.c_str());
+    else if (answer.state == RouterPort::State::kNotOpened)
+        std::fprintf(stderr, "network game: %s (%s)\n", routerLine().c_str(), answer.why.c_str());
 }
 
 std::string NetworkTitle::statusLine() const {
@@ -125,8 +138,37 @@ std::string NetworkTitle::hintLine() const {
     }
 }
 
+std::string NetworkTitle::routerLine() const {
+    if (!router || session.closed()) return "";
+    const RouterPort::Answer answer = router->answer();
+    const std::string port = std::to_string(session.port());
+    switch (answer.state) {
+    case RouterPort::State::kAsking:
+        return "Asking your router to open UDP port " + port + "...";
+    case RouterPort::State::kOpened: {
+        // A friend's --join takes the usual port without being told.
+        const std::string outside = std::to_string(answer.port);
+        const bool usual = answer.port == NetSession::kDefaultPort;
+        return "Port " + outside + " opened on your router: friends join " + answer.address + (usual ? "" : ":" + outside);
+    }
+    case RouterPort::State::kNotOpened:
+        return "Your router did not open the port: forward UDP " + port + " to this machine, or play on one network";
+    case RouterPort::State::kOff:
+        break;
+    }
+    return "";
+}
+
 void NetworkTitle::draw(ALLEGRO_FONT* font) const {
     if (!font) return;
+    const std::string port = routerLine();
+    if (!port.empty() && Assets::load(smallFont, Assets::kFontPath, kSmallFontSize)) {
+        const RouterPort::State state = router->answer().state;
+        const ALLEGRO_COLOR colour = state == RouterPort::State::kOpened      ? al_map_rgb(96, 255, 96)
+                                     : state == RouterPort::State::kNotOpened ? al_map_rgb(255, 160, 64)
+                                                                              : al_map_rgb(160, 160, 160);
+        al_draw_text(smallFont, colour, kCentreX, kRouterY, ALLEGRO_ALIGN_CENTRE, port.c_str());
+    }
     const bool ended = session.state() == NetSession::State::kEnded;
     const ALLEGRO_COLOR status = ended ? al_map_rgb(255, 96, 64) : al_map_rgb(255, 255, 255);
     drawFitted(font, status, kStatusY, statusLine());

@@ -6,6 +6,7 @@
 
 #include "input/Command.h"
 #include "net/NetSession.h"
+#include "router/RouterPort.h"
 
 namespace Game {
 
@@ -38,6 +39,11 @@ public:
     // The two lines shown, for the title and its tests.
     std::string statusLine() const;
     std::string hintLine() const;
+    // What the host's router did with the port, or "" when there is nothing to say.
+    std::string routerLine() const;
+
+    // The host's router, asked to open the port; null when it is not asked.
+    RouterPort* router = nullptr;
 
 private:
     NetSession& session;
@@ -46,6 +52,9 @@ private:
     std::string code;
     // The problem last told on the standard error.
     std::string told;
+    RouterPort::State toldRouter = RouterPort::State::kOff;
+    // The router's line is long: the game's font at its smallest crisp size.
+    mutable ALLEGRO_FONT* smallFont = nullptr;
 };
 
 }  // namespace Game

@@ -27,6 +27,7 @@ const OptionHelp kOptionHelp[] = {
     {"--set KEY=VALUE", "write one setting to the settings file and exit"},
     {"--host [PORT]", "host a network game on UDP port PORT (24642)"},
     {"--join HOST[:PORT] [CODE]", "join the network game hosted by HOST with its join CODE ([ADDRESS]:PORT for IPv6)"},
+    {"--no-open-port", "host without asking the home router to open the port"},
     {"--input-delay STEPS", "network game: your inputs run STEPS 1/60 s steps late (0-8, 2)"},
     {"--sync-test STEPS", "check the rules: every step, run the last STEPS steps again (1-60)"},
 };
@@ -158,6 +159,7 @@ Options Options::parse(int argc, const char* const* argv) {
         if (arg == "--help" || arg == "-h") options.help = true;
         else if (arg == "--version") options.version = true;
         else if (arg == "--fullscreen") options.fullscreen = true;
+        else if (arg == "--no-open-port") options.openPort = false;
         else if (valueOption("--replay", argc, argv, i, options.replay, options.error)) continue;
         else if (valueOption("--record", argc, argv, i, options.record, options.error)) continue;
         else if (setOption(argc, argv, i, options)) continue;

@@ -57,6 +57,7 @@ const Key kKeys[] = {
     {"pad_dpad_down", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.dpadDown = v; }},
     {"pad_dpad_left", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.dpadLeft = v; }},
     {"pad_dpad_right", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.dpadRight = v; }},
+    {"open_port", 0, 1, [](Settings& s, int v) { s.openPort = v != 0; }},
 };
 
 const Key* find(const std::string& name) {
