@@ -26,6 +26,10 @@ public:
     static constexpr double kTitleSpeed = 720.0;
     // No key or button pressed for this long starts the attract demo.
     static constexpr double kAttractSeconds = 30.0;
+    // A pad's Back held this long opens the options; let go sooner, it quits as Escape does.
+    static constexpr double kOptionsHoldSeconds = 1.0;
+    static constexpr double kNotHeld = -1.0;
+    static constexpr const char* kOptionsHint = "O, or a pad's Back held: options";
 
     static ALLEGRO_SAMPLE* titleStopSnd;
     static ALLEGRO_SAMPLE* startSnd;
@@ -34,6 +38,9 @@ public:
     ALLEGRO_BITMAP* titleImage = nullptr;
     ALLEGRO_BITMAP* creditsImage = nullptr;
     ALLEGRO_FONT* font = nullptr;
+    ALLEGRO_FONT* hintFont = nullptr;
+    // How long a pad's Back has been held, or kNotHeld.
+    double backHeld = kNotHeld;
     // Both start keys were held together: on the way out.
     bool starting = false;
     // Left alone long enough: on the way to the demo.
