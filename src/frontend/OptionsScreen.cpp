@@ -19,12 +19,12 @@ namespace Game {
 namespace {
 
 constexpr int kTitleSize = 40;
-constexpr int kTextSize = 20;
+constexpr int kTextSize = 16;
 constexpr float kTitleY = 24;
-constexpr float kFirstRowY = 86;
+constexpr float kFirstRowY = 84;
 constexpr float kRowHeight = 24;
-constexpr float kLabelX = 360;
-constexpr float kValueX = 700;
+constexpr float kLabelX = 280;
+constexpr float kValueX = 640;
 constexpr float kNoteY = 648;
 constexpr float kHintY = 680;
 constexpr float kCentreX = kGameWidth / 2;
@@ -36,7 +36,7 @@ constexpr double kPercent = 100.0;
 // The window scales offered, in % of the game's picture.
 constexpr int kScales[] = {50, 75, 100, 125, 150, 200, 250, 300};
 
-const char* const kHint = "Up/Down: choose   Left/Right: change   Attack or Enter: set   Escape: back";
+const char* const kHint = "Up/Down: choose  Left/Right: change  Enter/attack: set  Esc: back";
 
 ALLEGRO_COLOR white() { return al_map_rgb(255, 255, 255); }
 ALLEGRO_COLOR yellow() { return al_map_rgb(255, 255, 0); }
@@ -234,7 +234,7 @@ std::string OptionsScreen::label(int row) const {
     case kScale: return "Window scale";
     case kDeadZone: return "Pad dead zone";
     case kInputDelay: return "Network input delay";
-    case kFocusPause: return "Pause when the window loses focus";
+    case kFocusPause: return "Pause on focus loss";
     case kDefaults: return "Keys: the build's defaults";
     case kBack: return "Back";
     default: break;
@@ -250,7 +250,7 @@ std::string OptionsScreen::value(const Engine* engine, int row) const {
     case kFullscreen: return yesNo(engine ? engine->displayWindow.isFullscreen() : settings.fullscreen);
     case kScale: return std::to_string(settings.windowScale) + " %";
     case kDeadZone: return std::to_string(deadZonePercent(settings.pad.deadZone)) + " %";
-    case kInputDelay: return std::to_string(settings.inputDelay) + " steps (next network game)";
+    case kInputDelay: return std::to_string(settings.inputDelay) + " steps, next network game";
     case kFocusPause: return yesNo(settings.pauseOnFocusLoss);
     case kDefaults:
     case kBack: return "";
