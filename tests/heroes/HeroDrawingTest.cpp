@@ -226,6 +226,7 @@ TEST_F(HeroDrawing, ClassIconSitsFortyEightPixelsAboveTheCentre) {
     };
     for (const Case& c : cases) {
         SheetIn sheet(sheetSlot(c.heroClass), makeSheet(96, 96, {}));
+        SheetIn frames(framesSlot(c.heroClass), makeSheet(48 * kFrameColumns, 96, {}));
         SheetIn icons(Monster::weaknessImg, makeSheet(48, 16, {{0, 0, 16, 16, kRed}, {16, 0, 16, 16, kGreen},
                                                                {32, 0, 16, 16, kBlue}}));
         auto hero = makeHero(c.heroClass);
@@ -340,6 +341,9 @@ TEST_F(HeroDrawing, MissingPicturesDrawNothing) {
     EXPECT_EQ(Warrior::warrior, nullptr);
     EXPECT_EQ(Mage::mage, nullptr);
     EXPECT_EQ(Rogue::rogue, nullptr);
+    EXPECT_EQ(Warrior::warriorFrames, nullptr);
+    EXPECT_EQ(Mage::mageFrames, nullptr);
+    EXPECT_EQ(Rogue::rogueFrames, nullptr);
     EXPECT_EQ(Monster::weaknessImg, nullptr);
     for (int y = 0; y < 720; y += 8)
         for (int x = 0; x < 1280; x += 8) ASSERT_TRUE(canvas.isBlack(x, y)) << x << "," << y;
