@@ -67,6 +67,7 @@ Grid flap(const Grid& g, const Motion& m, Pose pose) {
         case Pose::WalkA: return wings(g, -1, -1);
         case Pose::WalkB: return wings(g, -1, -3);
         case Pose::WalkC: return wings(g, 1, 2);
+        case Pose::WalkD: return wings(g, 0, 1);
         default: break;
     }
     return g;
