@@ -11,6 +11,7 @@ constexpr float kFullGain = 1.0f;
 constexpr float kPan = 0.0f;
 constexpr float kSpeed = 1.0f;
 bool muted = false;
+bool paused = false;
 
 float musicGain = kFullGain;
 float effectsGain = kFullGain;
@@ -82,8 +83,19 @@ bool Sound::isMuted() { return muted; }
 
 bool Sound::isMusicWanted() { return musicWanted; }
 
+void Sound::setPaused(bool on) {
+    if (on == paused) return;
+    paused = on;
+    // The mixer holds every effect and the music: still, they stand where they are.
+    ALLEGRO_MIXER* mixer = al_is_audio_installed() ? al_get_default_mixer() : nullptr;
+    if (mixer) al_set_mixer_playing(mixer, !on);
+}
+
+bool Sound::isPaused() { return paused; }
+
 void Sound::stopAll() {
     musicWanted = false;
+    setPaused(false);
     if (!al_is_audio_installed()) return;
     al_stop_samples();
     if (playingMusic) al_set_audio_stream_playing(playingMusic, false);

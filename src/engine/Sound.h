@@ -19,8 +19,11 @@ public:
     static void playLooping(ALLEGRO_AUDIO_STREAM* music);
     // The music was asked for and not stopped since.
     static bool isMusicWanted();
-    // Stops the effects and the music.
+    // Stops the effects and the music, paused or not.
     static void stopAll();
+    // Paused, the effects and the music hold where they are and go on from there.
+    static void setPaused(bool paused);
+    static bool isPaused();
     // While muted nothing starts playing, effects nor music (the attract demo).
     static void setMuted(bool muted);
     static bool isMuted();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+
+#include <allegro5/allegro_primitives.h>
 
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -9,50 +12,97 @@
 #include "engine/Sound.h"
 #include "input/Command.h"
 #include "input/Controls.h"
+#include "input/KeyName.h"
 #include "net/NetSession.h"
 
 namespace Game {
 
 ALLEGRO_SAMPLE* GameOverScreen::confirm = nullptr;
 ALLEGRO_SAMPLE* GameOverScreen::sting = nullptr;
+ALLEGRO_SAMPLE* GameOverScreen::fanfare = nullptr;
 
 namespace {
-const char* const kConfirmPath = "resources/sound/heal.wav";
+const char* const kConfirmPath = "resources/sound/confirm.wav";
 const char* const kStingPath = "resources/sound/gameover.wav";
+const char* const kPagePath = "resources/graphics/gameover.png";
+const char* const kFanfarePath = "resources/sound/highscore.wav";
 const char* const kNewName = "AAA";
-constexpr int kTitleSize = 50;
 constexpr int kTextSize = 32;
+constexpr int kMidSize = 24;
+constexpr int kSmallSize = 16;
 constexpr int kLetters = 26;
 
-constexpr float kTitleY = 40;
-constexpr float kHeadingY = 148;
-constexpr int kFirstRowY = 212;
-constexpr int kRowHeight = 64;
-constexpr int kRowTextOffset = 12;
+// The high scores' panel: a row per result, names either side of the points.
+constexpr int kFirstRowY = 112;
+constexpr int kRowHeight = 84;
+constexpr int kRowTextOffset = 24;
+constexpr int kRowPortraitOffset = 16;
+constexpr int kTableCentreY = 300;
 // From the centre of the screen: where names end/start and portraits stand.
 constexpr int kNameGap = 160;
 constexpr int kPortrait1Offset = -140;
 constexpr int kPortrait2Offset = 92;
-constexpr float kCongratulationsY = 620;
-constexpr float kMoreGoldY = 584;
-constexpr float kFinalScoreY = 640;
-constexpr int kFinalPortraitY = 628;
+// The arrows over and under the letter being chosen, from the text's top.
+constexpr int kArrowAbove = -14;
+constexpr int kArrowBelow = 38;
+constexpr int kArrowHalf = 6;
+constexpr int kArrowHeight = 8;
+
+// How it ended, on the left.
+constexpr int kEndingCentre = 160;
+constexpr int kEndingPortraitsY = 88;
+constexpr int kEndingPortraitGap = 36;
+constexpr int kReasonY = 156;
+constexpr int kReasonLineHeight = 30;
+constexpr int kGoldLabelY = 260;
+constexpr int kGoldY = 284;
+
+// The keys, on the right: each player's four, then the way out.
+constexpr int kKeysLeft = 1000;
+constexpr int kKeysRight = 1240;
+constexpr int kKeysCentre = 1120;
+constexpr int kKeysTop = 88;
+constexpr int kPlayerKeysHeight = 148;
+constexpr int kKeyLineHeight = 24;
+constexpr int kLeaveY = 396;
+
+// The message along the bottom.
+constexpr float kMessageY = 588;
+constexpr float kHintY = 640;
+constexpr float kHint2Y = 664;
 
 ALLEGRO_COLOR white() { return al_map_rgb(255, 255, 255); }
 ALLEGRO_COLOR yellow() { return al_map_rgb(255, 255, 0); }
 ALLEGRO_COLOR green() { return al_map_rgb(0, 255, 0); }
+ALLEGRO_COLOR grey() { return al_map_rgb(178, 176, 190); }
+ALLEGRO_COLOR fallenRed() { return al_map_rgb(250, 120, 110); }
+// The players' badge colours, as over their heroes.
+ALLEGRO_COLOR playerColour(int player) { return player == 0 ? al_map_rgb(120, 194, 244) : al_map_rgb(236, 124, 36); }
 
 // One step through A..Z, wrapping at both ends.
 char stepLetter(char letter, int step) {
     const int index = ((letter - 'A' + step) % kLetters + kLetters) % kLetters;
     return static_cast<char>('A' + index);
 }
+
+// A small triangle on the art's two-pixel grid, pointing up (direction -1) or down (+1)
+// with its tip `height` from its base at y.
+void drawArrow(float centreX, float baseY, int direction, ALLEGRO_COLOR colour) {
+    for (int row = 0; row < kArrowHeight; row += 2) {
+        const float half = kArrowHalf - row * kArrowHalf / kArrowHeight;
+        const float y = baseY + direction * row;
+        al_draw_filled_rectangle(centreX - half, direction < 0 ? y - 2 : y, centreX + half, direction < 0 ? y : y + 2,
+                                 colour);
+    }
+}
 }  // namespace
 
 GameOverScreen::GameOverScreen(const InitialsLayout& keys)
     : warriorPortrait(new Warrior()), roguePortrait(new Rogue()), magePortrait(new Mage()), keys(keys) {}
 
-GameOverScreen::~GameOverScreen() = default;
+GameOverScreen::~GameOverScreen() {
+    if (page) al_destroy_bitmap(page);
+}
 
 void GameOverScreen::start(Engine*) {
     table.open();
@@ -63,6 +113,7 @@ void GameOverScreen::start(Engine*) {
     cursor1 = cursor2 = 0;
     initialsSent = false;
     rowSaved = false;
+    shownFor = 0.0;
     replayed = result.replayed;
     if (!replayed) placeResult();
 }
@@ -107,24 +158,29 @@ void GameOverScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
             engine->jumpScreen(kTitleScreen);
             return;
         }
+        if (command.kind == Command::kEnter && doneHere()) {
+            leave();
+            return;
+        }
         // Over the network every key and pad here is the local player's.
         if (command.kind == Command::kInitials) act(network ? network->localHero() : command.player, command.initials);
     }
 }
 
+bool GameOverScreen::doneHere() const {
+    if (!entering) return true;
+    // A partner whose table did not take the result sends no initials: theirs
+    // then stand as they are, as when leaving by Escape.
+    if (network) return (network->localHero() == 0 ? cursor1 : cursor2) == kConfirmed;
+    return cursor1 == kConfirmed && cursor2 == kConfirmed;
+}
+
 void GameOverScreen::act(int player, InitialsLayout::Action action) {
     edited = true;
     const bool forwardOrBack = action == InitialsLayout::kForward || action == InitialsLayout::kBack;
-    if (!entering) {
-        if (forwardOrBack) leave();
-        return;
-    }
     int& cursor = player == 0 ? cursor1 : cursor2;
-    const int other = player == 0 ? cursor2 : cursor1;
-    if (cursor == kConfirmed) {
-        // A partner whose table did not take the result sends no initials: theirs
-        // then stand as they are, as when leaving by Escape.
-        if (forwardOrBack && (other == kConfirmed || network)) leave();
+    if (!entering || cursor == kConfirmed) {
+        if (forwardOrBack && doneHere()) leave();
         return;
     }
     std::string& letters = name(player);
@@ -149,6 +205,8 @@ void GameOverScreen::act(int player, InitialsLayout::Action action) {
     default:
         break;
     }
+    // A letter just chosen shows lit at once.
+    shownFor = 0.0;
 }
 
 std::string& GameOverScreen::name(int player) {
@@ -186,6 +244,7 @@ void GameOverScreen::leave() {
 }
 
 void GameOverScreen::update(Engine* engine, double dt) {
+    shownFor += dt;
     if (network) hearPartner(engine);
     if (leaving) {
         if (transition->isFinished()) engine->jumpScreen(kTitleScreen);
@@ -194,11 +253,15 @@ void GameOverScreen::update(Engine* engine, double dt) {
         transition->update(dt);
         if (transition->isFinished()) {
             transition = nullptr;
-            // Once "GAME OVER" stands in full, after any sting of the game's own end.
-            Sound::play(sting, kStingPath);
+            // Once "GAME OVER" stands in full, after any sting of the game's own end; a new
+            // entry in the table gets its fanfare instead.
+            if (entering) Sound::play(fanfare, kFanfarePath);
+            else Sound::play(sting, kStingPath);
         }
     }
 }
+
+bool GameOverScreen::blinkLit() const { return static_cast<long>(shownFor / kBlinkSeconds) % 2 == 0; }
 
 Player* GameOverScreen::portrait(int classCode) const {
     switch (classCode) {
@@ -222,15 +285,21 @@ void GameOverScreen::drawCursor(const std::string& name, int cursor, float x, fl
         al_draw_text(textFont, green(), x, y, align, name.c_str());
         return;
     }
-    // Spaces keep the letter at its own place within the name.
-    char shown[kNameLength + 1] = "   ";
-    if (cursor < static_cast<int>(name.size())) shown[cursor] = name[cursor];
-    al_draw_text(textFont, green(), x, y, align, shown);
+    if (cursor >= static_cast<int>(name.size())) return;
+    const int width = al_get_text_width(textFont, name.c_str());
+    const float left = align == ALLEGRO_ALIGN_RIGHT ? x - width : x;
+    const float letterLeft = left + al_get_text_width(textFont, name.substr(0, cursor).c_str());
+    const char letter[2] = {name[cursor], '\0'};
+    const float centre = letterLeft + al_get_text_width(textFont, letter) / 2;
+    // Up for the next letter, down for the previous, as the keys' panel shows them.
+    drawArrow(centre, y + kArrowAbove, -1, green());
+    drawArrow(centre, y + kArrowBelow, 1, green());
+    if (blinkLit()) al_draw_text(textFont, green(), letterLeft, y, ALLEGRO_ALIGN_LEFT, letter);
 }
 
-void GameOverScreen::drawRow(int row, int width) const {
+void GameOverScreen::drawRow(int row) const {
     const Score& score = table.scores[row];
-    const int centre = width / 2;
+    const int centre = Engine::kWidth / 2;
     const int top = kFirstRowY + kRowHeight * row;
     const float textY = top + kRowTextOffset;
     if (textFont) {
@@ -245,40 +314,101 @@ void GameOverScreen::drawRow(int row, int width) const {
             drawCursor(score.player2Name, cursor2, centre + kNameGap, textY, ALLEGRO_ALIGN_LEFT);
         }
     }
-    drawPortrait(score.player1Class, centre + kPortrait1Offset, top);
-    drawPortrait(score.player2Class, centre + kPortrait2Offset, top);
+    drawPortrait(score.player1Class, centre + kPortrait1Offset, top + kRowPortraitOffset);
+    drawPortrait(score.player2Class, centre + kPortrait2Offset, top + kRowPortraitOffset);
+}
+
+void GameOverScreen::drawEnding() const {
+    drawPortrait(result.classes[0], kEndingCentre - kEndingPortraitGap - 24, kEndingPortraitsY);
+    drawPortrait(result.classes[1], kEndingCentre + kEndingPortraitGap - 24, kEndingPortraitsY);
+    if (!midFont || !smallFont || !textFont) return;
+    float y = kReasonY;
+    if (result.fell[0] && result.fell[1]) {
+        al_draw_text(midFont, fallenRed(), kEndingCentre, y, ALLEGRO_ALIGN_CENTRE, "Both heroes");
+    } else if (result.fell[0] || result.fell[1]) {
+        const int fallen = result.fell[0] ? 0 : 1;
+        al_draw_text(midFont, playerColour(fallen), kEndingCentre, y, ALLEGRO_ALIGN_CENTRE,
+                     fallen == 0 ? "Player 1" : "Player 2");
+    } else {
+        al_draw_text(midFont, yellow(), kEndingCentre, y, ALLEGRO_ALIGN_CENTRE, "Time");
+    }
+    y += kReasonLineHeight;
+    const bool anyFell = result.fell[0] || result.fell[1];
+    al_draw_text(midFont, anyFell ? fallenRed() : yellow(), kEndingCentre, y, ALLEGRO_ALIGN_CENTRE,
+                 anyFell ? "fell" : "ran out");
+    al_draw_text(smallFont, grey(), kEndingCentre, kGoldLabelY, ALLEGRO_ALIGN_CENTRE,
+                 replayed ? "the replay's gold" : "your gold");
+    char gold[16];
+    std::snprintf(gold, sizeof gold, "%d", result.points);
+    al_draw_text(textFont, yellow(), kEndingCentre, kGoldY, ALLEGRO_ALIGN_CENTRE, gold);
+}
+
+void GameOverScreen::drawKey(const char* what, int keycode, int y, int arrow) const {
+    float x = kKeysLeft;
+    if (arrow) {
+        drawArrow(x + kArrowHalf, arrow < 0 ? y + 12 : y + 4, arrow, green());
+        x += 2 * kArrowHalf + 10;
+    }
+    al_draw_text(smallFont, grey(), x, y, ALLEGRO_ALIGN_LEFT, what);
+    al_draw_text(smallFont, white(), kKeysRight, y, ALLEGRO_ALIGN_RIGHT, KeyName::of(keycode).c_str());
+}
+
+void GameOverScreen::drawKeys() const {
+    if (!smallFont) return;
+    for (int player = 0; player < 2; ++player) {
+        int y = kKeysTop + kPlayerKeysHeight * player;
+        al_draw_text(smallFont, playerColour(player), kKeysCentre, y, ALLEGRO_ALIGN_CENTRE,
+                     player == 0 ? "Player 1" : "Player 2");
+        y += kKeyLineHeight;
+        drawKey("letter", keys.keyOf(player, InitialsLayout::kNextLetter), y, -1);
+        drawKey("letter", keys.keyOf(player, InitialsLayout::kPreviousLetter), y += kKeyLineHeight, 1);
+        drawKey("next", keys.keyOf(player, InitialsLayout::kForward), y += kKeyLineHeight);
+        drawKey("back", keys.keyOf(player, InitialsLayout::kBack), y += kKeyLineHeight);
+    }
+    int y = kLeaveY;
+    drawKey("leave", ALLEGRO_KEY_ESCAPE, y);
+    if (doneHere()) drawKey("or", ALLEGRO_KEY_ENTER, y += kKeyLineHeight);
+}
+
+void GameOverScreen::drawMessage() const {
+    const int centre = Engine::kWidth / 2;
+    if (!midFont || !smallFont) return;
+    const char* message = entering ? "Congratulations, you got a high score!"
+                          : replayed ? "A replayed game: the table stays as it is."
+                                     : "Get more gold to beat the high score!";
+    al_draw_text(midFont, yellow(), centre, kMessageY, ALLEGRO_ALIGN_CENTRE, message);
+    if (!doneHere()) {
+        al_draw_text(smallFont, grey(), centre, kHintY, ALLEGRO_ALIGN_CENTRE,
+                     "Both players at once: choose each letter, then next.");
+        al_draw_text(smallFont, grey(), centre, kHint2Y, ALLEGRO_ALIGN_CENTRE,
+                     "Next on the third letter keeps your initials.");
+    } else {
+        const std::string hint = "Next, back or " + KeyName::of(ALLEGRO_KEY_ENTER) + " goes back to the title.";
+        al_draw_text(smallFont, grey(), centre, kHintY, ALLEGRO_ALIGN_CENTRE, hint.c_str());
+    }
 }
 
 bool GameOverScreen::pictureChanged(bool, double remainder) const {
-    return edited || !titleFont || !textFont || Transition::veilOf(transition, remainder) != shownVeil;
+    return edited || !page || !textFont || Transition::veilOf(transition, remainder) != shownVeil ||
+           (entering && blinkLit() != shownLit);
 }
 
 void GameOverScreen::render(Engine*, double remainder) {
     edited = false;
     shownVeil = Transition::veilOf(transition, remainder);
-    const int width = Engine::kWidth;
-    const int centre = width / 2;
+    shownLit = blinkLit();
     al_clear_to_color(al_map_rgb(0, 0, 0));
-    Assets::load(titleFont, Assets::kFontPath, kTitleSize);
+    Assets::load(page, kPagePath);
     Assets::load(textFont, Assets::kFontPath, kTextSize);
-    if (titleFont) al_draw_text(titleFont, white(), centre, kTitleY, ALLEGRO_ALIGN_CENTRE, "GAME OVER");
-    if (textFont) al_draw_text(textFont, white(), centre, kHeadingY, ALLEGRO_ALIGN_CENTRE, "High scores");
-    for (int row = 0; row < static_cast<int>(table.scores.size()); ++row) drawRow(row, width);
-    if (entering) {
-        if (textFont)
-            al_draw_text(textFont, yellow(), centre, kCongratulationsY, ALLEGRO_ALIGN_CENTRE,
-                         "Congratulations, you got a high score!");
-    } else {
-        if (textFont) {
-            char gold[16];
-            std::snprintf(gold, sizeof gold, "%d", result.points);
-            al_draw_text(textFont, yellow(), centre, kMoreGoldY, ALLEGRO_ALIGN_CENTRE,
-                         replayed ? "The replayed game's gold:" : "Get more gold to beat the high score!");
-            al_draw_text(textFont, yellow(), centre, kFinalScoreY, ALLEGRO_ALIGN_CENTRE, gold);
-        }
-        drawPortrait(result.classes[0], centre + kPortrait1Offset, kFinalPortraitY);
-        drawPortrait(result.classes[1], centre + kPortrait2Offset, kFinalPortraitY);
-    }
+    Assets::load(midFont, Assets::kFontPath, kMidSize);
+    Assets::load(smallFont, Assets::kFontPath, kSmallSize);
+    if (page) al_draw_bitmap(page, 0, 0, 0);
+    for (int row = 0; row < static_cast<int>(table.scores.size()); ++row) drawRow(row);
+    if (table.scores.empty() && midFont)
+        al_draw_text(midFont, grey(), Engine::kWidth / 2, kTableCentreY, ALLEGRO_ALIGN_CENTRE, "no scores yet");
+    drawEnding();
+    drawKeys();
+    drawMessage();
     if (transition) transition->render(remainder);
 }
 

@@ -19,10 +19,11 @@ class NetSession;
 
 namespace Game {
 
-// Shows the high scores after a game. A result that beats a stored one takes
-// its place, and both players enter their initials at the same time with their
-// own four keys. The new row is saved once both have confirmed their initials, or as
-// it stands when the screen is left before; a replayed game's result is only shown.
+// Shows how a game ended and the high scores after it. A result that beats a stored
+// one takes its place, and both players enter their initials at the same time with
+// their own four keys, which the page names. The new row is saved once both have
+// confirmed their initials, or as it stands when the screen is left before; a replayed
+// game's result is only shown.
 class GameOverScreen : public Screen {
 public:
     static constexpr int kNoRow = -1;
@@ -32,10 +33,17 @@ public:
 
     static ALLEGRO_SAMPLE* confirm;
     static ALLEGRO_SAMPLE* sting;
+    static ALLEGRO_SAMPLE* fanfare;
+
+    // The time a letter under a cursor is lit, then unlit.
+    static constexpr double kBlinkSeconds = 0.4;
 
     // Loaded by the first draw; Assets keeps them.
-    ALLEGRO_FONT* titleFont = nullptr;
     ALLEGRO_FONT* textFont = nullptr;
+    ALLEGRO_FONT* midFont = nullptr;
+    ALLEGRO_FONT* smallFont = nullptr;
+    // The panels, drawn by the first draw and kept as long as the screen.
+    ALLEGRO_BITMAP* page = nullptr;
     // Fading out towards the title.
     bool leaving = false;
     ScreenFades fades;
@@ -61,6 +69,8 @@ public:
     NetSession* network = nullptr;
 
     explicit GameOverScreen(const InitialsLayout& keys);
+    GameOverScreen(const GameOverScreen&) = delete;
+    GameOverScreen& operator=(const GameOverScreen&) = delete;
     ~GameOverScreen() override;
     void start(Engine* engine) override;
     void stop(Engine* engine) override;
@@ -77,7 +87,11 @@ private:
     void saveRow();
     void saveOnceConfirmed();
     void act(int player, InitialsLayout::Action action);
+    // Nothing is left to enter here: a forward key or Enter leaves.
+    bool doneHere() const;
     void leave();
+    // The letters under the cursors are lit in this part of the blink.
+    bool blinkLit() const;
     // The local player's initials as they stand, to the partner, once.
     void sendInitials();
     // The partner's initials once they came; back to the title once the partner is gone.
@@ -86,15 +100,22 @@ private:
     // The hero drawing the portrait of a class code, or null for an unknown code.
     Player* portrait(int classCode) const;
     void drawPortrait(int classCode, int x, int y) const;
-    void drawRow(int row, int width) const;
-    // The green letter under a cursor, or the whole name once confirmed.
+    void drawRow(int row) const;
+    // The blinking green letter under a cursor with its arrows, or the whole name once confirmed.
     void drawCursor(const std::string& name, int cursor, float x, float y, int align) const;
+    void drawEnding() const;
+    void drawKeys() const;
+    void drawKey(const char* what, int keycode, int y, int arrow = 0) const;
+    void drawMessage() const;
 
     const InitialsLayout& keys;
     // The players changed a letter or a cursor since the last frame.
     bool edited = true;
     bool initialsSent = false;
     bool rowSaved = false;
+    // Seconds since the screen started, for the blink.
+    double shownFor = 0.0;
+    bool shownLit = true;
     // The veil of the frame drawn last.
     int shownVeil = Transition::kNoVeil;
 };

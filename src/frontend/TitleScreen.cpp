@@ -18,7 +18,7 @@ namespace {
 const char* const kTitlePath = "resources/graphics/title.png";
 const char* const kCreditsPath = "resources/graphics/credits.png";
 const char* const kTitleStopPath = "resources/sound/title_stop.wav";
-const char* const kStartPath = "resources/sound/swap.wav";
+const char* const kStartPath = "resources/sound/start.wav";
 constexpr float kCreditsY = 674;
 constexpr float kCentreX = kGameWidth / 2;
 constexpr float kReadyY = 660;

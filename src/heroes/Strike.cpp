@@ -24,6 +24,7 @@ void Strike::land(Player& owner, int damage, Entity* other) {
     monster->health -= damage;
     if (monster->health <= 0) {
         monster->health = 0;
+        monster->playKillSound();
         owner.gold += monster->bounty;
     }
     monster->hurtTimer = kHurtTime;

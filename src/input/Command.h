@@ -19,6 +19,12 @@ struct Command {
         kHero,
         // An initials action of `player` (the game over).
         kInitials,
+        // Enter pressed: a page with nothing left to enter is left by it.
+        kEnter,
+        // Pause or Backspace pressed, or a pad's Start: a game pauses or goes on.
+        kPause,
+        // A pad's Back/Select went down (its release is kBack): held, it opens the options.
+        kBackDown,
     };
 
     Kind kind = kProceed;

@@ -7,6 +7,8 @@ namespace {
 
 // The title's start keys, the same in both builds.
 constexpr int kStartKeys[PadInput::kPlayers] = {ALLEGRO_KEY_1, ALLEGRO_KEY_2};
+// P and the letters steer in one build or the other: a game pauses on keys of its own.
+constexpr int kPauseKeys[] = {ALLEGRO_KEY_PAUSE, ALLEGRO_KEY_BACKSPACE};
 
 Command of(Command::Kind kind, int player = 0) {
     Command command;
@@ -45,6 +47,10 @@ void Controls::readKey(const ALLEGRO_EVENT& event, const KeyLayout* game, const 
     for (int player = 0; player < PadInput::kPlayers; ++player)
         if (key == kStartKeys[player]) commands.push_back(of(down ? Command::kStartDown : Command::kStartUp, player));
 
+    if (down)
+        for (int pause : kPauseKeys)
+            if (key == pause) commands.push_back(of(Command::kPause));
+
     bool back = false;
     if (game) {
         const KeyLayout::Binding binding = game->lookup(event.type, key);
@@ -55,6 +61,8 @@ void Controls::readKey(const ALLEGRO_EVENT& event, const KeyLayout* game, const 
         }
         back = binding.target == KeyLayout::kLeaveToTitle;
     }
+    if (initials && down && (key == ALLEGRO_KEY_ENTER || key == ALLEGRO_KEY_PAD_ENTER))
+        commands.push_back(of(Command::kEnter));
     if (initials && down) {
         const InitialsLayout::Binding binding = initials->lookup(key);
         if (binding.action != InitialsLayout::kNoAction) {

@@ -20,6 +20,12 @@ InitialsLayout::Binding InitialsLayout::lookup(int keycode) const {
     return Binding{0, kNoAction};
 }
 
+int InitialsLayout::keyOf(int player, Action action) const {
+    for (const Key& key : keys)
+        if (key.binding.player == player && key.binding.action == action) return key.keycode;
+    return 0;
+}
+
 const InitialsLayout& InitialsLayout::keyboard() {
     static const InitialsLayout layout({ALLEGRO_KEY_A, ALLEGRO_KEY_D, ALLEGRO_KEY_R, ALLEGRO_KEY_T},
                                        {ALLEGRO_KEY_LEFT, ALLEGRO_KEY_RIGHT, ALLEGRO_KEY_I, ALLEGRO_KEY_O});

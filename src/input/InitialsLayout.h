@@ -13,6 +13,8 @@ public:
 
     // The player and action of a key; kNoAction for a key outside the layout.
     Binding lookup(int keycode) const;
+    // The key of a player's action, for showing it.
+    int keyOf(int player, Action action) const;
 
     // dungeon-keyboard: A/D/R/T and LEFT/RIGHT/I/O.
     static const InitialsLayout& keyboard();

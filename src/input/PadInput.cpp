@@ -124,11 +124,13 @@ void PadInput::button(Pad& pad, int player, int number, bool down, std::vector<C
     if (number == profile.start && down != pad.startHeld) {
         pad.startHeld = down;
         out.push_back(of(down ? Command::kStartDown : Command::kStartUp, player));
+        if (down) out.push_back(of(Command::kPause, player));
     }
     if (!down) {
         out.push_back(of(number == profile.select ? Command::kBack : Command::kProceed, player));
         return;
     }
+    if (number == profile.select) out.push_back(of(Command::kBackDown, player));
     if (number == profile.attack) out.push_back(hero(player, ATTACK_PRESSED));
     if (number == profile.item1) out.push_back(hero(player, ITEM1_PRESSED));
     if (number == profile.item2) out.push_back(hero(player, ITEM2_PRESSED));

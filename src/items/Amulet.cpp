@@ -16,4 +16,4 @@ void Amulet::action(Map*, const EntityList&, Player** players, Player* user) {
 
 ParticleSystem* Amulet::getUseParticles(Random& random) { return followTarget(random, 11, 0.03, 1.0, 0.0, 0.4, CONVERGE, 120, 0, 0.3); }
 
-void Amulet::playUseSound() { makeSound(sound, "resources/sound/classchange.wav"); }
+void Amulet::playUseSound() { makeSound(sound, "resources/sound/gear_amulet.wav"); }

@@ -16,4 +16,4 @@ void Boots::action(Map*, const EntityList&, Player** players, Player* user) {
 
 ParticleSystem* Boots::getUseParticles(Random& random) { return followTarget(random, 12, 0.03, 1.0, 0.0, 0.4, CONVERGE, 120, 0, 0.3); }
 
-void Boots::playUseSound() { makeSound(sound, "resources/sound/classchange.wav"); }
+void Boots::playUseSound() { makeSound(sound, "resources/sound/gear_boots.wav"); }

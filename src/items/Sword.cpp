@@ -16,4 +16,4 @@ void Sword::action(Map*, const EntityList&, Player** players, Player* user) {
 
 ParticleSystem* Sword::getUseParticles(Random& random) { return followTarget(random, 10, 0.03, 1.0, 0.0, 0.4, CONVERGE, 120, 0, 0.3); }
 
-void Sword::playUseSound() { makeSound(sound, "resources/sound/classchange.wav"); }
+void Sword::playUseSound() { makeSound(sound, "resources/sound/gear_sword.wav"); }

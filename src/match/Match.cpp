@@ -442,6 +442,8 @@ void Match::step(const StepInputs& inputs) {
         if (entity->isDead()) {
             ParticleSystem* remains = entity->getDeathParticles(map.random);
             if (remains) particleSystems.push_back(remains);
+            // Killed this step by a blow from earlier in the list: its cry and kill still sound.
+            collectSounds(entity);
             entities.erase(entities.begin() + i);
             discard(entity);
             continue;

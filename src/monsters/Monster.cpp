@@ -12,6 +12,7 @@
 const int Monster::dxMoster[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
 const int Monster::dyMoster[8] = {1, 0, -1, -1, -1, 0, 1, 1};
 ALLEGRO_BITMAP* Monster::weaknessImg = nullptr;
+ALLEGRO_SAMPLE* Monster::killSound = nullptr;
 
 namespace {
 constexpr double kHeroHurtTime = 1.0;
@@ -203,6 +204,8 @@ void Monster::renderWeakness(const Camera& camera) {
 }
 
 void Monster::playKindSound(ALLEGRO_SAMPLE*& sound, const char* path) { makeSound(sound, path); }
+
+void Monster::playKillSound() { makeSound(killSound, "resources/sound/kill.wav"); }
 
 ParticleSystem* Monster::deathBurst(Random& random, int cell, double acceleration, double duration) const {
     Particle* prototype = new Particle(random, cell, kParticleSize, kParticleSize, kParticleInterval, kParticleStartAlpha,

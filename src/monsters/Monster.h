@@ -37,6 +37,8 @@ public:
     static const int dxMoster[8];
     static const int dyMoster[8];
     static ALLEGRO_BITMAP* weaknessImg;
+    // Every kind's, over its own cry, when a blow kills it.
+    static ALLEGRO_SAMPLE* killSound;
 
     Monster();
 
@@ -49,6 +51,7 @@ public:
     virtual void artificialIntelligence(double dt, Map* map, const EntityList& entities);
     // The kind's hurt sound.
     virtual void playSound() = 0;
+    void playKillSound();
 
     void renderWeakness(const Camera& camera);
 

@@ -1,5 +1,7 @@
 #include "play/GameScreen.h"
 
+#include <iterator>
+
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
@@ -14,6 +16,8 @@ ALLEGRO_SAMPLE* GameScreen::timeUp = nullptr;
 
 namespace {
 const char* const kTimeUpSoundPath = "resources/sound/timeup.wav";
+const char* const kPausedHere[] = {"Pause, Backspace or a pad's Start: go on", "Escape: leave the game"};
+const char* const kPausedThere[] = {"your partner goes on when ready", "Escape: leave the game"};
 }  // namespace
 
 void GameScreen::start(Engine* engine) {
@@ -26,6 +30,7 @@ void GameScreen::start(Engine* engine) {
 }
 
 void GameScreen::stop(Engine*) {
+    // Unpaused first, so the sting plays.
     Sound::stopAll();
     // Ended with both heroes standing: the clock ran out. Its sting rings on over the next screen.
     const Match* match = session->match();
@@ -36,15 +41,23 @@ void GameScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     const Controls::Commands& commands = engine->controls.read(*event, &keys);
     const Match* match = session->match();
     if (!match || match->ended) return;
+    // The keys held are let go by the engine already; only the pause is ours.
+    if (event->type == ALLEGRO_EVENT_DISPLAY_SWITCH_OUT && pauseOnFocusLoss &&
+        session->paused() == Session::Pause::kNone)
+        session->pause(true);
     for (const Command& command : commands) {
         if (command.kind == Command::kBack) {
             session->leave();
             engine->jumpScreen(kTitleScreen);
             return;
         }
+        if (command.kind == Command::kPause) session->pause(session->paused() != Session::Pause::kHere);
         if (command.kind == Command::kHero) session->press(command.player, command.hero);
     }
+    followPause();
 }
+
+void GameScreen::followPause() const { Sound::setPaused(session->paused() != Session::Pause::kNone); }
 
 void GameScreen::releaseHeld(Engine* engine) {
     const Controls::Commands& releases = engine->controls.releaseAll();
@@ -67,6 +80,7 @@ void GameScreen::playSounds(const Match& match) {
 void GameScreen::update(Engine* engine, double) {
     if (!session->match()) return;
     session->update(engine->clock());
+    followPause();
     MatchView::centre(*session->match(), camera);
     switch (session->state()) {
         case Session::State::kFinished:
@@ -84,6 +98,15 @@ void GameScreen::render(Engine* engine, double) {
     if (!match) return;
     view.draw(*match, camera, engine && engine->displayWindow.viewport.isFiltered());
     if (session->state() == Session::State::kWaiting) view.hud.drawWaiting(Engine::kWidth);
+    switch (session->paused()) {
+    case Session::Pause::kHere: view.hud.drawPaused("PAUSED", kPausedHere, static_cast<int>(std::size(kPausedHere)), Engine::kWidth, Engine::kHeight); break;
+    case Session::Pause::kPartner:
+        view.hud.drawPaused("PAUSED by your partner", kPausedThere, static_cast<int>(std::size(kPausedThere)), Engine::kWidth, Engine::kHeight);
+        break;
+    case Session::Pause::kNone:
+        if (!session->pauseRefused().empty()) view.hud.drawNote(session->pauseRefused().c_str(), Engine::kWidth);
+        break;
+    }
 }
 
 }  // namespace Game

@@ -31,6 +31,8 @@ public:
 
     // The clock's end of a game, played as the game leaves for its result.
     static ALLEGRO_SAMPLE* timeUp;
+    // The window losing the keyboard pauses the game too, besides letting go of the keys.
+    bool pauseOnFocusLoss = false;
 
     explicit GameScreen(const KeyLayout& keys) : keys(keys) {}
 
@@ -47,6 +49,8 @@ public:
     void programEnds(Engine* engine) override;
 
 private:
+    // The sounds hold while the game stands still, and go on with it.
+    void followPause() const;
     // A step ran for the first time: its sounds play. The end silences the music and
     // what its own step started; only its own sound plays.
     static void playSounds(const Match& match);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "display/GameSize.h"
 #include "engine/Assets.h"
 #include "heroes/Player.h"
 #include "items/Item.h"
@@ -22,6 +23,12 @@ constexpr int kDarknessHeight = 360;
 constexpr int kClockY = 20;
 // Under the clock, small: the game holds still only for a moment.
 constexpr int kWaitingY = 78;
+
+// Paused: the whole picture under a veil, the word and its lines about the middle.
+constexpr unsigned char kPauseVeilAlpha = 160;
+constexpr int kPausedY = 280;
+constexpr int kPauseLinesY = 360;
+constexpr int kPauseLineHeight = 28;
 
 constexpr int kFrameWidth = 184;
 constexpr int kFrameHeight = 120;
@@ -59,7 +66,33 @@ const HudSide kHudSides[2] = {
     {1235, 1204, ALLEGRO_ALIGN_RIGHT, 1202, -1, 1086, 1076, 184, 1212},
 };
 
+// The clock's digits, with some room: markers keep off it.
+constexpr float kClockHalfWidth = 64;
+constexpr float kClockTop = 12;
+constexpr float kClockBottom = 76;
+
 }  // namespace
+
+bool Hud::covers(float x0, float y0, float x1, float y1, float* bottom) {
+    struct Area {
+        float x0, y0, x1, y1;
+    };
+    const float centre = kGameWidth / 2.0f;
+    const Area areas[] = {
+        {static_cast<float>(kHudSides[0].frameX), kFrameY, static_cast<float>(kHudSides[0].frameX + kFrameWidth),
+         kFrameY + kFrameHeight},
+        {static_cast<float>(kHudSides[1].frameX), kFrameY, static_cast<float>(kHudSides[1].frameX + kFrameWidth),
+         kFrameY + kFrameHeight},
+        {centre - kClockHalfWidth, kClockTop, centre + kClockHalfWidth, kClockBottom},
+    };
+    bool met = false;
+    for (const Area& a : areas) {
+        if (x0 >= a.x1 || a.x0 >= x1 || y0 >= a.y1 || a.y0 >= y1) continue;
+        if (bottom && (!met || a.y1 > *bottom)) *bottom = a.y1;
+        met = true;
+    }
+    return met;
+}
 
 Hud::~Hud() {
     if (frames) al_destroy_bitmap(frames);
@@ -94,6 +127,20 @@ void Hud::drawClock(double timeLeft, int width) const {
 void Hud::drawWaiting(int width) const {
     if (!hudFont) return;
     al_draw_text(hudFont, al_map_rgb(255, 255, 0), width / 2, kWaitingY, ALLEGRO_ALIGN_CENTRE, kWaitingText);
+}
+
+void Hud::drawPaused(const char* heading, const char* const* lines, int count, int width, int height) const {
+    al_draw_filled_rectangle(0, 0, width, height, al_map_rgba(0, 0, 0, kPauseVeilAlpha));
+    const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
+    if (clockFont) al_draw_text(clockFont, white, width / 2, kPausedY, ALLEGRO_ALIGN_CENTRE, heading);
+    if (!hudFont) return;
+    for (int i = 0; i < count; ++i)
+        al_draw_text(hudFont, white, width / 2, kPauseLinesY + i * kPauseLineHeight, ALLEGRO_ALIGN_CENTRE, lines[i]);
+}
+
+void Hud::drawNote(const char* note, int width) const {
+    if (!hudFont) return;
+    al_draw_text(hudFont, al_map_rgb(255, 255, 0), width / 2, kWaitingY, ALLEGRO_ALIGN_CENTRE, note);
 }
 
 void Hud::drawHeroes(Player* const heroes[2]) const {

@@ -36,7 +36,15 @@ public:
     void drawHeroes(Player* const heroes[2]) const;
     // A network game held at the edge of what it may guess of the partner.
     void drawWaiting(int width) const;
+    // Whether a box of the picture meets what the HUD draws at the top: both frames and
+    // the clock. `bottom`, if given, gets the lowest edge of what it meets.
+    static bool covers(float x0, float y0, float x1, float y1, float* bottom = nullptr);
     static constexpr const char* kWaitingText = "waiting for partner";
+    // A paused game: the picture dimmed, the word in the clock's font, and under it
+    // what goes on or leaves, one line each.
+    void drawPaused(const char* heading, const char* const* lines, int count, int width, int height) const;
+    // A short note under the clock (a pause refused), in the waiting line's place.
+    void drawNote(const char* note, int width) const;
 
 private:
     void drawHero(Player* hero, int side) const;

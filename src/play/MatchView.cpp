@@ -49,6 +49,6 @@ void MatchView::draw(const Match& match, const Camera& camera, bool filtered) {
     for (ParticleSystem* system : match.particleSystems) system->render(shown);
     for (Entity* entity : match.entities)
         if (mayShow(*entity, view)) entity->render(shown);
-    HeroMarkers::drawBeside(match.players[0]->position, match.players[1]->position, view);
+    HeroMarkers::draw(match.players[0]->position, match.players[1]->position, view);
     hud.draw(match.players, match.timeLeft, camera.width, camera.height);
 }

@@ -8,4 +8,6 @@ struct GameResult {
     int classes[2] = {0, 0};
     // A replayed game's result: shown, never entered into the table.
     bool replayed = false;
+    // The heroes that had fallen when it ended; neither when the clock ran out.
+    bool fell[2] = {false, false};
 };

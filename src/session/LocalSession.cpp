@@ -8,7 +8,7 @@ LocalSession::LocalSession(Seat& hero1, Seat& hero2, std::function<unsigned()> n
 void LocalSession::started(double) { ledger = InputLedger(); }
 
 void LocalSession::update(double) {
-    if (!playing || state() != State::kPlaying) return;
+    if (!playing || state() != State::kPlaying || paused() != Pause::kNone) return;
     given.clear();
     // After the end the heroes take nothing: the pause runs out on empty steps.
     if (!playing->ended) gather(given);

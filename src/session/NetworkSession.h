@@ -29,6 +29,8 @@ public:
     void update(double now) override;
     // The local player leaves: the partner is told, the game kept as both knew it.
     void leave() override;
+    // Both machines would have to stand still together: not yet.
+    bool pause(bool) override { return false; }
 
     // The game's rollback, for measurements and tests; null before the first game.
     const NetPlay<Match>* play() const { return net.get(); }

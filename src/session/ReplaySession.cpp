@@ -15,7 +15,7 @@ void ReplaySession::check(const Replay::End& end) {
 }
 
 void ReplaySession::update(double) {
-    if (!playing || state() != State::kPlaying) return;
+    if (!playing || state() != State::kPlaying || paused() != Pause::kNone) return;
     given.clear();
     if (!playing->ended && !gather(given)) {
         check(playing->result(Replay::kLeft));

@@ -19,12 +19,35 @@ void Session::begin(double now) {
     this->now = State::kPlaying;
     why.clear();
     kept = false;
+    pausedBy = Pause::kNone;
+    refusal.clear();
     seats[0]->restart();
     if (seats[1] != seats[0]) seats[1]->restart();
     started(now);
 }
 
+namespace {
+// What a key held or let go through a pause means for the step after it: the heroes
+// walk on as the keys stand then. An attack or an item pressed meanwhile is not kept.
+bool holdsThroughPause(InputEvent event) {
+    switch (event) {
+    case UP_PRESSED:
+    case UP_RELEASED:
+    case DOWN_PRESSED:
+    case DOWN_RELEASED:
+    case LEFT_PRESSED:
+    case LEFT_RELEASED:
+    case RIGHT_PRESSED:
+    case RIGHT_RELEASED:
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
 void Session::press(int player, InputEvent event) {
+    if (pausedBy != Pause::kNone && !holdsThroughPause(event)) return;
     for (int hero = 0; hero < 2; ++hero)
         if (seats[hero]->steeredBy(player)) pressed.add(hero, event);
 }
@@ -48,6 +71,15 @@ void Session::leave() {
         keep(playing->result(Replay::kLeft), &pressed);
         finishWith(State::kLeft);
     }
+}
+
+bool Session::pause(bool on) {
+    refusal.clear();
+    if (!playing || (now != State::kPlaying && now != State::kWaiting)) return false;
+    // The partner's pause is theirs to end.
+    if (pausedBy == Pause::kPartner) return on;
+    pausedBy = on ? Pause::kHere : Pause::kNone;
+    return true;
 }
 
 void Session::finishWith(State state, const std::string& problem) {
@@ -81,5 +113,6 @@ GameResult Session::result() const {
     result.classes[0] = Match::classCode(playing->players[0]);
     result.classes[1] = Match::classCode(playing->players[1]);
     result.replayed = !counts();
+    for (int hero = 0; hero < 2; ++hero) result.fell[hero] = playing->players[hero]->health <= 0;
     return result;
 }

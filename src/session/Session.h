@@ -34,6 +34,8 @@ public:
         // Cannot go on: problem() says why.
         kBroken,
     };
+    // Who holds the game still: nobody, a player at this machine, or the partner's.
+    enum class Pause { kNone, kHere, kPartner };
 
     // Each hero's seat, owned by whoever made the session and outliving it.
     Session(Seat& hero1, Seat& hero2);
@@ -54,6 +56,13 @@ public:
     virtual void update(double now) = 0;
     // The players leave before the end, or the program ends: the game is kept as left.
     virtual void leave();
+    // A player here pauses the game (`on`) or goes on from their own pause. Paused,
+    // nothing steps and nothing is recorded: the game and its clock stand still, and
+    // the recording is the game as if it never paused. False when refused, with the
+    // reason in pauseRefused().
+    virtual bool pause(bool on);
+    Pause paused() const { return pausedBy; }
+    const std::string& pauseRefused() const { return refusal; }
 
     // The match being played; null before the first begin.
     const Match* match() const { return playing.get(); }
@@ -88,6 +97,8 @@ protected:
     std::unique_ptr<Match> playing;
     // What was pressed since the last step, in its order.
     StepInputs pressed;
+    Pause pausedBy = Pause::kNone;
+    std::string refusal;
 
 private:
     State now = State::kPlaying;

@@ -30,7 +30,7 @@ void SyncTestSession::stepped(std::uint32_t step, bool fresh) {
 }
 
 void SyncTestSession::update(double) {
-    if (!rolling || state() != State::kPlaying) return;
+    if (!rolling || state() != State::kPlaying || paused() != Pause::kNone) return;
     given.clear();
     if (!playing->ended && !gather(given)) {
         if (recorded) ended(playing->result(Replay::kLeft));

@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SizeCase{"resources/graphics/playerhud.png", 368, 240},
                     SizeCase{"resources/graphics/darkness.png", 640, 360},
                     SizeCase{"resources/graphics/credits.png", 1280, 46},
-                    SizeCase{"resources/graphics/instructions.png", 1280, 720}));
+                    SizeCase{"resources/graphics/instructions.png", 1280, 720},
+                    SizeCase{"resources/graphics/gameover.png", 1280, 720}));
 
 TEST(TitlePicture, SpansTheScreenAndEndsAboveThePromptOnceLanded) {
     Bitmap b("resources/graphics/title.png");

@@ -65,9 +65,11 @@ const SoundFile kSounds[] = {
     {"dagger", 0.05, 0.8},  {"spider", 0.1, 0.8},    {"bat", 0.1, 0.8},       {"minotaur", 0.1, 1.0},
     {"construct", 0.1, 1.0}, {"witch", 0.1, 1.0},    {"zombie", 0.1, 1.0},    {"medusa", 0.1, 1.0},
     {"goblin", 0.1, 0.8},   {"ghost", 0.1, 1.0},     {"loot", 0.1, 0.8},      {"gold", 0.1, 0.8},
-    {"classchange", 0.1, 1.0}, {"heal", 0.1, 1.0},   {"poison", 0.1, 1.0},    {"haste", 0.1, 0.8},
-    {"slow", 0.1, 1.0},     {"swap", 0.1, 1.0},      {"clock", 0.03, 0.5},    {"death", 0.5, 2.0},
-    {"title_stop", 0.2, 1.2}, {"timeup", 0.5, 2.0},  {"gameover", 0.5, 2.5},
+    {"gear_amulet", 0.1, 1.0}, {"gear_sword", 0.1, 1.0}, {"gear_boots", 0.1, 1.0}, {"heal", 0.1, 1.0},
+    {"poison", 0.1, 1.0},   {"haste", 0.1, 0.8},     {"slow", 0.1, 1.0},      {"swap", 0.1, 1.0},
+    {"kill", 0.1, 0.8},     {"clock", 0.03, 0.5},    {"death", 0.5, 2.0},     {"title_stop", 0.2, 1.2},
+    {"timeup", 0.5, 2.0},   {"gameover", 0.5, 2.5},  {"start", 0.2, 1.5},     {"confirm", 0.1, 1.0},
+    {"highscore", 0.5, 3.0},
 };
 
 class SoundFileTest : public testing::TestWithParam<SoundFile> {};
@@ -259,9 +261,15 @@ void PrintTo(const Pair& pair, std::ostream* out) { *out << pair.first << " and 
 
 // Sounds heard in the same moments of play, once taken for one another: the two
 // lumbering monsters, a goblin hurt beside an item taken, the two hissing monsters, a blow
-// that did nothing and a hero hurt.
+// that did nothing and a hero hurt. And sounds for things one sound once stood for: a kill
+// against a hurt and the gold, the three pieces of gear, the start against the swap
+// potion, initials taken against a heal, a new high score against a plain game over.
 const Pair kMustDiffer[] = {
-    {"minotaur", "zombie"}, {"goblin", "loot"}, {"spider", "medusa"}, {"gold", "loot"}, {"miss", "hurt"},
+    {"minotaur", "zombie"},        {"goblin", "loot"},           {"spider", "medusa"},
+    {"gold", "loot"},              {"miss", "hurt"},             {"kill", "hurt"},
+    {"kill", "gold"},              {"gear_sword", "gear_amulet"}, {"gear_sword", "gear_boots"},
+    {"gear_amulet", "gear_boots"}, {"start", "swap"},            {"confirm", "heal"},
+    {"highscore", "gameover"},
 };
 // Mean difference of the two sonograms, in dB: these pairs measured 7 to 13 when alike,
 // sounds of different things in the game 10 to 20.

@@ -14,7 +14,7 @@ const Screenshot::Rgb kGreen{0, 255, 0};
 constexpr int kNamesEnd = 480;
 constexpr int kNamesStart = 800;
 
-int rowTextY(int row) { return 212 + 64 * row + 12; }
+int rowTextY(int row) { return 112 + 84 * row + 24; }
 
 // The file's class code for a hero class: the file puts the Rogue at 1 and the Mage at 2.
 int fileClass(int heroClass) { return heroClass == 1 ? 2 : heroClass == 2 ? 1 : heroClass; }

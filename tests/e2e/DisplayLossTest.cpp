@@ -16,7 +16,7 @@ constexpr int kLostDisplay = 3;
 const Screenshot::Rgb kGreen{0, 255, 0};
 // Where the first player's initials end on the table's last row, and its text line.
 constexpr int kNamesEnd = 480;
-constexpr int kLastRowTextY = 480;
+constexpr int kLastRowTextY = 112 + 84 * 4 + 24;
 
 class DisplayLoss : public testing::Test {
 protected:

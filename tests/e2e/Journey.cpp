@@ -110,19 +110,19 @@ bool game(const Screenshot& shot) {
 }
 
 bool gameOver(const Screenshot& shot) {
-    static const Picture title = Picture::text("GAME OVER", 50, kWhite);
-    static const Picture heading = Picture::text("High scores", 32, kWhite);
-    return centredText(shot, title, kCentreX, 40) && centredText(shot, heading, kCentreX, 148);
+    // The title and the panels' headings, which the game writes nothing over.
+    static const Picture top = Picture::part("resources/graphics/gameover.png", 0, 0, 1280, 80);
+    return top.shownAt(shot, 0, 0, false, 4) > 0.9;
 }
 
 bool congratulations(const Screenshot& shot) {
-    static const Picture line = Picture::text("Congratulations, you got a high score!", 32, kYellow);
-    return centredText(shot, line, kCentreX, 620);
+    static const Picture line = Picture::text("Congratulations, you got a high score!", 24, kYellow);
+    return centredText(shot, line, kCentreX, 588);
 }
 
 bool moreGoldWanted(const Screenshot& shot) {
-    static const Picture line = Picture::text("Get more gold to beat the high score!", 32, kYellow);
-    return centredText(shot, line, kCentreX, 584);
+    static const Picture line = Picture::text("Get more gold to beat the high score!", 24, kYellow);
+    return centredText(shot, line, kCentreX, 588);
 }
 
 int clock(const Screenshot& shot) {

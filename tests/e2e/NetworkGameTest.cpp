@@ -73,7 +73,7 @@ ShotTest line(const std::string& text, int y, Screenshot::Rgb colour) {
 // x 480 (player 1's) and start at x 800 (player 2's), the text 12 below the row.
 constexpr int kNamesEnd = 480;
 constexpr int kNamesStart = 800;
-constexpr int kLastRowTextY = 212 + 64 * 4 + 12;
+constexpr int kLastRowTextY = 112 + 84 * 4 + 24;
 const char* const kHighTable =
     "ROB MIA 0 2 99999\n"
     "KIT JON 1 0 99998\n"

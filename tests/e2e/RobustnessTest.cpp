@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                         [](const std::string& r) { truncate(r + "/music/Deep Buried Treasure.ogg"); }, true},
         BrokenResources{"SoundsCorrupt", keyboardProgram(),
                         [](const std::string& r) {
-                            for (const char* sound : {"swap", "title_stop", "hurt", "dagger", "fireball", "miss"})
+                            for (const char* sound : {"start", "title_stop", "hurt", "dagger", "fireball", "miss"})
                                 corrupt(r + "/sound/" + sound + ".wav");
                         },
                         true},

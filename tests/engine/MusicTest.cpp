@@ -5,6 +5,7 @@
 
 #include <allegro5/allegro_audio.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -26,14 +27,14 @@ public:
     ~MixerTap() {
         if (mixer) al_set_mixer_postprocess_callback(mixer, nullptr, nullptr);
     }
-    // What the mixer puts out over the next `frames` frames, waiting at most a few seconds.
-    std::vector<float> listen(size_t frames) {
+    // What the mixer puts out over the next `frames` frames, waiting at most `patience` seconds.
+    std::vector<float> listen(size_t frames, int patience = 5) {
         {
             std::lock_guard<std::mutex> lock(mutex);
             out.clear();
             wanted = frames;
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(patience);
         while (std::chrono::steady_clock::now() < deadline) {
             {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -125,6 +126,30 @@ TEST_F(Music, EveryStartPlaysItFromItsBeginningAtTheMusicVolume) {
     Sound::setMuted(true);
     Sound::playLooping(engine->music);
     EXPECT_TRUE(silent(tap->listen(frames)));
+}
+
+// Paused, the music holds where it is (nothing comes out of the mixer) and goes on from
+// there, not from its beginning.
+TEST_F(Music, APauseHoldsItWhereItIsAndItGoesOnFromThere) {
+    const std::vector<float> before = start();
+    ASSERT_GE(before.size(), frames);
+    Sound::setPaused(true);
+    EXPECT_TRUE(silent(tap->listen(frames, 1)));
+    Sound::setPaused(false);
+    const std::vector<float> after = tap->listen(frames);
+    ASSERT_EQ(after.size(), frames);
+    ASSERT_FALSE(silent(after));
+
+    Sound::stopAll();
+    Sound::playLooping(engine->music);
+    const std::vector<float> whole = MixerTap::fromFirstSound(tap->listen(frames * 8));
+    // Where the frames heard after the pause stand in the music played through.
+    const size_t piece = 256;
+    size_t at = whole.size();
+    for (size_t i = 0; i + piece <= whole.size() && at == whole.size(); ++i)
+        if (std::equal(after.begin(), after.begin() + piece, whole.begin() + i)) at = i;
+    ASSERT_LT(at, whole.size()) << "the music after the pause is not the music";
+    EXPECT_GE(at, before.size());
 }
 
 // Past its end the music goes on from its beginning, as long as the game lasts.

@@ -115,4 +115,6 @@ std::string currentDirectory() {
 const std::string kProjectRoot = currentDirectory();
 }  // namespace
 
+const std::string& projectRoot() { return kProjectRoot; }
+
 bool gameFontPresent() { return access((kProjectRoot + "/resources/fonts/acttfpc/ATARCC__.ttf").c_str(), R_OK) == 0; }

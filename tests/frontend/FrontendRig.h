@@ -55,5 +55,8 @@ private:
     std::string previous;
 };
 
+// Where the tests started, which holds resources/.
+const std::string& projectRoot();
+
 // The font the screens use; text checks are skipped while it is missing.
 bool gameFontPresent();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FrontendRig.h"
+#include "engine/Assets.h"
 #include "engine/ScreenId.h"
 #include "frontend/GameOverScreen.h"
 #include "heroes/Mage.h"
@@ -28,8 +29,9 @@
 
 namespace {
 
-const char* const kConfirm = "resources/sound/heal.wav";
+const char* const kConfirm = "resources/sound/confirm.wav";
 const char* const kSting = "resources/sound/gameover.wav";
+const char* const kFanfare = "resources/sound/highscore.wav";
 const std::string kFiveRows = "ROB MIA 0 2 50\nKIT JON 1 0 40\nELI SAM 2 1 35\nZOE TED 0 1 20\nANN BEN 1 2 10\n";
 
 std::string pointsOf(const HighScoreTable& table) {
@@ -116,17 +118,30 @@ TEST_F(GameOver, NewResultTakesThePlaceBelowEveryEqualOrBetterEntry) {
     }
 }
 
-// The end of a game is heard: once, as "GAME OVER" stands in full, with or without a new high score.
-TEST_F(GameOver, StingsOnceTheFadeInIsOver) {
-    for (const int finalScore : {0, 45}) {
+// The end of a game is heard once, as "GAME OVER" stands in full: the fanfare for a new
+// entry in the table, the sting for any other result (a replayed game's enters nothing).
+TEST_F(GameOver, StingsOrSoundsTheFanfareOnceTheFadeInIsOver) {
+    const struct {
+        const char* what;
+        int finalScore;
+        bool replay;
+        int stings, fanfares;
+    } cases[] = {
+        {"no entry", 0, false, 1, 0},
+        {"a new entry", 45, false, 0, 1},
+        {"a replay's result, high enough", 45, true, 1, 0},
+    };
+    for (const auto& c : cases) {
         TemporaryDirectory fresh;
         sounds.clear();
-        begin(kFiveRows, finalScore);
+        replayed = c.replay;
+        begin(kFiveRows, c.finalScore);
         tick(kFadeSteps - 2);
-        EXPECT_EQ(sounds.count(kSting), 0) << finalScore;
+        EXPECT_TRUE(sounds.played().empty()) << c.what;
         pastFadeIn();
         tick(120);
-        EXPECT_EQ(sounds.count(kSting), 1) << finalScore;
+        EXPECT_EQ(sounds.count(kSting), c.stings) << c.what;
+        EXPECT_EQ(sounds.count(kFanfare), c.fanfares) << c.what;
     }
 }
 
@@ -201,6 +216,36 @@ TEST_F(GameOver, WithNothingToEnterForwardOrBackLeaves) {
         keyDown(c.key);
         EXPECT_EQ(screen->leaving, c.leaves) << c.key;
         EXPECT_EQ(sounds.count(kConfirm), 0);
+    }
+}
+
+// Enter leaves once nothing is left to enter here, and only then.
+TEST_F(GameOver, EnterLeavesOnceNothingIsLeftToEnter) {
+    struct Case {
+        const char* what;
+        int finalScore;
+        std::vector<int> before;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"no new result", 5, {}, true},
+        {"nobody confirmed", 45, {}, false},
+        {"one player confirmed", 45, {ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_R}, false},
+        {"both confirmed", 45, {ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_I},
+         true},
+    };
+    for (const Case& c : cases) {
+        for (int enter : {ALLEGRO_KEY_ENTER, ALLEGRO_KEY_PAD_ENTER}) {
+            TemporaryDirectory fresh;
+            begin(kFiveRows, c.finalScore);
+            pastFadeIn();
+            press(c.before);
+            keyDown(enter);
+            EXPECT_EQ(screen->leaving, c.leaves) << c.what;
+            if (c.finalScore == 45) {
+                EXPECT_EQ(row(1).player1Name, "AAA") << c.what << ": Enter changes no letter";
+            }
+        }
     }
 }
 
@@ -372,6 +417,8 @@ TEST(InitialsLayout, EachLayoutGivesEveryPlayerFourKeys) {
             const InitialsLayout::Binding b = c.layout.lookup(c.keys[i]);
             EXPECT_EQ(b.player, i / 4) << c.name << " key " << i;
             EXPECT_EQ(b.action, actions[i % 4]) << c.name << " key " << i;
+            // What the page names is the key that does it.
+            EXPECT_EQ(c.layout.keyOf(i / 4, actions[i % 4]), c.keys[i]) << c.name << " key " << i;
         }
         for (int other : {ALLEGRO_KEY_ESCAPE, ALLEGRO_KEY_1, ALLEGRO_KEY_W, ALLEGRO_KEY_UP, ALLEGRO_KEY_ENTER})
             EXPECT_EQ(c.layout.lookup(other).action, InitialsLayout::kNoAction) << c.name << " " << other;
@@ -547,6 +594,8 @@ protected:
         Warrior::warrior = Canvas::solid(96, 96, al_map_rgb(200, 0, 0));
         Mage::mage = Canvas::solid(96, 96, al_map_rgb(0, 0, 200));
         Rogue::rogue = Canvas::solid(96, 96, al_map_rgb(200, 0, 200));
+        // The page's pictures and fonts from the project, whichever folder a test is in.
+        Assets::setDataFolder(projectRoot());
     }
     void TearDown() override {
         al_destroy_bitmap(Warrior::warrior);
@@ -555,6 +604,7 @@ protected:
         Warrior::warrior = saved[0];
         Mage::mage = saved[1];
         Rogue::rogue = saved[2];
+        Assets::setDataFolder(".");
         GameOver::TearDown();
     }
     bool heroesDrawPortraits() {
@@ -562,11 +612,7 @@ protected:
         Warrior().renderScreen(0, 0);
         return !probe.isBlack(24, 24);
     }
-    // Back in the project, where the font is; the screen must not be left from here.
-    void render() {
-        dir.reset();
-        screen->render(engine, 0.0);
-    }
+    void render() { screen->render(engine, 0.0); }
 
     ALLEGRO_BITMAP* saved[3] = {};
 };
@@ -576,18 +622,26 @@ struct Box {
     Canvas::Rgba colour;
 };
 
+// Where the page puts things.
+constexpr int kRowTop[] = {112, 196, 280, 364, 448};
+constexpr int kRowText = 24;
+constexpr int kRowPortrait = 16;
+constexpr int kEndingPortraits[2][2] = {{100, 88}, {172, 88}};
+const Canvas::Rgba kPanelInside{28, 24, 38, 255};
+
+// A 48 x 48 portrait of one colour: its corners inside, and the pixels just outside each
+// edge not of it.
 bool filled(const Canvas& canvas, const Box& box) {
-    // The four corners inside, and the pixels just outside each edge black.
     const int inside[][2] = {{0, 0}, {47, 0}, {0, 47}, {47, 47}, {24, 24}};
     for (const auto& p : inside)
         if (!(canvas.at(box.x + p[0], box.y + p[1]) == box.colour)) return false;
     const int outside[][2] = {{-1, 24}, {48, 24}, {24, -1}, {24, 48}};
     for (const auto& p : outside)
-        if (!canvas.isBlack(box.x + p[0], box.y + p[1])) return false;
+        if (canvas.at(box.x + p[0], box.y + p[1]) == box.colour) return false;
     return true;
 }
 
-TEST_F(GameOverDrawing, PortraitsStandBesideTheNamesOfEveryRow) {
+TEST_F(GameOverDrawing, PortraitsStandBesideTheNamesOfEveryRowAndTheResultsBesideItsEnd) {
     if (!heroesDrawPortraits()) GTEST_SKIP() << "hero portraits are not drawn yet";
     begin("ROB MIA 0 1 50\nKIT JON 2 0 40\nODD ONE 7 -1 30\nODD TWO 7 7 20\nODD SIX 9 9 10\n", 5);
     screen->result.classes[0] = Player::kRogue;
@@ -597,35 +651,33 @@ TEST_F(GameOverDrawing, PortraitsStandBesideTheNamesOfEveryRow) {
     render();
     const Canvas::Rgba red{200, 0, 0, 255}, blue{0, 0, 200, 255}, purple{200, 0, 200, 255};
     const Box boxes[] = {
-        {500, 212, red}, {732, 212, purple},  // Warrior and Rogue (file codes 0 1)
-        {500, 276, blue}, {732, 276, red},    // Mage and Warrior (file codes 2 0)
-        {500, 628, purple}, {732, 628, blue}, // the result's own pair under it
+        {500, kRowTop[0] + kRowPortrait, red}, {732, kRowTop[0] + kRowPortrait, purple},  // file codes 0 1
+        {500, kRowTop[1] + kRowPortrait, blue}, {732, kRowTop[1] + kRowPortrait, red},    // file codes 2 0
+        {kEndingPortraits[0][0], kEndingPortraits[0][1], purple},                          // the result's own pair
+        {kEndingPortraits[1][0], kEndingPortraits[1][1], blue},
     };
     for (const Box& b : boxes) EXPECT_TRUE(filled(canvas, b)) << b.x << "," << b.y;
-    // Unknown class codes draw no portrait.
-    EXPECT_TRUE(canvas.isBlack(524, 364));
-    EXPECT_TRUE(canvas.isBlack(756, 364));
+    // Unknown class codes draw no portrait: the panel shows through.
+    EXPECT_EQ(canvas.at(524, kRowTop[2] + kRowPortrait + 24), kPanelInside);
+    EXPECT_EQ(canvas.at(756, kRowTop[2] + kRowPortrait + 24), kPanelInside);
 }
 
-TEST_F(GameOverDrawing, NoResultPortraitsWhileEnteringAndTheFadeCoversAll) {
-    if (!heroesDrawPortraits()) GTEST_SKIP() << "hero portraits are not drawn yet";
+TEST_F(GameOverDrawing, TheFadeInCoversEverything) {
     begin(kFiveRows, 45);
     Canvas canvas;
     render();
-    EXPECT_TRUE(canvas.isBlack(524, 236)) << "the fade-in starts opaque";
-    // Row 1 is the new entry: Warrior and Mage.
-    screen->transition = nullptr;
-    render();
-    EXPECT_TRUE(filled(canvas, Box{500, 276, {200, 0, 0, 255}}));
-    EXPECT_TRUE(filled(canvas, Box{732, 276, {0, 0, 200, 255}}));
-    EXPECT_TRUE(canvas.isBlack(524, 652));
-    EXPECT_TRUE(canvas.isBlack(756, 652));
+    for (int x : {10, 160, 640, 1120})
+        for (int y : {10, 300, 600}) EXPECT_TRUE(canvas.isBlack(x, y)) << x << "," << y;
 }
 
 bool isWhite(const Canvas::Rgba& c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 bool isYellow(const Canvas::Rgba& c) { return c.r > 200 && c.g > 200 && c.b < 60; }
 bool isGreen(const Canvas::Rgba& c) { return c.g > 200 && c.r < 60 && c.b < 60; }
-bool isLit(const Canvas::Rgba& c) { return c.r > 0 || c.g > 0 || c.b > 0; }
+// Text over the panel: anything brighter than its inside.
+bool isLit(const Canvas::Rgba& c) { return c.r + c.g + c.b > 3 * 60; }
+bool isFallenRed(const Canvas::Rgba& c) { return c.r > 200 && c.g > 90 && c.g < 150 && c.b > 80 && c.b < 140; }
+bool isPlayer1(const Canvas::Rgba& c) { return c.r > 100 && c.r < 140 && c.g > 180 && c.b > 230; }
+bool isPlayer2(const Canvas::Rgba& c) { return c.r > 220 && c.g > 110 && c.g < 140 && c.b < 50; }
 
 // The columns [first, last] of the pixels of a colour inside a region; first > last when none.
 struct Span {
@@ -645,7 +697,7 @@ Span spanOf(const Canvas& canvas, int left, int right, int top, int bottom, bool
     return span;
 }
 
-TEST_F(GameOverDrawing, NewRowIsYellowWithTheLetterUnderEachCursorInGreen) {
+TEST_F(GameOverDrawing, NewRowIsYellowWithABlinkingGreenLetterBetweenArrowsUnderEachCursor) {
     if (!gameFontPresent()) GTEST_SKIP() << "the game's font is not in place yet";
     begin(kFiveRows, 45);
     pastFadeIn();
@@ -653,11 +705,10 @@ TEST_F(GameOverDrawing, NewRowIsYellowWithTheLetterUnderEachCursorInGreen) {
     press({ALLEGRO_KEY_R, ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_I});
     Canvas canvas;
     render();
-    const int rowTop[] = {212, 276, 340, 404, 468};
     for (int i = 0; i < 5; ++i) {
-        const int top = rowTop[i] + 12, bottom = rowTop[i] + 60;
-        const Span left = spanOf(canvas, 0, 500, top, bottom, isLit);
-        const Span right = spanOf(canvas, 780, 1280, top, bottom, isLit);
+        const int top = kRowTop[i] + kRowText, bottom = top + 32;
+        const Span left = spanOf(canvas, 330, 500, top, bottom, isLit);
+        const Span right = spanOf(canvas, 780, 950, top, bottom, isLit);
         ASSERT_FALSE(left.empty()) << "row " << i;
         ASSERT_FALSE(right.empty()) << "row " << i;
         // Names end at 480; a narrow last letter leaves a few pixels of its cell empty.
@@ -666,44 +717,132 @@ TEST_F(GameOverDrawing, NewRowIsYellowWithTheLetterUnderEachCursorInGreen) {
         EXPECT_NEAR(right.first, 800, 4) << "row " << i << ": names start at 800";
         EXPECT_FALSE(spanOf(canvas, 560, 720, top, bottom, isLit).empty()) << "row " << i << ": points";
         if (i != 1) {
-            EXPECT_FALSE(spanOf(canvas, 0, 1280, top, bottom, isWhite).empty()) << "row " << i;
-            EXPECT_TRUE(spanOf(canvas, 0, 1280, top, bottom, isYellow).empty()) << "row " << i;
-            EXPECT_TRUE(spanOf(canvas, 0, 1280, top, bottom, isGreen).empty()) << "row " << i;
+            EXPECT_FALSE(spanOf(canvas, 330, 950, top, bottom, isWhite).empty()) << "row " << i;
+            EXPECT_TRUE(spanOf(canvas, 330, 950, top - 16, bottom + 16, isYellow).empty()) << "row " << i;
+            EXPECT_TRUE(spanOf(canvas, 330, 950, top - 16, bottom + 16, isGreen).empty()) << "row " << i;
             continue;
         }
-        EXPECT_TRUE(spanOf(canvas, 0, 1280, top, bottom, isWhite).empty());
-        EXPECT_FALSE(spanOf(canvas, 0, 500, top, bottom, isYellow).empty());
+        EXPECT_TRUE(spanOf(canvas, 330, 950, top, bottom, isWhite).empty());
+        EXPECT_FALSE(spanOf(canvas, 330, 500, top, bottom, isYellow).empty());
         EXPECT_FALSE(spanOf(canvas, 560, 720, top, bottom, isYellow).empty()) << "points in yellow";
-        // The second of three letters: the middle third of the first name.
-        const Span green1 = spanOf(canvas, 0, 500, top, bottom, isGreen);
+        // The second of three letters: the middle third of the first name, lit.
         const int third = (left.last - left.first + 1) / 3;
+        const Span green1 = spanOf(canvas, 330, 500, top, bottom, isGreen);
         ASSERT_FALSE(green1.empty());
         EXPECT_GE(green1.first, left.first + third - 3);
         EXPECT_LE(green1.last, left.first + 2 * third + 3);
-        // A confirmed name is green as a whole.
-        const Span green2 = spanOf(canvas, 780, 1280, top, bottom, isGreen);
+        // An arrow over it and one under it, over the same letter.
+        for (int y0 : {top - 16, bottom}) {
+            const Span arrow = spanOf(canvas, 330, 500, y0, y0 + 14, isGreen);
+            ASSERT_FALSE(arrow.empty()) << y0;
+            EXPECT_GE(arrow.first, left.first + third - 3) << y0;
+            EXPECT_LE(arrow.last, left.first + 2 * third + 3) << y0;
+        }
+        // A confirmed name is green as a whole, without arrows.
+        const Span green2 = spanOf(canvas, 780, 950, top, bottom, isGreen);
         EXPECT_NEAR(green2.first, right.first, 3);
         EXPECT_NEAR(green2.last, right.last, 3);
-        EXPECT_TRUE(spanOf(canvas, 780, 1280, top, bottom, isYellow).empty());
+        EXPECT_TRUE(spanOf(canvas, 780, 950, top, bottom, isYellow).empty());
+        EXPECT_TRUE(spanOf(canvas, 780, 950, top - 16, top, isGreen).empty());
     }
-    EXPECT_FALSE(spanOf(canvas, 0, 1280, 40, 100, isWhite).empty()) << "GAME OVER";
-    EXPECT_FALSE(spanOf(canvas, 0, 1280, 148, 190, isWhite).empty()) << "High scores";
-    EXPECT_FALSE(spanOf(canvas, 0, 1280, 620, 660, isYellow).empty()) << "congratulations";
-    EXPECT_TRUE(spanOf(canvas, 0, 1280, 540, 619, isLit).empty());
+    EXPECT_FALSE(spanOf(canvas, 0, 1280, 588, 612, isYellow).empty()) << "congratulations";
+
+    // Half a blink on, the letter is unlit (yellow with its row) while the arrows stay.
+    EXPECT_FALSE(screen->pictureChanged(false, 0.0));
+    tick(static_cast<int>(Game::GameOverScreen::kBlinkSeconds * 60) + 1);
+    EXPECT_TRUE(screen->pictureChanged(false, 0.0));
+    render();
+    const int top = kRowTop[1] + kRowText;
+    EXPECT_TRUE(spanOf(canvas, 330, 500, top, top + 32, isGreen).empty());
+    EXPECT_FALSE(spanOf(canvas, 330, 500, top - 16, top, isGreen).empty());
+    // A key shows the letter lit again at once.
+    keyDown(ALLEGRO_KEY_D);
+    render();
+    EXPECT_FALSE(spanOf(canvas, 330, 500, top, top + 32, isGreen).empty());
 }
 
-TEST_F(GameOverDrawing, WithoutANewResultAsksForMoreGoldAndShowsTheResult) {
+TEST_F(GameOverDrawing, WithoutANewResultAsksForMoreGold) {
     if (!gameFontPresent()) GTEST_SKIP() << "the game's font is not in place yet";
     begin(kFiveRows, 7);
     pastFadeIn();
     Canvas canvas;
     render();
-    EXPECT_FALSE(spanOf(canvas, 0, 1280, 584, 620, isYellow).empty()) << "more gold";
-    EXPECT_FALSE(spanOf(canvas, 560, 720, 640, 676, isYellow).empty()) << "the result";
+    EXPECT_FALSE(spanOf(canvas, 0, 1280, 588, 612, isYellow).empty()) << "more gold";
     for (int i = 0; i < 5; ++i) {
-        const int top = 212 + 64 * i + 12;
-        EXPECT_TRUE(spanOf(canvas, 0, 1280, top, top + 48, isYellow).empty()) << "row " << i;
+        const int top = kRowTop[i] + kRowText;
+        EXPECT_TRUE(spanOf(canvas, 330, 950, top, top + 32, isYellow).empty()) << "row " << i;
     }
+}
+
+TEST_F(GameOverDrawing, AnEmptyTableSaysSo) {
+    if (!gameFontPresent()) GTEST_SKIP() << "the game's font is not in place yet";
+    // A replayed game's result enters no table, which then stays empty.
+    replayed = true;
+    for (bool empty : {true, false}) {
+        TemporaryDirectory fresh;
+        begin(empty ? "" : "ROB MIA 0 2 50\n", 7);
+        pastFadeIn();
+        Canvas canvas;
+        render();
+        // Half-way down the table, between where its third and fourth rows would stand.
+        EXPECT_EQ(spanOf(canvas, 330, 950, 300, 324, isLit).empty(), !empty) << empty;
+    }
+}
+
+// Who fell is named in their badge's colour with "fell" in red; the clock in yellow.
+TEST_F(GameOverDrawing, ThePageSaysHowTheGameEnded) {
+    if (!gameFontPresent()) GTEST_SKIP() << "the game's font is not in place yet";
+    struct Case {
+        const char* what;
+        bool fell[2];
+        bool (*firstLine)(const Canvas::Rgba&);
+        bool red;
+    };
+    const Case cases[] = {
+        {"the clock", {false, false}, isYellow, false},
+        {"hero 1 fell", {true, false}, isPlayer1, true},
+        {"hero 2 fell", {false, true}, isPlayer2, true},
+        {"both fell", {true, true}, isFallenRed, true},
+    };
+    for (const Case& c : cases) {
+        TemporaryDirectory fresh;
+        begin(kFiveRows, 7);
+        screen->result.fell[0] = c.fell[0];
+        screen->result.fell[1] = c.fell[1];
+        pastFadeIn();
+        Canvas canvas;
+        render();
+        EXPECT_FALSE(spanOf(canvas, 30, 290, 156, 180, c.firstLine).empty()) << c.what;
+        EXPECT_EQ(spanOf(canvas, 30, 290, 186, 210, isFallenRed).empty(), !c.red) << c.what;
+        EXPECT_EQ(spanOf(canvas, 30, 290, 186, 210, isYellow).empty(), c.red) << c.what;
+    }
+}
+
+// The keys named on the page are the layout's own: the two builds' pages differ in the
+// keys and nowhere else.
+TEST_F(GameOverDrawing, TheKeysPanelNamesTheLayoutsKeys) {
+    if (!gameFontPresent()) GTEST_SKIP() << "the game's font is not in place yet";
+    std::vector<Canvas::Rgba> pages[2];
+    int layout = 0;
+    for (const InitialsLayout* keys : {&InitialsLayout::keyboard(), &InitialsLayout::cabinet()}) {
+        TemporaryDirectory fresh;
+        begin(kFiveRows, 45, *keys);
+        pastFadeIn();
+        Canvas canvas;
+        render();
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x) pages[layout].push_back(canvas.at(x, y));
+        ++layout;
+    }
+    int keyColumn = 0, elsewhere = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            if (pages[0][y * 1280 + x] == pages[1][y * 1280 + x]) continue;
+            const bool inKeys = x >= 1120 && x < 1256 && y >= 100 && y < 420;
+            ++(inKeys ? keyColumn : elsewhere);
+        }
+    EXPECT_GT(keyColumn, 0);
+    EXPECT_EQ(elsewhere, 0);
 }
 
 }  // namespace

@@ -99,27 +99,36 @@ TEST_F(StillPicture, TheInstructionsRedrawOnlyTheirFades) {
     EXPECT_EQ(wrongSkips, 0);
 }
 
-TEST_F(StillPicture, TheGameOverScreenRedrawsOnlyItsFadesAndTheInitials) {
+TEST_F(StillPicture, TheGameOverScreenRedrawsOnlyItsFadesTheInitialsAndTheirBlink) {
     if (!gameFontPresent()) GTEST_SKIP() << "the game's font is missing";
     // The table is written in a folder of its own; the font is still the game's.
     char here[PATH_MAX];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
     Assets::setDataFolder(here);
     TemporaryDirectory dir;
-    TemporaryDirectory::write("highscores", "ROB MIA 0 2 50\nKIT JON 1 0 40\nELI SAM 2 1 35\nZOE TED 0 1 20\n"
-                                            "ANN BEN 1 2 10\n");
-    Game::GameOverScreen over(InitialsLayout::keyboard());
-    over.result.points = 30;
-    over.result.classes[0] = Player::kWarrior;
-    over.result.classes[1] = Player::kMage;
-    enter(Game::kGameOverScreen, &over);
-    follow(kFadeSteps + 1);
-    EXPECT_EQ(follow(60), 0);
-    // Player 1 steps a letter on, player 2 a place on: the new row changes each time.
-    for (int key : {ALLEGRO_KEY_D, ALLEGRO_KEY_I}) {
-        keyDown(key);
-        keyUp(key);
-        EXPECT_EQ(follow(15), 1);
+    for (int points : {5, 30}) {
+        TemporaryDirectory::write("highscores", "ROB MIA 0 2 50\nKIT JON 1 0 40\nELI SAM 2 1 35\nZOE TED 0 1 20\n"
+                                                "ANN BEN 1 2 10\n");
+        Game::GameOverScreen over(InitialsLayout::keyboard());
+        over.result.points = points;
+        over.result.classes[0] = Player::kWarrior;
+        over.result.classes[1] = Player::kMage;
+        enter(Game::kGameOverScreen, &over);
+        follow(kFadeSteps + 1);
+        if (points == 5) {
+            EXPECT_EQ(follow(60), 0) << "nothing to enter: a still page";
+            continue;
+        }
+        // Player 1 steps a letter on, player 2 a place on: the new row changes each time.
+        for (int key : {ALLEGRO_KEY_D, ALLEGRO_KEY_I}) {
+            keyDown(key);
+            keyUp(key);
+            EXPECT_EQ(follow(15), 1);
+        }
+        // Otherwise only the blink redraws it, once each time it turns.
+        const double turns = 2.0 / Game::GameOverScreen::kBlinkSeconds;
+        EXPECT_NEAR(follow(2 * 60), turns, 1.0);
+        enter(Game::kTitleScreen, &stand[Game::kTitleScreen]);
     }
     EXPECT_EQ(wrongSkips, 0);
     Assets::setDataFolder(".");

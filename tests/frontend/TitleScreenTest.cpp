@@ -11,7 +11,7 @@
 namespace {
 
 const char* const kLanding = "resources/sound/title_stop.wav";
-const char* const kStart = "resources/sound/swap.wav";
+const char* const kStart = "resources/sound/start.wav";
 
 class Title : public FrontendRig {
 protected:

@@ -17,6 +17,7 @@ using namespace heroes_test;
 namespace {
 
 const char* const kMiss = "resources/sound/miss.wav";
+const char* const kKill = "resources/sound/kill.wav";
 
 enum AttackKind { kSword, kFire, kKnife };
 
@@ -49,18 +50,21 @@ struct StrikeCase {
     double hurtTimerAfter;
     int hurtSounds;
     int missSounds;
+    int killSounds;
 };
 
 TEST(StrikeTest, EveryAttackSlowsHurtsAndPaysTheSameWay) {
     const StrikeCase cases[] = {
-        {"any hero may hurt it", Player::kMage, Monster::kAnyHero, 0, 100, 60, 3, 40, 10, 0.5, 1, 0},
-        {"killing blow pays the bounty", Player::kWarrior, Monster::kAnyHero, 0, 60, 60, 1, 0, 11, 0.5, 1, 0},
-        {"overkill stops at zero", Player::kRogue, Monster::kAnyHero, 0, 30, 60, 5, 0, 15, 0.5, 1, 0},
-        {"weak to the striker's class", Player::kMage, Player::kMage, 0, 100, 40, 2, 60, 10, 0.5, 1, 0},
-        {"immune to the striker's class", Player::kWarrior, Player::kMage, 0, 100, 60, 2, 100, 10, 0.0, 0, 1},
-        {"still flashing from a blow", Player::kWarrior, Monster::kAnyHero, 0.3, 100, 60, 2, 100, 10, 0.3, 0, 0},
-        {"dead and flashing", Player::kWarrior, Monster::kAnyHero, 0.5, 0, 60, 2, 0, 10, 0.5, 0, 0},
-        {"immune and flashing: still a miss", Player::kRogue, Player::kWarrior, 0.3, 100, 20, 2, 100, 10, 0.3, 0, 1},
+        {"any hero may hurt it", Player::kMage, Monster::kAnyHero, 0, 100, 60, 3, 40, 10, 0.5, 1, 0, 0},
+        {"killing blow pays the bounty", Player::kWarrior, Monster::kAnyHero, 0, 60, 60, 1, 0, 11, 0.5, 1, 0, 1},
+        {"overkill stops at zero", Player::kRogue, Monster::kAnyHero, 0, 30, 60, 5, 0, 15, 0.5, 1, 0, 1},
+        {"weak to the striker's class", Player::kMage, Player::kMage, 0, 100, 40, 2, 60, 10, 0.5, 1, 0, 0},
+        {"weak, and killed", Player::kMage, Player::kMage, 0, 40, 40, 2, 0, 12, 0.5, 1, 0, 1},
+        {"immune to the striker's class", Player::kWarrior, Player::kMage, 0, 100, 60, 2, 100, 10, 0.0, 0, 1, 0},
+        {"immune at its last hit point", Player::kWarrior, Player::kMage, 0, 1, 60, 2, 1, 10, 0.0, 0, 1, 0},
+        {"still flashing from a blow", Player::kWarrior, Monster::kAnyHero, 0.3, 100, 60, 2, 100, 10, 0.3, 0, 0, 0},
+        {"dead and flashing", Player::kWarrior, Monster::kAnyHero, 0.5, 0, 60, 2, 0, 10, 0.5, 0, 0, 0},
+        {"immune and flashing: still a miss", Player::kRogue, Player::kWarrior, 0.3, 100, 20, 2, 100, 10, 0.3, 0, 1, 0},
     };
     for (AttackKind kind : {kSword, kFire, kKnife}) {
         for (const StrikeCase& c : cases) {
@@ -78,6 +82,7 @@ TEST(StrikeTest, EveryAttackSlowsHurtsAndPaysTheSameWay) {
             EXPECT_EQ(monster.hurtTimer, c.hurtTimerAfter) << name;
             EXPECT_EQ(monster.hurtSounds, c.hurtSounds) << name;
             EXPECT_EQ(soundsOf(owner), std::vector<std::string>(c.missSounds, kMiss)) << name;
+            EXPECT_EQ(soundsOf(monster), std::vector<std::string>(c.killSounds, kKill)) << name;
         }
     }
 }

@@ -131,10 +131,10 @@ TEST_F(PadInputTest, ButtonsBecomeTheSameCommandsAsKeys) {
         {"A released: any button", p.attack, false, {Command::kProceed}},
         {"X pressed: first item", p.item1, true, {Command::kHero}},
         {"B pressed: second item and the initials' back", p.item2, true, {Command::kHero, Command::kInitials}},
-        {"Start pressed", p.start, true, {Command::kStartDown}},
+        {"Start pressed: start, and a game's pause", p.start, true, {Command::kStartDown, Command::kPause}},
         {"Start released", p.start, false, {Command::kStartUp, Command::kProceed}},
+        {"Back pressed: held, the options", p.select, true, {Command::kBackDown}},
         {"Back released: Escape", p.select, false, {Command::kBack}},
-        {"Back pressed", p.select, true, {}},
         {"a shoulder button pressed", 4, true, {}},
     };
     for (const ButtonCase& c : cases) {

@@ -162,8 +162,8 @@ TEST(ItemUse, EachKindPlaysItsOwnSound) {
         int kind;
         const char* path;
     } cases[] = {
-        {Item::kAmulet, "resources/sound/classchange.wav"},  {Item::kBoots, "resources/sound/classchange.wav"},
-        {Item::kSword, "resources/sound/classchange.wav"},   {Item::kPotionLife, "resources/sound/heal.wav"},
+        {Item::kAmulet, "resources/sound/gear_amulet.wav"},  {Item::kBoots, "resources/sound/gear_boots.wav"},
+        {Item::kSword, "resources/sound/gear_sword.wav"},    {Item::kPotionLife, "resources/sound/heal.wav"},
         {Item::kPotionPoison, "resources/sound/poison.wav"}, {Item::kPotionHaste, "resources/sound/haste.wav"},
         {Item::kPotionSlow, "resources/sound/slow.wav"},     {Item::kPotionChange, "resources/sound/swap.wav"},
     };

@@ -83,6 +83,68 @@ TEST(LocalSession, AGameRunToItsEndIsKeptOnceWithItsEndAndANewGameStartsClean) {
     EXPECT_TRUE(game.recorder.replay().inputs.empty());
 }
 
+// What both players press, step by step; `pauseAt` < 0: never paused.
+void play(Played& game, int pauseAt, int pausedUpdates) {
+    game.session.begin(0.0);
+    for (int s = 0; s < 400; ++s) {
+        if (s == 30) game.session.press(0, RIGHT_PRESSED);
+        if (s == pauseAt) {
+            game.session.pause(true);
+            for (int i = 0; i < pausedUpdates; ++i) {
+                // Held and let go meanwhile: counts; an attack meanwhile: does not.
+                if (i == 3) game.session.press(1, DOWN_PRESSED);
+                if (i == 5) game.session.press(0, ATTACK_PRESSED);
+                if (i == 7) game.session.press(0, RIGHT_RELEASED);
+                game.session.update(0.0);
+            }
+            game.session.pause(false);
+        }
+        if (pauseAt < 0 && s == 120) {
+            game.session.press(1, DOWN_PRESSED);
+            game.session.press(0, RIGHT_RELEASED);
+        }
+        if (s == 200) game.session.press(1, ATTACK_PRESSED);
+        game.session.update(0.0);
+    }
+    game.session.leave();
+}
+
+// A game paused for as long as the players like is the game that never paused, step
+// for step: its clock, its state and its recording, and the recording replays to it.
+TEST(LocalSession, APauseAddsNothingToTheGameNorToItsRecording) {
+    Played paused, straight;
+    play(paused, 120, 5000);
+    play(straight, -1, 0);
+    EXPECT_EQ(paused.session.match()->steps, 400);
+    EXPECT_EQ(paused.session.match()->timeLeft, straight.session.match()->timeLeft);
+    EXPECT_EQ(paused.session.match()->hash(), straight.session.match()->hash());
+    EXPECT_EQ(paused.recorder.replay().inputs, straight.recorder.replay().inputs);
+    EXPECT_EQ(paused.recorder.replay().end, straight.recorder.replay().end);
+
+    // Played back, paused on the way too, it ends the same.
+    ReplaySession again(paused.recorder.replay());
+    again.begin(0.0);
+    for (int i = 0; i < 50; ++i) again.update(0.0);
+    ASSERT_TRUE(again.pause(true));
+    for (int i = 0; i < 500; ++i) again.update(0.0);
+    EXPECT_EQ(again.match()->steps, 50);
+    again.pause(false);
+    while (again.state() == Session::State::kPlaying) again.update(0.0);
+    EXPECT_TRUE(again.faithful());
+    EXPECT_EQ(again.match()->hash(), paused.session.match()->hash());
+}
+
+TEST(LocalSession, ANewGameStartsUnpausedAndAGameOverPausesNoMore) {
+    Played game;
+    game.session.begin(0.0);
+    game.session.pause(true);
+    game.session.begin(0.0);
+    EXPECT_EQ(game.session.paused(), Session::Pause::kNone);
+    game.session.leave();
+    EXPECT_FALSE(game.session.pause(true));
+    EXPECT_EQ(game.session.paused(), Session::Pause::kNone);
+}
+
 TEST(LocalSeat, OneForAnyPlayerTakesEveryKeySetAndPad) {
     LocalSeat any(LocalSeat::kAnyPlayer), second(1);
     EXPECT_TRUE(any.steeredBy(0));

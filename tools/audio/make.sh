@@ -5,4 +5,5 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 cmake -S "$root/tools/audio" -B "$root/tools/audio/build" >/dev/null
 cmake --build "$root/tools/audio/build" -j2
 cd "$root"
-ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} "$root/tools/audio/build/make-audio" tools/audio/music/deep_buried_treasure.score
+ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} "$root/tools/audio/build/make-audio" \
+  tools/audio/music/deep_buried_treasure.score tools/audio/music/the_dungeon_gate.score

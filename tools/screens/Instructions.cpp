@@ -29,30 +29,6 @@ constexpr int kBig = 32, kSmall = 16;
 // The panels' top and bottom edges.
 constexpr int kTop = 52, kBottom = 372;
 
-// A stone panel like the HUD's, dark inside, with its heading on a gold bar.
-void panel(Image& img, const Kit& kit, int x0, int y0, int x1, int y1, const char* heading) {
-    img.fill(x0, y0, x1, y1, ink('k'));
-    img.fill(x0 + 1, y0 + 1, x1 - 1, y1 - 1, ink('3'));
-    img.fill(x0 + 2, y0 + 2, x1 - 1, y1 - 1, ink('2'));
-    img.fill(x0 + 2, y0 + 2, x1 - 2, y1 - 2, ink('2'));
-    img.fill(x0 + 4, y0 + 4, x1 - 4, y1 - 4, ink('k'));
-    img.fill(x0 + 5, y0 + 5, x1 - 5, y1 - 5, rgba(28, 24, 38));
-    for (int cx : {x0 + 2, x1 - 3})
-        for (int cy : {y0 + 2, y1 - 3}) {
-            img.fill(cx - 2, cy - 2, cx + 3, cy + 3, ink('k'));
-            img.fill(cx - 1, cy - 1, cx + 2, cy + 2, ink('y'));
-            img.set(cx - 1, cy - 1, ink('Y'));
-        }
-    const int mid = (x0 + x1) / 2;
-    drawOutlinedText(img, kit.fonts.at(kSmall), mid, y0 + 10, ink('y'), Align::Centre, heading, 2, ink('k'));
-    const int half = textWidth(kit.fonts.at(kSmall), heading) / 2;
-    for (int x = x0 + 16; x < x1 - 16; ++x)
-        if (x < mid - half - 10 || x > mid + half + 10) {
-            img.set(x, y0 + 16, ink('o'));
-            img.set(x, y0 + 17, ink('b'));
-        }
-}
-
 struct Run {
     std::string text;
     char colour;
@@ -146,18 +122,6 @@ void controls(Image& img, const Kit& kit, int x0, int y0, int x1) {
         }
         if (row == 2) img.fill(x0, y0 + 20 + 2 * 52 - 2, x1, y0 + 20 + 2 * 52, ink('1'));
     }
-}
-
-Image darkWall(const Kit& kit) {
-    Image img(kWidth, kHeight);
-    Image tiles;
-    tiles.load(kit.sprites + "/tileset.png");
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const Rgba t = tiles.get(x % 64, y % 64);
-            img.set(x, y, rgba(t.r * 55 / 255, t.g * 50 / 255, t.b * 62 / 255));
-        }
-    return img;
 }
 
 constexpr int kIconSize = 16;

@@ -21,11 +21,22 @@ struct Kit {
 // The game's name, as the title and credits spell it.
 inline const char* const kGameName = "DEEP DUNGEON LOOT";
 
+// The front-end pages' size.
+constexpr int kScreenWidth = 1280, kScreenHeight = 720;
+// The inside of a panel, which the game draws its own text over.
+inline Rgba panelInside() { return rgba(28, 24, 38); }
+
+// The tiles of the maze, darkened: the wall behind every front-end page.
+Image darkWall(const Kit& kit);
+// A stone panel like the HUD's, dark inside, with its heading (if any) on a gold bar.
+void panel(Image& img, const Kit& kit, int x0, int y0, int x1, int y1, const char* heading);
+
 Image makePlayerHud(const Kit& kit);
 Image makeDarkness();
 Image makeTitle(const Kit& kit);
 Image makeCredits(const Kit& kit);
 Image makeInstructions(const Kit& kit);
+Image makeGameOver(const Kit& kit);
 
 // Sheets to look at while working, never shipped: every game text in the font,
 // and a mock game frame with darkness and HUD frames.

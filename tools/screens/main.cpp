@@ -3,7 +3,7 @@
 // Usage, from the project root: make-screens [preview-folder [sprite-folder]]
 // Reads tools/font/glyphs.txt, resources/fonts/acttfpc/ATARCC__.ttf and the
 // sprite sheets in resources/graphics/; writes playerhud.png, darkness.png,
-// title.png, credits.png and instructions.png there, and two sheets for
+// title.png, credits.png, instructions.png and gameover.png there, and two sheets for
 // looking at (every game text, a mock game frame) into the preview folder.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
         const Image credits = makeCredits(kit);
         bool ok = write(hud, out + "playerhud.png") && write(darkness, out + "darkness.png") &&
                   write(title, out + "title.png") && write(credits, out + "credits.png") &&
-                  write(makeInstructions(kit), out + "instructions.png");
+                  write(makeInstructions(kit), out + "instructions.png") &&
+                  write(makeGameOver(kit), out + "gameover.png");
         ok = ok && write(makeFontCheck(kit), preview + "/fontcheck.png") &&
              write(makeMockFrame(kit, hud, darkness), preview + "/mockframe.png") &&
              write(makeZoom(hud, 4), preview + "/hudzoom.png") &&

@@ -123,6 +123,15 @@ std::vector<Effect> makeEffects() {
             noise().hold(0.45).adsr(0.20, 0.20, 0.8, 0.20).bandpass(900, 0, 3.0).wah(0.8, 0.5).gain(0.15),
         }},
 
+        // A monster killed, over its own cry: a low puff as it bursts, and a glint of dust after.
+        {"kill", 0.45, {
+            sine(190, 45).hold(0.09).sweep(0.09, 0.5).adsr(0.001, 0.11, 0.0, 0.03).saturate(1.5),
+            noise().hold(0.05).adsr(0.001, 0.12, 0.0, 0.05).lowpass(3200, 300, 1.0).gain(0.8),
+            noise().at(0.10).hold(0.18).adsr(0.02, 0.08, 0.5, 0.10).highpass(6500).tremolo(30, 0.9).gain(0.25),
+            ring(tri(1318.5), 0.05).at(0.09).gain(0.35),
+            ring(tri(1975.5), 0.14).at(0.15).gain(0.3),
+        }},
+
         // Items.
         // An item picked up: a soft, low pop, under the gold's glint, as it is not the score.
         {"loot", 0.22, {
@@ -138,12 +147,35 @@ std::vector<Effect> makeEffects() {
             ring(sine(2637 * 2.76), 0.12).at(0.07).gain(0.12),
             ring(noise(), 0.004).highpass(5000).gain(0.4),
         }},
-        {"classchange", 0.65, {
+        // Gear: the partner takes up a new class, each piece its own way.
+        // The amulet, a mage's: a glittering climb of major sevenths.
+        {"gear_amulet", 0.65, {
             tri(523).arp({0, 4, 7, 11, 12, 16, 19, 23, 24, 28, 31, 35}, 0.04).pluck(0.09).hold(0.48)
                 .adsr(0.002, 0.05, 1.0, 0.12),
             sine(1046.5).at(0.02).detune(7).arp({0, 4, 7, 11, 12, 16, 19, 23, 24, 28, 31, 35}, 0.04).pluck(0.12)
                 .hold(0.48).adsr(0.002, 0.05, 1.0, 0.12).gain(0.4),
             noise().hold(0.45).adsr(0.10, 0.10, 0.6, 0.15).highpass(7000).tremolo(20, 0.7).gain(0.2),
+        }},
+        // The sword, a warrior's: a blade drawn, a scrape that rises into a ringing of steel.
+        {"gear_sword", 0.70, {
+            noise().hold(0.14).adsr(0.02, 0.10, 0.6, 0.05).bandpass(1800, 6500, 3.0).gain(0.7),
+            ring(sine(1976), 0.50).at(0.15),
+            ring(sine(1976 * 2.76), 0.30).at(0.15).gain(0.45),
+            ring(sine(1976 * 5.40), 0.15).at(0.15).gain(0.2),
+            ring(sine(1995), 0.45).at(0.15).gain(0.5),
+            ring(tri(110, 82), 0.30).at(0.15).gain(0.7),
+            ring(noise(), 0.01).at(0.15).highpass(3000).gain(0.5),
+        }},
+        // The boots, a rogue's: three light skips up in fourths on a rising gust.
+        {"gear_boots", 0.45, {
+            noise().hold(0.22).adsr(0.06, 0.10, 0.5, 0.10).bandpass(700, 4000, 2.0).gain(0.5),
+            ring(tri(587.3), 0.06),
+            ring(tri(784), 0.06).at(0.07),
+            ring(tri(1046.5), 0.16).at(0.14),
+            ring(square(1046.5).pulse(0.2), 0.12).at(0.14).lowpass(4000).gain(0.25),
+            ring(noise(), 0.008).bandpass(2500, 0, 1.5).gain(0.5),
+            ring(noise(), 0.008).at(0.07).bandpass(3000, 0, 1.5).gain(0.5),
+            ring(noise(), 0.008).at(0.14).bandpass(3500, 0, 1.5).gain(0.5),
         }},
         {"heal", 0.55, {
             tri(523).arp({0, 4, 7, 12}, 0.085).hold(0.34).adsr(0.003, 0.05, 0.9, 0.20).vibrato(6, 0.2, 0.26),
@@ -213,6 +245,43 @@ std::vector<Effect> makeEffects() {
             ring(sine(2093), 0.50).at(0.01).gain(0.3),
             ring(sine(1568 * 2.76), 0.20).at(0.01).gain(0.12),
             ring(tri(784), 0.40).at(0.01).gain(0.2),
+        }},
+        // Both players pressed start: a gust drawn in as the gate swings, and a chord that lands open.
+        {"start", 1.00, {
+            noise().hold(0.26).adsr(0.20, 0.04, 0.9, 0.04).bandpass(400, 3500, 1.8).gain(0.6),
+            ring(sine(120, 45), 0.25).at(0.30).saturate(1.0),
+            ring(noise(), 0.05).at(0.30).lowpass(1200).gain(0.5),
+            saw(220).at(0.30).hold(0.25).adsr(0.003, 0.25, 0.4, 0.40).lowpass(3500, 700, 1.2).gain(0.45),
+            saw(329.6).at(0.30).hold(0.25).adsr(0.003, 0.25, 0.4, 0.40).lowpass(3500, 700, 1.2).gain(0.35),
+            saw(440).at(0.30).detune(6).hold(0.25).adsr(0.003, 0.25, 0.4, 0.40).lowpass(3500, 700, 1.2).gain(0.3),
+            ring(sine(880), 0.55).at(0.30).gain(0.25),
+        }},
+        // A player's initials taken: a wood block's knock and a bell's open fifth over it.
+        {"confirm", 0.50, {
+            ring(sine(620), 0.03).gain(0.8),
+            ring(noise(), 0.012).bandpass(1400, 0, 1.2).gain(0.6),
+            ring(sine(1046.5), 0.40).at(0.03).gain(0.55),
+            ring(sine(1568), 0.35).at(0.03).gain(0.45),
+            ring(sine(1046.5 * 2.76), 0.10).at(0.03).gain(0.15),
+            ring(tri(523.3), 0.30).at(0.03).gain(0.3),
+        }},
+        // A new entry in the table: a fanfare in D major, three quick calls, a leap, and a held top.
+        {"highscore", 2.20, {
+            square(587.3).pulse(0.25).hold(0.07).adsr(0.004, 0.04, 0.7, 0.03).lowpass(4000).gain(0.6),
+            square(587.3).pulse(0.25).at(0.12).hold(0.07).adsr(0.004, 0.04, 0.7, 0.03).lowpass(4000).gain(0.6),
+            square(587.3).pulse(0.25).at(0.24).hold(0.07).adsr(0.004, 0.04, 0.7, 0.03).lowpass(4000).gain(0.6),
+            square(880).pulse(0.25).at(0.36).hold(0.26).adsr(0.004, 0.08, 0.7, 0.06).lowpass(4000).gain(0.6),
+            square(740).pulse(0.25).at(0.70).hold(0.09).adsr(0.004, 0.04, 0.7, 0.03).lowpass(4000).gain(0.6),
+            square(880).pulse(0.25).at(0.84).hold(0.09).adsr(0.004, 0.04, 0.7, 0.03).lowpass(4000).gain(0.6),
+            square(1174.7).pulse(0.25).at(1.00).hold(0.70).adsr(0.004, 0.15, 0.7, 0.45).vibrato(5.5, 0.2, 0.25)
+                .lowpass(4500, 1500).gain(0.6),
+            square(740).pulse(0.5).at(0.36).hold(0.26).adsr(0.01, 0.10, 0.6, 0.06).lowpass(2000).gain(0.3),
+            square(880).pulse(0.5).at(1.00).hold(0.70).adsr(0.01, 0.15, 0.6, 0.45).lowpass(2000).gain(0.3),
+            tri(146.8).hold(0.30).adsr(0.005, 0.10, 0.8, 0.05).gain(0.8),
+            tri(110).at(0.36).hold(0.56).adsr(0.005, 0.10, 0.8, 0.06).gain(0.8),
+            tri(146.8).at(1.00).hold(0.70).adsr(0.005, 0.20, 0.7, 0.45).gain(0.8),
+            ring(sine(2349.3), 0.60).at(1.00).gain(0.2),
+            ring(noise(), 0.15).at(1.00).highpass(5000).gain(0.25),
         }},
     };
 }
