@@ -25,8 +25,9 @@ constexpr float kReadyY = 660;
 constexpr float kPromptY = 644;
 constexpr float kPromptLine2Y = 676;
 constexpr int kHintSize = 16;
+// Under the title picture, above the credits' start keys.
 constexpr float kHintX = kGameWidth - 12;
-constexpr float kHintY = 8;
+constexpr float kHintY = 622;
 }  // namespace
 
 TitleScreen::~TitleScreen() {

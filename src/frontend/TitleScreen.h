@@ -29,7 +29,7 @@ public:
     // A pad's Back held this long opens the options; let go sooner, it quits as Escape does.
     static constexpr double kOptionsHoldSeconds = 1.0;
     static constexpr double kNotHeld = -1.0;
-    static constexpr const char* kOptionsHint = "O, or a pad's Back held: options";
+    static constexpr const char* kOptionsHint = "Options: O, or hold a pad's Back";
 
     static ALLEGRO_SAMPLE* titleStopSnd;
     static ALLEGRO_SAMPLE* startSnd;
