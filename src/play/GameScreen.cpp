@@ -23,6 +23,7 @@ const char* const kPausedThere[] = {"your partner goes on when ready", "Escape: 
 void GameScreen::start(Engine* engine) {
     session->freshStep = playSounds;
     session->begin(engine->clock());
+    timeUpShown = -1.0;
     // The first frame is drawn before the first update: it must show the heroes already.
     MatchView::centre(*session->match(), camera);
     Sound::playLooping(engine->music);
@@ -32,9 +33,10 @@ void GameScreen::start(Engine* engine) {
 void GameScreen::stop(Engine*) {
     // Unpaused first, so the sting plays.
     Sound::stopAll();
-    // Ended with both heroes standing: the clock ran out. Its sting rings on over the next screen.
+    // Ended by the clock but left before "TIME UP" stood: its sting rings on over the next screen.
     const Match* match = session->match();
-    if (match && match->ended && match->ending() == Replay::kClock) Sound::play(timeUp, kTimeUpSoundPath);
+    if (match && match->ended && match->ending() == Replay::kClock && timeUpShown < 0)
+        Sound::play(timeUp, kTimeUpSoundPath);
 }
 
 void GameScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
@@ -77,20 +79,37 @@ void GameScreen::playSounds(const Match& match) {
     }
 }
 
-void GameScreen::update(Engine* engine, double) {
+void GameScreen::update(Engine* engine, double dt) {
     if (!session->match()) return;
+    // The game is over and stays as it ended: only "TIME UP" stands its moment.
+    if (timeUpShown >= 0) {
+        timeUpShown += dt;
+        if (timeUpShown >= kTimeUpSeconds) handOver(engine);
+        return;
+    }
     session->update(engine->clock());
     followPause();
     MatchView::centre(*session->match(), camera);
     switch (session->state()) {
         case Session::State::kFinished:
-            if (handResult) handResult(session->result());
-            engine->jumpScreen(kGameOverScreen);
+            // The clock's end stands a moment as "TIME UP" over the last picture, with its sting.
+            if (session->match()->ending() == Replay::kClock) {
+                timeUpShown = 0;
+                Sound::stopAll();
+                Sound::play(timeUp, kTimeUpSoundPath);
+                break;
+            }
+            handOver(engine);
             break;
         case Session::State::kLeft:
         case Session::State::kBroken: engine->jumpScreen(kTitleScreen); break;
         default: break;
     }
+}
+
+void GameScreen::handOver(Engine* engine) {
+    if (handResult) handResult(session->result());
+    engine->jumpScreen(kGameOverScreen);
 }
 
 void GameScreen::render(Engine* engine, double) {

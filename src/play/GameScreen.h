@@ -29,8 +29,10 @@ public:
     // Takes the result of a game that ran to its end, before the game-over screen starts.
     std::function<void(const GameResult&)> handResult;
 
-    // The clock's end of a game, played as the game leaves for its result.
+    // The clock's end of a game, played as "TIME UP" shows.
     static ALLEGRO_SAMPLE* timeUp;
+    // "TIME UP" stands this long over the last picture before the result.
+    static constexpr double kTimeUpSeconds = 1.5;
     // The window losing the keyboard pauses the game too, besides letting go of the keys.
     bool pauseOnFocusLoss = false;
 
@@ -54,8 +56,12 @@ private:
     // A step ran for the first time: its sounds play. The end silences the music and
     // what its own step started; only its own sound plays.
     static void playSounds(const Match& match);
+    // The result to whoever takes it, then the game-over screen.
+    void handOver(Engine* engine);
 
     const KeyLayout& keys;
+    // How long "TIME UP" has stood; below 0 before the clock ends the game.
+    double timeUpShown = -1.0;
 };
 
 }  // namespace Game

@@ -44,5 +44,6 @@ void MatchView::draw(const Match& match, const Camera& camera, bool filtered) {
         if (mayShow(*entity, view)) entity->render(camera);
     for (ParticleSystem* system : match.particleSystems) system->render(camera);
     HeroMarkers::draw(match.players[0]->position, match.players[1]->position, view);
-    hud.draw(match.players, match.timeLeft, camera.width, camera.height);
+    hud.draw(match.players, match.timeLeft, match.ended && match.ending() == Replay::kClock, camera.width,
+             camera.height);
 }
