@@ -50,6 +50,7 @@ void TitleScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     const Controls::Commands& commands = engine->controls.read(*event);
     if (event->type == ALLEGRO_EVENT_KEY_DOWN || event->type == ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN) idleTime = 0.0;
     if (transition) return;
+    if (network && event->type == ALLEGRO_EVENT_KEY_CHAR) network->type(event->keyboard.unichar, event->keyboard.keycode);
     for (const Command& command : commands) {
         if (network) network->hear(command);
         switch (command.kind) {
@@ -130,7 +131,7 @@ void TitleScreen::leave(Engine* engine, double dt) {
 
 TitleScreen::Look TitleScreen::look(double remainder) const {
     Look now{titleY, textVisible, starting, Transition::veilOf(transition, remainder), {}};
-    if (network) now.network = network->statusLine() + "\n" + network->hintLine();
+    if (network) now.network = network->statusLine() + "\n" + network->hintLine() + "\n" + network->routerLine();
     return now;
 }
 

@@ -17,6 +17,11 @@ public:
     int musicVolume = kFullVolume;
     int effectsVolume = kFullVolume;
     PadProfile pad;
+    // Hosting, ask the home router to open the port.
+    bool openPort = true;
+    // A join code the host keeps from one hosting to the next, as JoinCode reads it
+    // ("": a fresh one each time).
+    std::string joinCode;
 
     // The settings in `path`. Each value that cannot be used keeps its default and
     // adds one line to `problems`; a missing file is no problem.
