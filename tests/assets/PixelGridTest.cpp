@@ -45,7 +45,8 @@ TEST_P(TwoPixelGrid, EveryArtPixelIsTwoPixelsSquare) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, TwoPixelGrid,
                          testing::Values(GridCase{"resources/graphics/playerhud.png"},
-                                         GridCase{"resources/graphics/title.png"}),
+                                         GridCase{"resources/graphics/title.png"},
+                                         GridCase{"resources/graphics/markers.png"}),
                          [](const testing::TestParamInfo<GridCase>& info) {
                              std::string name = info.param.path;
                              name = name.substr(name.rfind('/') + 1);
