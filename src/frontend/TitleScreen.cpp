@@ -31,7 +31,9 @@ TitleScreen::~TitleScreen() {
     if (creditsImage) al_destroy_bitmap(creditsImage);
 }
 
-void TitleScreen::start(Engine*) {
+void TitleScreen::start(Engine* engine) {
+    // The theme goes on from the attract mode and the instructions; after a game it starts anew.
+    Sound::playLooping(engine->theme);
     starting = false;
     attracting = false;
     idleTime = 0.0;
@@ -101,6 +103,8 @@ void TitleScreen::update(Engine* engine, double dt) {
     if (network ? network->started() : player1Held && player2Held) {
         if (!starting) {
             Sound::play(startSnd, kStartPath);
+            // Over the network the game comes next: the theme fades with the title.
+            if (network) Sound::fadeOutMusic(ScreenFades::kSeconds);
             blinkInterval = blinkTimer = kStartBlinkSeconds;
             textVisible = true;
             starting = true;
