@@ -233,22 +233,20 @@ TEST(DarknessOverlay, KeepsTheMazeDarkUnderTheHudText) {
     for (const Rect& r : text) EXPECT_EQ(countAlpha(b, r, 0, 0, 0, 189), 0) << r.x0 << "," << r.y0;
 }
 
-TEST(CreditsStrip, LeavesTheMiddleClearForTheBlinkingPrompt) {
-    Bitmap b("resources/graphics/credits.png");
-    Font font(24);
-    ASSERT_NE(b.bmp, nullptr);
-    ASSERT_NE(font.font, nullptr);
-    const int stripTop = 674, lineHeight = al_get_font_line_height(font.font);
+// The title's blinking lines stand above the strip, clear of its credits.
+TEST(CreditsStrip, TheTitlesLinesStandAboveIt) {
+    const int stripTop = 674;
     struct Prompt {
         const char* text;
         int y;
+        int size;
     };
-    for (const Prompt& p : {Prompt{"Player 1 and Player 2", 644}, Prompt{"press start together to begin", 676},
-                            Prompt{"Get ready to loot!", 660}}) {
-        const int w = font.width(p.text);
-        for (int y = std::max(p.y, stripTop); y < std::min(p.y + lineHeight, stripTop + 46); ++y)
-            for (int x = 640 - w / 2 - 4; x < 640 + w / 2 + 4; ++x)
-                ASSERT_TRUE(b.dark(x, y - stripTop)) << p.text << " at " << x << "," << y;
+    for (const Prompt& p : {Prompt{"Player 1 and Player 2", 606, 32}, Prompt{"press start together to begin", 646, 16},
+                            Prompt{"Get ready to loot!", 620, 32}}) {
+        Font font(p.size);
+        ASSERT_NE(font.font, nullptr);
+        EXPECT_LE(p.y + al_get_font_line_height(font.font), stripTop) << p.text;
+        EXPECT_LE(font.width(p.text), 1280 - 2 * 180) << p.text << ": clear of the credits at both ends";
     }
 }
 
@@ -256,7 +254,9 @@ TEST(CreditsStrip, LeavesTheMiddleClearForTheBlinkingPrompt) {
 std::string gameCharacters() {
     std::string s = "GAME OVER High scores Congratulations, you got a high score! "
                     "Get more gold to beat the high score! Get ready to loot! Player 1 and Player 2 "
-                    "press start together to begin Warrior Mage Rogue 0123456789";
+                    "press start together to begin Warrior Mage Rogue 0123456789 TIME UP hurts now hurts "
+                    "no scores yet How it ended Keys letter next back leave or Escape Enter Left Right "
+                    "A replayed game: the table stays as it is. your gold the replay's gold";
     for (char c = 'A'; c <= 'Z'; ++c) s += c;
     return s;
 }
