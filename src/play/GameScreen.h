@@ -13,6 +13,7 @@
 
 class Match;
 class Session;
+class Settings;
 
 namespace Game {
 
@@ -33,8 +34,9 @@ public:
     static ALLEGRO_SAMPLE* timeUp;
     // "TIME UP" stands this long over the last picture before the result.
     static constexpr double kTimeUpSeconds = 1.5;
-    // The window losing the keyboard pauses the game too, besides letting go of the keys.
-    bool pauseOnFocusLoss = false;
+    // The player's settings as they stand now (null: the defaults), owned by main: the
+    // window losing the keyboard may pause the game too, besides letting go of the keys.
+    const Settings* settings = nullptr;
 
     explicit GameScreen(const KeyLayout& keys) : keys(keys) {}
 

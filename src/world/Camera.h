@@ -14,6 +14,8 @@ public:
     // Pixels of the grid drawing lands on: 0 keeps world points' fractions; n puts the
     // view's corner and every point it maps on whole multiples of n.
     int grid = 0;
+    // The match's step the picture shows: what moves in place (breath, a hover) reads it.
+    int step = 0;
 
     Camera() = default;
     explicit Camera(const Vector2D& position) : position(position) {}
