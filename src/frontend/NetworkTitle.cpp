@@ -29,9 +29,9 @@ std::string tail(const std::string& problem) {
     return colon == std::string::npos ? std::string() : problem.substr(colon + 2);
 }
 
-// Centred, and squeezed sideways when wider than the screen, so that every character
-// (a step number, a host's long name) stays in sight.
-void drawFitted(ALLEGRO_FONT* font, ALLEGRO_COLOR colour, float y, const std::string& line) {
+}  // namespace
+
+void NetworkTitle::drawFitted(ALLEGRO_FONT* font, ALLEGRO_COLOR colour, float y, const std::string& line) {
     const float width = static_cast<float>(al_get_text_width(font, line.c_str()));
     const float room = kGameWidth - 2 * kMargin;
     if (width <= room) {
@@ -48,8 +48,6 @@ void drawFitted(ALLEGRO_FONT* font, ALLEGRO_COLOR colour, float y, const std::st
     al_draw_text(font, colour, 0.0f, y, ALLEGRO_ALIGN_LEFT, line.c_str());
     al_use_transform(&kept);
 }
-}  // namespace
-
 void NetworkTitle::enter() {
     held[0] = held[1] = false;
     session.backToTitle();
