@@ -406,11 +406,11 @@ TEST(NetworkGame, RandomPacketsDoNotStopTheGameAndAPartnerGoneQuietSendsTheHostT
     host.screenshot().save("network-game-host");
 
     // The joiner's machine goes away without a goodbye: after 5 s of silence the host
-    // says so on its title.
+    // says so on its title, and hosts again.
     joiner.signal(SIGKILL);
-    EXPECT_TRUE(waitUntil(host, line("Network game over: connection lost", kStatusY, Screenshot::Rgb{255, 96, 64}),
-                          20.0))
+    EXPECT_TRUE(waitUntil(host, line("Last partner: connection lost: nothing heard for 5 s", kHintY, kGrey), 20.0))
         << host.errors();
+    EXPECT_TRUE(waitUntil(host, line("Waiting on UDP port " + port + ", join code " + kCode, kStatusY, kWhite), 20.0));
     host.screenshot().save("network-host-partner-lost");
     EXPECT_NE(host.errors().find("network game: connection lost: nothing heard for 5 s"), std::string::npos)
         << host.errors();

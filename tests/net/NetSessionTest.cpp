@@ -171,6 +171,37 @@ TEST_F(Net, MachinesOfDifferentVersionsAreRefusedNamingBothVersions) {
     EXPECT_EQ(host.state(), NetSession::State::kWaiting);
 }
 
+// After a game ends, however it ended, the host hosts again with the same code and
+// the joiner joins again, without a new program.
+TEST_F(Net, AfterAGameEndsTheHostHostsAgainAndTheJoinerJoinsAgain) {
+    const std::string code = host.joinCode();
+    NetSession joiner;
+    join(joiner);
+    const auto startGame = [&] {
+        host.setReady(true);
+        joiner.setReady(true);
+        return until([&] { return host.state() == NetSession::State::kStarted &&
+                                  joiner.state() == NetSession::State::kStarted; },
+                     kPatience, pump({&host, &joiner}));
+    };
+    ASSERT_TRUE(startGame());
+    joiner.quit(100);
+    ASSERT_TRUE(until([&] { return host.state() == NetSession::State::kEnded; }, kPatience, pump({&host})));
+    EXPECT_EQ(host.problem(), "partner left");
+    host.again();
+    EXPECT_EQ(host.state(), NetSession::State::kWaiting);
+    EXPECT_EQ(host.joinCode(), code);
+    joiner.again();
+    EXPECT_EQ(joiner.state(), NetSession::State::kConnecting);
+    ASSERT_TRUE(partnered(joiner));
+    ASSERT_TRUE(startGame());
+    // The second partnership's game messages pass as the first's did.
+    Message hash;
+    hash.kind = Message::kHash;
+    joiner.send(hash, false);
+    EXPECT_TRUE(until([&] { return host.gameMessages().size() == 1; }, kPatience, pump({&host, &joiner})));
+}
+
 TEST(NetSessionWords, AVersionMismatchNamesBothVersionsAndTheProtocolsWhereTheyDiffer) {
     const int other = Message::kProtocol + 1;
     const std::string ours = std::to_string(Message::kProtocol), theirs = std::to_string(other);
