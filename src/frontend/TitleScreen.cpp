@@ -1,5 +1,7 @@
 #include "frontend/TitleScreen.h"
 
+#include <iterator>
+
 #include "display/GameSize.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -21,9 +23,10 @@ const char* const kTitleStopPath = "resources/sound/title_stop.wav";
 const char* const kStartPath = "resources/sound/start.wav";
 constexpr float kCreditsY = 674;
 constexpr float kCentreX = kGameWidth / 2;
-constexpr float kReadyY = 660;
-constexpr float kPromptY = 644;
-constexpr float kPromptLine2Y = 676;
+constexpr float kReadyY = 620;
+// The landed title's rise and fall, in art pixels from where it rests.
+constexpr int kBob[] = {0, 1, 2, 1};
+constexpr int kArtPixel = 2;
 }  // namespace
 
 TitleScreen::~TitleScreen() {
@@ -40,6 +43,7 @@ void TitleScreen::start(Engine* engine) {
     transition = fades.restart();
     player1Held = player2Held = false;
     titleLanded = false;
+    landedFor = 0.0;
     titleY = kTitleStartY;
     blinkInterval = blinkTimer = kBlinkSeconds;
     textVisible = false;
@@ -91,8 +95,11 @@ void TitleScreen::slideTitle(double dt) {
     if (!titleLanded) {
         Sound::play(titleStopSnd, kTitleStopPath);
         titleLanded = true;
+    } else {
+        landedFor += dt;
     }
-    titleY = kTitleRestY;
+    const int step = static_cast<int>(landedFor / kBobStepSeconds) % static_cast<int>(std::size(kBob));
+    titleY = kTitleRestY + kArtPixel * kBob[step];
 }
 
 void TitleScreen::update(Engine* engine, double dt) {
@@ -141,7 +148,7 @@ TitleScreen::Look TitleScreen::look(double remainder) const {
 
 bool TitleScreen::pictureChanged(bool, double remainder) const {
     // A picture still missing is looked for again on every frame.
-    return !titleImage || !creditsImage || !font || !(look(remainder) == shown);
+    return !titleImage || !creditsImage || !font || !smallFont || !(look(remainder) == shown);
 }
 
 void TitleScreen::render(Engine*, double remainder) {
@@ -155,26 +162,26 @@ void TitleScreen::render(Engine*, double remainder) {
     Assets::load(titleImage, kTitlePath);
     Assets::load(creditsImage, kCreditsPath);
     Assets::load(font, Assets::kFontPath, kFontSize);
+    Assets::load(smallFont, Assets::kFontPath, kSmallFontSize);
     al_clear_to_color(al_map_rgb(0, 0, 0));
     if (titleImage) al_draw_bitmap(titleImage, 0, titleY, 0);
     if (creditsImage) al_draw_bitmap(creditsImage, 0, kCreditsY, 0);
     if (network && !starting) {
-        network->draw(font);
+        network->draw(smallFont);
     } else if (textVisible && font) {
         if (starting) {
             al_draw_text(font, al_map_rgb(255, 255, 0), kCentreX, kReadyY, ALLEGRO_ALIGN_CENTRE, "Get ready to loot!");
         } else {
-            drawInvitation(font);
+            drawInvitation(font, smallFont);
         }
     }
     if (transition) transition->render(remainder);
 }
 
-void TitleScreen::drawInvitation(ALLEGRO_FONT* font) {
-    if (!font) return;
+void TitleScreen::drawInvitation(ALLEGRO_FONT* big, ALLEGRO_FONT* small) {
     const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
-    al_draw_text(font, white, kCentreX, kPromptY, ALLEGRO_ALIGN_CENTRE, kInvitation[0]);
-    al_draw_text(font, white, kCentreX, kPromptLine2Y, ALLEGRO_ALIGN_CENTRE, kInvitation[1]);
+    if (big) al_draw_text(big, white, kCentreX, kInvitationY[0], ALLEGRO_ALIGN_CENTRE, kInvitation[0]);
+    if (small) al_draw_text(small, white, kCentreX, kInvitationY[1], ALLEGRO_ALIGN_CENTRE, kInvitation[1]);
 }
 
 }  // namespace Game

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "FrontendRig.h"
@@ -127,6 +128,25 @@ TEST_F(Title, TitleSlidesInAndItsLandingSoundPlaysOncePerVisit) {
     tick(200);
     EXPECT_EQ(title.titleY, 16.0);
     EXPECT_EQ(sounds.count(kLanding), 2);
+}
+
+// Landed, the title does not stand still: it rises by one art pixel and another and
+// settles again, a step each half second, and never lands a second time.
+TEST_F(Title, OnceLandedTheTitleRisesAndSettlesByWholeArtPixels) {
+    while (!title.titleLanded) tick();
+    std::set<double> heights;
+    int changes = 0;
+    double last = title.titleY;
+    // Four seconds, and a step for the sums of sixtieths to reach the last.
+    for (int i = 0; i < 4 * 60 + 1; ++i) {
+        tick();
+        heights.insert(title.titleY);
+        changes += title.titleY != last;
+        last = title.titleY;
+    }
+    EXPECT_EQ(heights, (std::set<double>{16.0, 18.0, 20.0}));
+    EXPECT_EQ(changes, 8) << "a step each half second";
+    EXPECT_EQ(sounds.count(kLanding), 1);
 }
 
 TEST_F(Title, PromptBlinksEveryHalfSecond) {
@@ -278,8 +298,8 @@ TEST_F(TitleDrawing, PromptInWhiteThenGetReadyInYellow) {
     pastFadeIn();
     while (!title.textVisible) tick();
     render();
-    EXPECT_TRUE(bandHas(canvas, 644, 668, isWhite));
-    EXPECT_TRUE(bandHas(canvas, 676, 700, isWhite));
+    EXPECT_TRUE(bandHas(canvas, 606, 638, isWhite));
+    EXPECT_TRUE(bandHas(canvas, 646, 662, isWhite));
     EXPECT_FALSE(bandHas(canvas, 600, 720, isYellow));
 
     while (title.textVisible) tick();
@@ -292,7 +312,7 @@ TEST_F(TitleDrawing, PromptInWhiteThenGetReadyInYellow) {
     // Drawn without the fade-out's veil to see the text's own colour.
     title.transition = nullptr;
     render();
-    EXPECT_TRUE(bandHas(canvas, 660, 684, isYellow));
+    EXPECT_TRUE(bandHas(canvas, 620, 652, isYellow));
     EXPECT_FALSE(bandHas(canvas, 600, 720, isWhite));
 }
 
