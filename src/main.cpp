@@ -196,7 +196,8 @@ int main(int argc, char** argv) {
     static Game::GameOverScreen* gameOver = new Game::GameOverScreen(initials);
     gameOver->table.path = paths.highscores;
     game->handResult = [](const GameResult& result) { gameOver->result = result; };
-    static Game::Screen* demo = new Game::DemoScreen(demoFiles(paths));
+    static Game::DemoScreen* demo = new Game::DemoScreen(demoFiles(paths));
+    demo->table.path = paths.highscores;
     engine->addScreen(Game::kTitleScreen, title);
     engine->addScreen(Game::kInfoScreen, info);
     engine->addScreen(Game::kGameScreen, game);

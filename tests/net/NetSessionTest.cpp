@@ -20,6 +20,8 @@
 #include "match/Match.h"
 #include "net/NetSession.h"
 #include "net/NetPlay.h"
+#include "support/LoopbackSender.h"
+#include "support/Polling.h"
 #include "support/RawPartner.h"
 #include "support/relay/UdpRelay.h"
 
@@ -32,16 +34,6 @@ constexpr double kPatience = 10.0;
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-// Runs `pump` until `done` holds or `limit` seconds passed; true when it held.
-bool until(const std::function<bool()>& done, double limit, const std::function<void()>& pump) {
-    const Clock::time_point start = Clock::now();
-    while (seconds(start) < limit) {
-        pump();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
 
 // Quicker than a player's 5 s, slower than a loaded machine's hiccups.
 constexpr std::uint32_t kTimeoutMs = 3000;
@@ -315,25 +307,6 @@ TEST(NetAddress, IPv6AddressesAreRefusedWithAReason) {
     }
 }
 
-// Sends raw datagrams from a plain socket on 127.0.0.1.
-class RawSender {
-public:
-    RawSender() : s(socket(AF_INET, SOCK_DGRAM, 0)) {}
-    ~RawSender() {
-        if (s >= 0) close(s);
-    }
-    void send(int port, const std::vector<std::uint8_t>& bytes) const {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        to.sin_port = htons(static_cast<std::uint16_t>(port));
-        sendto(s, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    }
-
-private:
-    int s;
-};
-
 std::vector<std::uint8_t> randomBytes(std::mt19937& random, std::size_t most) {
     std::vector<std::uint8_t> bytes(random() % (most + 1));
     for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
@@ -343,7 +316,7 @@ std::vector<std::uint8_t> randomBytes(std::mt19937& random, std::size_t most) {
 TEST_F(Net, GarbageAtTheHostsPortIsDroppedAndCountedWhileTheGameGoesOn) {
     std::mt19937 random(99);
     // Stray datagrams: ENet itself throws them away.
-    RawSender raw;
+    LoopbackSender raw;
     for (int i = 0; i < 300; ++i) {
         raw.send(host.port(), randomBytes(random, 1500));
         if (i % 50 == 0) host.service();
