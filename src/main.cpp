@@ -11,6 +11,7 @@
 #include "frontend/GameOverScreen.h"
 #include "frontend/InfoScreen.h"
 #include "frontend/NetworkTitle.h"
+#include "frontend/OptionsScreen.h"
 #include "frontend/TitleScreen.h"
 #include "input/InitialsLayout.h"
 #include "input/KeyLayout.h"
@@ -205,6 +206,8 @@ int main(int argc, char** argv) {
     engine->addScreen(Game::kGameScreen, game);
     engine->addScreen(Game::kGameOverScreen, gameOver);
     engine->addScreen(Game::kDemoScreen, demo);
+    static Game::Screen* optionsScreen = new Game::OptionsScreen(settings, gameKeys(), paths.settings);
+    engine->addScreen(Game::kOptionsScreen, optionsScreen);
 
     // Left politely when the program ends, however it ends.
     static NetSession connection;
