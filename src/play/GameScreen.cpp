@@ -96,6 +96,7 @@ void GameScreen::update(Engine* engine, double) {
 void GameScreen::render(Engine* engine, double) {
     const Match* match = session->match();
     if (!match) return;
+    for (int hero = 0; hero < 2; ++hero) view.hud.byComputer[hero] = session->steeredByComputer(hero);
     view.draw(*match, camera, engine && engine->displayWindow.viewport.isFiltered());
     if (session->state() == Session::State::kWaiting) view.hud.drawWaiting(Engine::kWidth);
     switch (session->paused()) {

@@ -91,7 +91,8 @@ void HeroMarkers::place(const Vector2D heroes[2], int width, int height, Place p
     }
 }
 
-void HeroMarkers::draw(const Vector2D& hero1, const Vector2D& hero2, const BoundingBox& view) {
+void HeroMarkers::draw(const Vector2D& hero1, const Vector2D& hero2, const BoundingBox& view,
+                       const bool computer[2]) {
     const Vector2D onPicture[2] = {Vector2D(hero1.x - view.getMinX(), hero1.y - view.getMinY()),
                                    Vector2D(hero2.x - view.getMinX(), hero2.y - view.getMinY())};
     Place places[2];
@@ -100,7 +101,7 @@ void HeroMarkers::draw(const Vector2D& hero1, const Vector2D& hero2, const Bound
     for (int player = 0; player < 2; ++player) {
         // Whole pixels, as every sprite lands.
         const float x = std::floor(places[player].x), y = std::floor(places[player].y);
-        drawBadge(player, x, y);
+        drawBadge(player, x, y, computer[player]);
         if (places[player].outOfSight) drawArrow(player, places[player]);
     }
 }
@@ -125,7 +126,9 @@ void HeroMarkers::drawArrow(int player, const Place& place) {
     }
 }
 
-void HeroMarkers::drawBadge(int player, float x, float y) {
+void HeroMarkers::drawBadge(int player, float x, float y, bool computer) {
     if (!Assets::load(badges, kBadgesPath)) return;
-    al_draw_bitmap_region(badges, kBadgeSize * player, 0, kBadgeSize, kBadgeSize, x, y, 0);
+    // The computer's badges follow the two players' in the sheet.
+    const int cell = player + (computer ? 2 : 0);
+    al_draw_bitmap_region(badges, kBadgeSize * cell, 0, kBadgeSize, kBadgeSize, x, y, 0);
 }

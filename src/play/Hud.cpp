@@ -162,7 +162,7 @@ void Hud::drawHero(Player* hero, int side) const {
         const int badgeX = at.nameAlign == ALLEGRO_ALIGN_LEFT
                                ? at.nameX + nameWidth + kBadgeGap
                                : at.nameX - nameWidth - kBadgeGap - HeroMarkers::kBadgeSize;
-        HeroMarkers::drawBadge(side, badgeX, kBadgeY);
+        HeroMarkers::drawBadge(side, badgeX, kBadgeY, byComputer[side]);
     }
 
     // The trailing bar shows white where health was lost a moment ago.

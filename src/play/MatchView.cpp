@@ -43,6 +43,6 @@ void MatchView::draw(const Match& match, const Camera& camera, bool filtered) {
     for (Entity* entity : match.entities)
         if (mayShow(*entity, view)) entity->render(camera);
     for (ParticleSystem* system : match.particleSystems) system->render(camera);
-    HeroMarkers::draw(match.players[0]->position, match.players[1]->position, view);
+    HeroMarkers::draw(match.players[0]->position, match.players[1]->position, view, hud.byComputer);
     hud.draw(match.players, match.timeLeft, camera.width, camera.height);
 }
