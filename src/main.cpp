@@ -18,6 +18,7 @@
 #include "play/GameScreen.h"
 #include "replay/Replay.h"
 #include "replay/ReplayRecorder.h"
+#include "session/ComputerSeat.h"
 #include "session/LocalSeat.h"
 #include "session/LocalSession.h"
 #include "session/NetworkSession.h"
@@ -90,11 +91,32 @@ static bool openNetwork(const Options& options, NetSession& session, std::string
     return session.open(settings, why);
 }
 
+// The seats of a game at this machine: each player's key set and pad, and the computer.
+static LocalSeat& playerSeat(int player) {
+    static LocalSeat seats[2] = {LocalSeat(0), LocalSeat(1)};
+    return seats[player];
+}
+static ComputerSeat& computerSeat() {
+    static ComputerSeat computer;
+    return computer;
+}
+
+// Who plays the next local game: both players, or one player with the computer
+// steering the other hero; the instructions say which.
+static void seatPlayers(Session& session, Game::InfoScreen& info, int alone) {
+    for (int hero = 0; hero < 2; ++hero)
+        session.seatHero(hero, alone == Game::TitleScreen::kBothPlayers || hero == alone ? static_cast<Seat&>(playerSeat(hero))
+                                                                                            : computerSeat());
+    info.lineup = alone == Game::TitleScreen::kBothPlayers ? ""
+                  : alone == 0 ? "Hero 2 is the computer's, marked CPU: it plays beside you"
+                               : "Hero 1 is the computer's, marked CPU: it plays beside you";
+}
+
 // How the games are fed, chosen once: the players here, a recording, the partner's
 // machine, and any of the first two under a sync test. The seats and the session
 // live until the process exits.
 static Session* chooseSession(const Options& options, const Replay& replay, Connection& connection, const Paths& paths,
-                              SyncTestSession*& syncTest) {
+                              int computerHero, SyncTestSession*& syncTest) {
     const auto clockSeed = [] { return static_cast<unsigned>(std::time(nullptr)); };
     if (options.network != Options::Network::kNone) {
         static LocalSeat here(LocalSeat::kAnyPlayer);
@@ -106,11 +128,14 @@ static Session* chooseSession(const Options& options, const Replay& replay, Conn
         session.version = Options::gameVersion();
         return &session;
     }
-    static LocalSeat first(0), second(1);
     static RecordingSeat recording(replay);
     const bool replayed = !options.replay.empty();
-    Seat& hero1 = replayed ? static_cast<Seat&>(recording) : first;
-    Seat& hero2 = replayed ? static_cast<Seat&>(recording) : second;
+    // A sync test may check the computer's play too.
+    const auto seat = [computerHero](int hero) -> Seat& {
+        return hero == computerHero ? static_cast<Seat&>(computerSeat()) : playerSeat(hero);
+    };
+    Seat& hero1 = replayed ? static_cast<Seat&>(recording) : seat(0);
+    Seat& hero2 = replayed ? static_cast<Seat&>(recording) : seat(1);
     if (options.syncTest > 0) {
         const auto seed = replayed ? std::function<unsigned()>([&replay] { return replay.seed; })
                                    : std::function<unsigned()>(clockSeed);
@@ -124,7 +149,7 @@ static Session* chooseSession(const Options& options, const Replay& replay, Conn
         static ReplaySession session(replay);
         return &session;
     }
-    static LocalSession session(first, second, clockSeed);
+    static LocalSession session(hero1, hero2, clockSeed);
     return &session;
 }
 
@@ -184,7 +209,7 @@ int main(int argc, char** argv) {
     Sound::setVolumes(static_cast<float>(settings.musicVolume) / Settings::kFullVolume,
                       static_cast<float>(settings.effectsVolume) / Settings::kFullVolume);
     static Game::TitleScreen* title = new Game::TitleScreen();
-    static Game::Screen* info = new Game::InfoScreen();
+    static Game::InfoScreen* info = new Game::InfoScreen();
     static Game::GameScreen* game = new Game::GameScreen(gameKeys());
     static Game::GameOverScreen* gameOver = new Game::GameOverScreen(initialsKeys());
     gameOver->table.path = paths.highscores;
@@ -219,7 +244,19 @@ int main(int argc, char** argv) {
         engine->currentScreen = Game::kGameScreen;
     }
     static SyncTestSession* syncTest = nullptr;
-    game->session = chooseSession(options, replay, connection, paths, syncTest);
+    // The computer as the partner in every game, if the command line or the settings ask.
+    const int computerHero = options.partner == Options::Partner::kComputer ? options.computerHero
+                             : options.partner == Options::Partner::kPlayer ? Settings::kNoComputer
+                             : options.network != Options::Network::kNone || !options.replay.empty()
+                                 ? Settings::kNoComputer
+                                 : settings.computerHero;
+    game->session = chooseSession(options, replay, connection, paths, computerHero, syncTest);
+    if (options.network == Options::Network::kNone && options.replay.empty()) {
+        static Session* local = game->session;
+        static Game::InfoScreen* instructions = info;
+        title->choosePlayers = [](int alone) { seatPlayers(*local, *instructions, alone); };
+        if (computerHero != Settings::kNoComputer) title->onlyPlayer = 1 - computerHero;
+    }
     // A replay is a game already kept: it is not kept again.
     if (options.replay.empty()) game->session->recorder = &recorder;
     engine->controls.pads.setProfile(settings.pad);

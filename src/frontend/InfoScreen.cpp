@@ -1,5 +1,9 @@
 #include "frontend/InfoScreen.h"
 
+#include <allegro5/allegro_primitives.h>
+
+#include "display/GameSize.h"
+
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
@@ -10,6 +14,11 @@ namespace Game {
 
 namespace {
 const char* const kInstructionsPath = "resources/graphics/instructions.png";
+constexpr int kFontSize = 24;
+// The line over a dark band at the foot of the page.
+constexpr float kLineupY = 684;
+constexpr float kBandTop = 678;
+constexpr float kBandBottom = 714;
 }  // namespace
 
 InfoScreen::~InfoScreen() {
@@ -50,7 +59,7 @@ void InfoScreen::update(Engine* engine, double dt) {
 }
 
 bool InfoScreen::pictureChanged(bool, double remainder) const {
-    return !instructionsImage || Transition::veilOf(transition, remainder) != shownVeil;
+    return !instructionsImage || (!lineup.empty() && !font) || Transition::veilOf(transition, remainder) != shownVeil;
 }
 
 void InfoScreen::render(Engine*, double remainder) {
@@ -58,6 +67,10 @@ void InfoScreen::render(Engine*, double remainder) {
     Assets::load(instructionsImage, kInstructionsPath);
     al_clear_to_color(al_map_rgb(0, 0, 0));
     if (instructionsImage) al_draw_bitmap(instructionsImage, 0, 0, 0);
+    if (!lineup.empty() && Assets::load(font, Assets::kFontPath, kFontSize)) {
+        al_draw_filled_rectangle(0, kBandTop, kGameWidth, kBandBottom, al_map_rgba(0, 0, 0, 200));
+        al_draw_text(font, al_map_rgb(255, 255, 0), kGameWidth / 2, kLineupY, ALLEGRO_ALIGN_CENTRE, lineup.c_str());
+    }
     if (transition) transition->render(remainder);
 }
 

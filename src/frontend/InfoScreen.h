@@ -1,6 +1,9 @@
 #pragma once
 
 #include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+
+#include <string>
 
 #include "engine/Screen.h"
 #include "frontend/ScreenFades.h"
@@ -14,6 +17,9 @@ public:
 
     // Loaded by the first draw and kept as long as the screen (the whole program).
     ALLEGRO_BITMAP* instructionsImage = nullptr;
+    ALLEGRO_FONT* font = nullptr;
+    // Which hero the computer steers, a line under the instructions ("" when two play).
+    std::string lineup;
     // A key was released: fading out towards a game.
     bool leaving = false;
     ScreenFades fades;

@@ -1,5 +1,7 @@
 #include "frontend/TitleScreen.h"
 
+#include <allegro5/allegro_primitives.h>
+
 #include "display/GameSize.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -24,6 +26,13 @@ constexpr float kCentreX = kGameWidth / 2;
 constexpr float kReadyY = 660;
 constexpr float kPromptY = 644;
 constexpr float kPromptLine2Y = 676;
+// Between the title picture and the invitation.
+constexpr float kHintY = 617;
+// The bar that fills while one start key is held alone.
+constexpr float kHoldBarWidth = 400;
+constexpr float kHoldBarHeight = 10;
+constexpr float kHoldBarY = 680;
+constexpr int kHoldSteps = 100;
 }  // namespace
 
 TitleScreen::~TitleScreen() {
@@ -37,6 +46,7 @@ void TitleScreen::start(Engine*) {
     idleTime = 0.0;
     transition = fades.restart();
     player1Held = player2Held = false;
+    heldAlone = 0.0;
     titleLanded = false;
     titleY = kTitleStartY;
     blinkInterval = blinkTimer = kBlinkSeconds;
@@ -92,13 +102,34 @@ void TitleScreen::slideTitle(double dt) {
     titleY = kTitleRestY;
 }
 
+int TitleScreen::holdingAlone() const {
+    if (network || player1Held == player2Held) return kBothPlayers;
+    return player1Held ? 0 : 1;
+}
+
 void TitleScreen::update(Engine* engine, double dt) {
     if (network) network->update();
     blink(dt);
     slideTitle(dt);
+    const int alone = holdingAlone();
+    heldAlone = alone != kBothPlayers && !starting && !transition ? heldAlone + dt : 0.0;
     // Over the network the partners' start keys meet in the session.
-    if (network ? network->started() : player1Held && player2Held) {
+    int players = kBothPlayers;
+    bool start = false;
+    if (network) {
+        start = network->started();
+    } else if (onlyPlayer != kBothPlayers) {
+        start = onlyPlayer == 0 ? player1Held : player2Held;
+        players = onlyPlayer;
+    } else if (player1Held && player2Held) {
+        start = true;
+    } else if (alone != kBothPlayers && heldAlone >= kAloneSeconds) {
+        start = true;
+        players = alone;
+    }
+    if (start) {
         if (!starting) {
+            if (choosePlayers) choosePlayers(players);
             Sound::play(startSnd, kStartPath);
             blinkInterval = blinkTimer = kStartBlinkSeconds;
             textVisible = true;
@@ -129,7 +160,9 @@ void TitleScreen::leave(Engine* engine, double dt) {
 }
 
 TitleScreen::Look TitleScreen::look(double remainder) const {
-    Look now{titleY, textVisible, starting, Transition::veilOf(transition, remainder), {}};
+    const int alone = onlyPlayer == kBothPlayers && !starting ? holdingAlone() : kBothPlayers;
+    const int filled = alone == kBothPlayers ? 0 : static_cast<int>(heldAlone / kAloneSeconds * kHoldSteps);
+    Look now{titleY, textVisible, starting, Transition::veilOf(transition, remainder), alone, filled, {}};
     if (network) now.network = network->statusLine() + "\n" + network->hintLine();
     return now;
 }
@@ -155,14 +188,36 @@ void TitleScreen::render(Engine*, double remainder) {
     if (creditsImage) al_draw_bitmap(creditsImage, 0, kCreditsY, 0);
     if (network && !starting) {
         network->draw(font);
-    } else if (textVisible && font) {
-        if (starting) {
+    } else if (shown.holding != kBothPlayers) {
+        drawHold(font);
+    } else if (font) {
+        if (!starting && onlyPlayer == kBothPlayers)
+            al_draw_text(font, al_map_rgb(200, 200, 200), kCentreX, kHintY, ALLEGRO_ALIGN_CENTRE, kAloneHint);
+        if (textVisible && starting) {
             al_draw_text(font, al_map_rgb(255, 255, 0), kCentreX, kReadyY, ALLEGRO_ALIGN_CENTRE, "Get ready to loot!");
-        } else {
+        } else if (textVisible && onlyPlayer != kBothPlayers) {
+            al_draw_text(font, al_map_rgb(255, 255, 255), kCentreX, kPromptY, ALLEGRO_ALIGN_CENTRE,
+                         kOnlyInvitation[onlyPlayer]);
+        } else if (textVisible) {
             drawInvitation(font);
         }
     }
     if (transition) transition->render(remainder);
+}
+
+void TitleScreen::drawHold(ALLEGRO_FONT* font) const {
+    // Steady while it fills, in the holder's badge colour.
+    const ALLEGRO_COLOR colour = shown.holding == 0 ? al_map_rgb(120, 194, 244) : al_map_rgb(236, 124, 36);
+    if (font) {
+        const char* line = shown.holding == 0 ? "Player 1: keep holding to play with the computer"
+                                              : "Player 2: keep holding to play with the computer";
+        al_draw_text(font, colour, kCentreX, kPromptY, ALLEGRO_ALIGN_CENTRE, line);
+    }
+    const float left = kCentreX - kHoldBarWidth / 2;
+    const float filled = kHoldBarWidth * (shown.filled < kHoldSteps ? shown.filled : kHoldSteps) / kHoldSteps;
+    al_draw_filled_rectangle(left, kHoldBarY, left + kHoldBarWidth, kHoldBarY + kHoldBarHeight, al_map_rgb(40, 40, 48));
+    al_draw_filled_rectangle(left, kHoldBarY, left + filled, kHoldBarY + kHoldBarHeight, colour);
+    al_draw_rectangle(left, kHoldBarY, left + kHoldBarWidth, kHoldBarY + kHoldBarHeight, al_map_rgb(255, 255, 255), 2);
 }
 
 void TitleScreen::drawInvitation(ALLEGRO_FONT* font) {

@@ -4,6 +4,7 @@
 #include <allegro5/allegro_audio.h>
 #include <allegro5/allegro_font.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/Screen.h"
@@ -14,7 +15,8 @@ namespace Game {
 class NetworkTitle;
 
 // The first screen: the title slides down from above, then both players hold
-// their start keys (1 and 2) together to go on to the instructions.
+// their start keys (1 and 2) together to go on to the instructions, or one player
+// holds their own start key alone for two seconds to play with the computer.
 // Escape released while waiting ends the program. Left alone for a while, it
 // fades into a demo game, as arcade cabinets do.
 class TitleScreen : public Screen {
@@ -26,6 +28,11 @@ public:
     static constexpr double kTitleSpeed = 720.0;
     // No key or button pressed for this long starts the attract demo.
     static constexpr double kAttractSeconds = 30.0;
+    // One start key held alone this long starts a game with the computer.
+    static constexpr double kAloneSeconds = 2.0;
+    // Who plays the game being started: both players, or the one player (0 or 1) who
+    // held their start key alone, the computer steering the other hero.
+    static constexpr int kBothPlayers = -1;
 
     static ALLEGRO_SAMPLE* titleStopSnd;
     static ALLEGRO_SAMPLE* startSnd;
@@ -45,6 +52,14 @@ public:
     Transition* transition = nullptr;
     bool player1Held = false;
     bool player2Held = false;
+    // How long one start key has been held alone.
+    double heldAlone = 0.0;
+    // Told who plays as a game is started, before the screen leaves.
+    std::function<void(int player)> choosePlayers;
+    // Every game is played by this player with the computer (the settings or the
+    // command line asked so): their start key alone starts at once. kBothPlayers: as
+    // the players choose on the title.
+    int onlyPlayer = kBothPlayers;
     // A network game's part of the title (null at one machine): the local player's
     // start keys go to the partner and both machines start together. Owned by main.
     NetworkTitle* network = nullptr;
@@ -72,6 +87,11 @@ public:
     static void drawInvitation(ALLEGRO_FONT* font);
     // Its two lines.
     static constexpr const char* kInvitation[2] = {"Player 1 and Player 2", "press start together to begin"};
+    // The line under the title that tells a player alone how to play with the computer.
+    static constexpr const char* kAloneHint = "Alone? Hold your start key for two seconds to play with the computer";
+    // The invitation when the computer plays every game, for player 1 and player 2.
+    static constexpr const char* kOnlyInvitation[2] = {"Player 1: press start to play with the computer",
+                                                       "Player 2: press start to play with the computer"};
     static constexpr int kFontSize = 24;
 
 private:
@@ -81,17 +101,23 @@ private:
         bool textVisible;
         bool starting;
         int veil;
+        // The player holding their start key alone and how much of the hold is filled.
+        int holding;
+        int filled;
         // The network lines, which change with the connection.
         std::string network;
         bool operator==(const Look& o) const {
             return titleY == o.titleY && textVisible == o.textVisible && starting == o.starting && veil == o.veil &&
-                   network == o.network;
+                   holding == o.holding && filled == o.filled && network == o.network;
         }
     };
     Look look(double remainder) const;
     // The look of the frame drawn last.
     Look shown = {};
 
+    // The one player holding their start key while the other does not, or kBothPlayers.
+    int holdingAlone() const;
+    void drawHold(ALLEGRO_FONT* font) const;
     void blink(double dt);
     void slideTitle(double dt);
     void leave(Engine* engine, double dt);

@@ -56,6 +56,8 @@ const Key kKeys[] = {
     {"pad_dpad_down", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.dpadDown = v; }},
     {"pad_dpad_left", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.dpadLeft = v; }},
     {"pad_dpad_right", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.dpadRight = v; }},
+    // 0: a second player; 1 or 2: the computer steers that hero in every game.
+    {"partner", 0, 2, [](Settings& s, int v) { s.computerHero = v - 1; }},
 };
 
 const Key* find(const std::string& name) {
