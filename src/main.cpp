@@ -108,8 +108,8 @@ static void seatPlayers(Session& session, Game::InfoScreen& info, int alone) {
         session.seatHero(hero, alone == Game::TitleScreen::kBothPlayers || hero == alone ? static_cast<Seat&>(playerSeat(hero))
                                                                                             : computerSeat());
     info.lineup = alone == Game::TitleScreen::kBothPlayers ? ""
-                  : alone == 0 ? "Hero 2 is the computer's, marked CPU: it plays beside you"
-                               : "Hero 1 is the computer's, marked CPU: it plays beside you";
+                  : alone == 0 ? "Hero 2: the computer (CPU)"
+                               : "Hero 1: the computer (CPU)";
 }
 
 // How the games are fed, chosen once: the players here, a recording, the partner's

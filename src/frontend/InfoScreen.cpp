@@ -1,8 +1,5 @@
 #include "frontend/InfoScreen.h"
 
-#include <allegro5/allegro_primitives.h>
-
-#include "display/GameSize.h"
 
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -14,11 +11,10 @@ namespace Game {
 
 namespace {
 const char* const kInstructionsPath = "resources/graphics/instructions.png";
-constexpr int kFontSize = 24;
-// The line over a dark band at the foot of the page.
-constexpr float kLineupY = 684;
-constexpr float kBandTop = 678;
-constexpr float kBandBottom = 714;
+constexpr int kFontSize = 16;
+// In the top right corner, beside the heading.
+constexpr float kLineupX = 1260;
+constexpr float kLineupY = 22;
 }  // namespace
 
 InfoScreen::~InfoScreen() {
@@ -67,10 +63,8 @@ void InfoScreen::render(Engine*, double remainder) {
     Assets::load(instructionsImage, kInstructionsPath);
     al_clear_to_color(al_map_rgb(0, 0, 0));
     if (instructionsImage) al_draw_bitmap(instructionsImage, 0, 0, 0);
-    if (!lineup.empty() && Assets::load(font, Assets::kFontPath, kFontSize)) {
-        al_draw_filled_rectangle(0, kBandTop, kGameWidth, kBandBottom, al_map_rgba(0, 0, 0, 200));
-        al_draw_text(font, al_map_rgb(255, 255, 0), kGameWidth / 2, kLineupY, ALLEGRO_ALIGN_CENTRE, lineup.c_str());
-    }
+    if (!lineup.empty() && Assets::load(font, Assets::kFontPath, kFontSize))
+        al_draw_text(font, al_map_rgb(255, 255, 0), kLineupX, kLineupY, ALLEGRO_ALIGN_RIGHT, lineup.c_str());
     if (transition) transition->render(remainder);
 }
 

@@ -27,7 +27,7 @@ constexpr float kReadyY = 660;
 constexpr float kPromptY = 644;
 constexpr float kPromptLine2Y = 676;
 // Between the title picture and the invitation.
-constexpr float kHintY = 617;
+constexpr float kHintY = 620;
 // The bar that fills while one start key is held alone.
 constexpr float kHoldBarWidth = 400;
 constexpr float kHoldBarHeight = 10;
@@ -169,7 +169,7 @@ TitleScreen::Look TitleScreen::look(double remainder) const {
 
 bool TitleScreen::pictureChanged(bool, double remainder) const {
     // A picture still missing is looked for again on every frame.
-    return !titleImage || !creditsImage || !font || !(look(remainder) == shown);
+    return !titleImage || !creditsImage || !font || !hintFont || !(look(remainder) == shown);
 }
 
 void TitleScreen::render(Engine*, double remainder) {
@@ -183,6 +183,7 @@ void TitleScreen::render(Engine*, double remainder) {
     Assets::load(titleImage, kTitlePath);
     Assets::load(creditsImage, kCreditsPath);
     Assets::load(font, Assets::kFontPath, kFontSize);
+    Assets::load(hintFont, Assets::kFontPath, kHintFontSize);
     al_clear_to_color(al_map_rgb(0, 0, 0));
     if (titleImage) al_draw_bitmap(titleImage, 0, titleY, 0);
     if (creditsImage) al_draw_bitmap(creditsImage, 0, kCreditsY, 0);
@@ -191,8 +192,8 @@ void TitleScreen::render(Engine*, double remainder) {
     } else if (shown.holding != kBothPlayers) {
         drawHold(font);
     } else if (font) {
-        if (!starting && onlyPlayer == kBothPlayers)
-            al_draw_text(font, al_map_rgb(200, 200, 200), kCentreX, kHintY, ALLEGRO_ALIGN_CENTRE, kAloneHint);
+        if (!starting && onlyPlayer == kBothPlayers && hintFont)
+            al_draw_text(hintFont, al_map_rgb(200, 200, 200), kCentreX, kHintY, ALLEGRO_ALIGN_CENTRE, kAloneHint);
         if (textVisible && starting) {
             al_draw_text(font, al_map_rgb(255, 255, 0), kCentreX, kReadyY, ALLEGRO_ALIGN_CENTRE, "Get ready to loot!");
         } else if (textVisible && onlyPlayer != kBothPlayers) {

@@ -41,6 +41,7 @@ public:
     ALLEGRO_BITMAP* titleImage = nullptr;
     ALLEGRO_BITMAP* creditsImage = nullptr;
     ALLEGRO_FONT* font = nullptr;
+    ALLEGRO_FONT* hintFont = nullptr;
     // Both start keys were held together: on the way out.
     bool starting = false;
     // Left alone long enough: on the way to the demo.
@@ -93,6 +94,7 @@ public:
     static constexpr const char* kOnlyInvitation[2] = {"Player 1: press start to play with the computer",
                                                        "Player 2: press start to play with the computer"};
     static constexpr int kFontSize = 24;
+    static constexpr int kHintFontSize = 16;
 
 private:
     // What the picture is drawn from: two equal looks draw the same pixels.
