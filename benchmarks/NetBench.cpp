@@ -128,6 +128,7 @@ public:
         }
         relay = std::make_unique<UdpRelay>(m[0].session.port(), line, seed);
         NetSession::Settings joining = hosting;
+        joining.code = m[0].session.joinCode();
         joining.role = NetSession::Role::kJoin;
         joining.port = relay->port();
         joining.localAddress = "127.0.0.1";

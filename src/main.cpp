@@ -15,9 +15,11 @@
 #include "input/InitialsLayout.h"
 #include "input/KeyLayout.h"
 #include "net/NetSession.h"
+#include "system/JoinCode.h"
 #include "play/GameScreen.h"
 #include "replay/Replay.h"
 #include "replay/ReplayRecorder.h"
+#include "router/RouterPort.h"
 #include "session/ComputerSeat.h"
 #include "session/LocalSeat.h"
 #include "session/LocalSession.h"
@@ -81,11 +83,12 @@ static int changeSettings(const std::string& path, const std::vector<std::string
 
 // --host or --join: listens or starts connecting before any window opens, so a port
 // in use or a host that cannot be found is told at once.
-static bool openNetwork(const Options& options, NetSession& session, std::string& why) {
+static bool openNetwork(const Options& options, const Settings& standing, NetSession& session, std::string& why) {
     NetSession::Settings settings;
     settings.role = options.network == Options::Network::kHost ? NetSession::Role::kHost : NetSession::Role::kJoin;
     settings.address = options.joinHost;
     settings.port = options.port;
+    settings.code = options.network == Options::Network::kHost ? standing.joinCode : options.joinCode;
     settings.version = Options::gameVersion();
     settings.newSeed = [] { return static_cast<std::uint32_t>(std::time(nullptr)); };
     return session.open(settings, why);
@@ -225,12 +228,21 @@ int main(int argc, char** argv) {
     static NetSession connection;
     if (options.network != Options::Network::kNone) {
         std::string why;
-        if (!openNetwork(options, connection, why)) {
+        if (!openNetwork(options, settings, connection, why)) {
             std::fprintf(stderr, "%s: %s\n", program.c_str(), why.c_str());
             return 1;
         }
+        if (connection.role() == NetSession::Role::kHost)
+            std::fprintf(stderr, "%s: hosting on UDP port %d, join code %s\n", program.c_str(), connection.port(),
+                         JoinCode::shown(connection.joinCode()).c_str());
         title->network = new Game::NetworkTitle(connection);
         gameOver->network = &connection;
+    }
+    // Asked in the background; the port is taken back when the program ends as asked.
+    static RouterPort router;
+    if (options.network == Options::Network::kHost && options.openPort && settings.openPort) {
+        router.open(connection.port());
+        title->network->router = &router;
     }
     if (!options.replay.empty()) {
         // The heroes' classes tell whether this game makes the same game from the seed.

@@ -23,11 +23,13 @@ allowed() {
         match) echo "heroes heroinput items monsters particles replay world" ;;
         rollback) echo "heroinput" ;;
         net) echo "heroinput replay rollback system" ;;
+        # Asks the home router to open the host's port; knows nothing of the game.
+        router) echo "" ;;
         # The computer's play: it reads the match and gives inputs, as a player does.
         partner) echo "heroes heroinput items match monsters world" ;;
         session) echo "heroes heroinput match net partner replay rollback system world" ;;
         play) echo "display engine heroes heroinput input items match particles replay session system world" ;;
-        frontend) echo "display engine heroes heroinput input match net play replay session system world" ;;
+        frontend) echo "display engine heroes heroinput input match net play replay router session system world" ;;
         *) echo "unknown" ;;
     esac
 }

@@ -20,6 +20,7 @@ namespace Game {
 namespace {
 constexpr double kRestSeconds = 0.01;
 const char* const kMusicPath = "resources/music/Deep Buried Treasure.ogg";
+const char* const kThemePath = "resources/music/The Dungeon Gate.ogg";
 
 // Reports a failed start-up step on its own line; start-up carries on.
 bool check(bool ok, const char* message) {
@@ -76,7 +77,7 @@ void Engine::startDevices() {
     displayWindow.watch();
     openMusic();
     // A screen that started before the music was there asked for it already.
-    if (Sound::isMusicWanted()) Sound::playLooping(music);
+    Sound::startWanted();
 }
 
 Engine::~Engine() {
@@ -86,14 +87,18 @@ Engine::~Engine() {
 
 void Engine::openMusic() {
     // Music that cannot be had is said by the loader, once, on stderr.
-    if (al_is_audio_installed()) Assets::load(music, kMusicPath);
+    if (!al_is_audio_installed()) return;
+    Assets::load(music, kMusicPath);
+    Assets::load(theme, kThemePath);
 }
 
 void Engine::closeMusic() {
-    if (!music) return;
+    // Nothing may play from, or ask for, a slot of an engine that is going.
     Sound::stopAll();
-    al_destroy_audio_stream(music);
-    music = nullptr;
+    for (ALLEGRO_AUDIO_STREAM** stream : {&music, &theme}) {
+        if (*stream) al_destroy_audio_stream(*stream);
+        *stream = nullptr;
+    }
 }
 
 void Engine::addScreen(int id, Screen* screen) { screens[id] = screen; }
@@ -135,7 +140,7 @@ void Engine::pass() {
     while (eventQueue && al_get_next_event(eventQueue, &event)) dispatch(event);
     if (displayWindow.uncovered()) stale = true;
     if (QuitSignal::take()) quit = true;
-    Sound::restWhenSilent();
+    Sound::update();
 
     while (accumulator >= kStep) {
         accumulator -= kStep;

@@ -40,8 +40,9 @@ public:
     // Keys and pads, turned into the game's inputs for every screen.
     Controls controls;
     ALLEGRO_EVENT_QUEUE* eventQueue = nullptr;
-    // Streamed as it plays, owned here.
+    // The game's music and the front end's theme, streamed as they play, owned here.
     ALLEGRO_AUDIO_STREAM* music = nullptr;
+    ALLEGRO_AUDIO_STREAM* theme = nullptr;
 
     // The loop's time source, its pause after a frame, and its wait while nothing is to
     // be drawn: until an event arrives or the time given passes. Tests swap them to run
@@ -56,7 +57,7 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     void addScreen(int id, Screen* screen);
-    // The music stream, opened by run once the window is open and closed when the loop
+    // The music streams, opened by run once the window is open and closed when the loop
     // ends: a stream's decoding thread must be gone before Allegro shuts down at exit.
     void openMusic();
     void closeMusic();

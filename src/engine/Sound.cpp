@@ -17,9 +17,15 @@ float musicGain = kFullGain;
 float effectsGain = kFullGain;
 // The music stream last started, stopped with the effects.
 ALLEGRO_AUDIO_STREAM* playingMusic = nullptr;
-bool musicWanted = false;
+// The slot of the music asked for (the engine's, living as long as it does), and from
+// when on Allegro's clock it is to play.
+ALLEGRO_AUDIO_STREAM** wanted = nullptr;
+double wantedFrom = 0.0;
 // When the last effect started ends (on Allegro's clock).
 double effectsEnd = 0.0;
+// A fade out of the playing music, on Allegro's clock; no length: none.
+double fadeStart = 0.0;
+double fadeLength = 0.0;
 
 // The mixer on the sound device again; false when there is none to be had.
 bool wake() {
@@ -52,12 +58,16 @@ void Sound::play(ALLEGRO_SAMPLE*& slot, const char* path) {
 
 void Sound::play(ALLEGRO_SAMPLE* sample) { start(sample); }
 
-void Sound::playLooping(ALLEGRO_AUDIO_STREAM* music) {
+void Sound::playLooping(ALLEGRO_AUDIO_STREAM*& music) {
     if (muted) return;
-    musicWanted = true;
+    wanted = &music;
+    wantedFrom = 0.0;
     if (!music || !al_is_audio_installed() || !wake()) return;
+    if (music == playingMusic && fadeLength == 0.0 && al_get_audio_stream_playing(music)) return;
     ALLEGRO_MIXER* mixer = al_get_default_mixer();
     if (!al_get_audio_stream_attached(music) && !al_attach_audio_stream_to_mixer(music, mixer)) return;
+    if (playingMusic && playingMusic != music) al_set_audio_stream_playing(playingMusic, false);
+    fadeLength = 0.0;
     // Stopped and rewound, the stream starts again from its very first sample.
     al_set_audio_stream_playing(music, false);
     al_rewind_audio_stream(music);
@@ -65,6 +75,63 @@ void Sound::playLooping(ALLEGRO_AUDIO_STREAM* music) {
     al_set_audio_stream_gain(music, musicGain);
     al_set_audio_stream_playing(music, true);
     playingMusic = music;
+}
+
+void Sound::playLoopingAfterEffects(ALLEGRO_AUDIO_STREAM*& music) {
+    if (muted) return;
+    if (!al_is_audio_installed() || al_get_time() >= effectsEnd) {
+        playLooping(music);
+        return;
+    }
+    wanted = &music;
+    wantedFrom = effectsEnd;
+}
+
+void Sound::startWanted() {
+    if (wanted && wantedFrom == 0.0) playLooping(*wanted);
+}
+
+bool Sound::isWanted(ALLEGRO_AUDIO_STREAM*& music) { return wanted == &music; }
+
+void Sound::fadeOutMusic(double seconds) {
+    wanted = nullptr;
+    wantedFrom = 0.0;
+    if (!playingMusic || !al_is_audio_installed()) return;
+    if (seconds <= 0.0) {
+        al_set_audio_stream_playing(playingMusic, false);
+        playingMusic = nullptr;
+        return;
+    }
+    // A fade already under way keeps its pace.
+    if (fadeLength > 0.0) return;
+    fadeStart = al_get_time();
+    fadeLength = seconds;
+}
+
+void Sound::stopEffects() {
+    effectsEnd = 0.0;
+    if (al_is_audio_installed()) al_stop_samples();
+}
+
+void Sound::update() {
+    if (!al_is_audio_installed()) return;
+    const double now = al_get_time();
+    if (fadeLength > 0.0 && playingMusic) {
+        const double left = 1.0 - (now - fadeStart) / fadeLength;
+        if (left <= 0.0) {
+            al_set_audio_stream_playing(playingMusic, false);
+            playingMusic = nullptr;
+            fadeLength = 0.0;
+        } else {
+            // Squared, the fall is even to the ear rather than sudden at its end.
+            al_set_audio_stream_gain(playingMusic, musicGain * static_cast<float>(left * left));
+        }
+    }
+    if (wanted && wantedFrom > 0.0 && now >= wantedFrom) {
+        wantedFrom = 0.0;
+        playLooping(*wanted);
+    }
+    restWhenSilent();
 }
 
 void Sound::restWhenSilent() {
@@ -81,7 +148,6 @@ void Sound::setMuted(bool on) { muted = on; }
 
 bool Sound::isMuted() { return muted; }
 
-bool Sound::isMusicWanted() { return musicWanted; }
 
 void Sound::setPaused(bool on) {
     if (on == paused) return;
@@ -94,7 +160,10 @@ void Sound::setPaused(bool on) {
 bool Sound::isPaused() { return paused; }
 
 void Sound::stopAll() {
-    musicWanted = false;
+    wanted = nullptr;
+    wantedFrom = 0.0;
+    fadeLength = 0.0;
+    effectsEnd = 0.0;
     setPaused(false);
     if (!al_is_audio_installed()) return;
     al_stop_samples();

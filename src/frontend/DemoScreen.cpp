@@ -73,7 +73,7 @@ void DemoScreen::start(Engine*) {
 }
 
 void DemoScreen::stop(Engine*) {
-    Sound::stopAll();
+    // The theme plays on into the title.
     Sound::setMuted(false);
 }
 

@@ -262,6 +262,7 @@ void GameOverScreen::update(Engine* engine, double dt) {
             // entry in the table gets its fanfare instead.
             if (entering) Sound::play(fanfare, kFanfarePath);
             else Sound::play(sting, kStingPath);
+            Sound::playLoopingAfterEffects(engine->theme);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
+#include "engine/Sound.h"
 #include "input/Command.h"
 #include "input/Controls.h"
 
@@ -21,7 +22,8 @@ InfoScreen::~InfoScreen() {
     if (instructionsImage) al_destroy_bitmap(instructionsImage);
 }
 
-void InfoScreen::start(Engine*) {
+void InfoScreen::start(Engine* engine) {
+    Sound::playLooping(engine->theme);
     leaving = false;
     transition = fades.restart();
 }
@@ -37,6 +39,8 @@ void InfoScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
             return;
         }
         if (command.kind == Command::kProceed) {
+            // The theme fades with the instructions; the game starts its own music.
+            Sound::fadeOutMusic(ScreenFades::kSeconds);
             leaving = true;
             transition = &fades.out;
             return;

@@ -6,13 +6,14 @@
 
 #include "input/Command.h"
 #include "net/NetSession.h"
+#include "router/RouterPort.h"
 
 namespace Game {
 
 // The title's part in a network game: it keeps the connection going, tells the
 // partner whether the local player holds a start key (1, 2 or a pad's Start: the
-// local player may use any), and shows how the connection stands instead of the
-// invitation to two players at one machine.
+// local player may use any), takes the join code a joiner types, and shows how the
+// connection stands instead of the invitation to two players at one machine.
 class NetworkTitle {
 public:
     explicit NetworkTitle(NetSession& session) : session(session) {}
@@ -21,6 +22,8 @@ public:
     void enter();
     // A start key or button of the local player went down or up.
     void hear(const Command& command);
+    // A key typed (Allegro's character and key code): the join code, while one is asked.
+    void type(int character, int keycode);
     // Lets go of every start key, as when the window loses the keyboard.
     void releaseHeld();
     // Sends and receives; call every step. What goes wrong is also told on the
@@ -30,17 +33,28 @@ public:
     bool started() const { return session.state() == NetSession::State::kStarted; }
     // Escape: the partner is told, then the program ends.
     void leave() { session.leave(NetSession::kQuit); }
+    // Each line narrowed to the screen's width when it would run past its edges.
     void draw(ALLEGRO_FONT* font) const;
 
     // The two lines shown, for the title and its tests.
     std::string statusLine() const;
     std::string hintLine() const;
+    // What the host's router did with the port, or "" when there is nothing to say.
+    std::string routerLine() const;
+
+    // The host's router, asked to open the port; null when it is not asked.
+    RouterPort* router = nullptr;
 
 private:
     NetSession& session;
     bool held[2] = {false, false};
+    // The join code typed so far.
+    std::string code;
     // The problem last told on the standard error.
     std::string told;
+    RouterPort::State toldRouter = RouterPort::State::kOff;
+    // The router's line is long: the game's font at its smallest crisp size.
+    mutable ALLEGRO_FONT* smallFont = nullptr;
 };
 
 }  // namespace Game

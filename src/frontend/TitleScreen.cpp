@@ -40,7 +40,9 @@ TitleScreen::~TitleScreen() {
     if (creditsImage) al_destroy_bitmap(creditsImage);
 }
 
-void TitleScreen::start(Engine*) {
+void TitleScreen::start(Engine* engine) {
+    // The theme goes on from the attract mode and the instructions; after a game it starts anew.
+    Sound::playLooping(engine->theme);
     starting = false;
     attracting = false;
     idleTime = 0.0;
@@ -60,6 +62,7 @@ void TitleScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     const Controls::Commands& commands = engine->controls.read(*event);
     if (event->type == ALLEGRO_EVENT_KEY_DOWN || event->type == ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN) idleTime = 0.0;
     if (transition) return;
+    if (network && event->type == ALLEGRO_EVENT_KEY_CHAR) network->type(event->keyboard.unichar, event->keyboard.keycode);
     for (const Command& command : commands) {
         if (network) network->hear(command);
         switch (command.kind) {
@@ -131,6 +134,8 @@ void TitleScreen::update(Engine* engine, double dt) {
         if (!starting) {
             if (choosePlayers) choosePlayers(players);
             Sound::play(startSnd, kStartPath);
+            // Over the network the game comes next: the theme fades with the title.
+            if (network) Sound::fadeOutMusic(ScreenFades::kSeconds);
             blinkInterval = blinkTimer = kStartBlinkSeconds;
             textVisible = true;
             starting = true;
@@ -163,7 +168,7 @@ TitleScreen::Look TitleScreen::look(double remainder) const {
     const int alone = onlyPlayer == kBothPlayers && !starting ? holdingAlone() : kBothPlayers;
     const int filled = alone == kBothPlayers ? 0 : static_cast<int>(heldAlone / kAloneSeconds * kHoldSteps);
     Look now{titleY, textVisible, starting, Transition::veilOf(transition, remainder), alone, filled, {}};
-    if (network) now.network = network->statusLine() + "\n" + network->hintLine();
+    if (network) now.network = network->statusLine() + "\n" + network->hintLine() + "\n" + network->routerLine();
     return now;
 }
 

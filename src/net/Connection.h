@@ -19,8 +19,13 @@ public:
     virtual bool closed() const = 0;
     // The two games came apart at this step: the partner is told, the connection closes.
     virtual void apart(std::uint32_t step) = 0;
-    // The local player leaves the game: the partner is told.
-    virtual void quit() = 0;
+    // The local player leaves the game, kept to `keptSteps`: the partner is told, and
+    // keeps it to the same step.
+    virtual void quit(std::uint32_t keptSteps) = 0;
+    // The partner sent nothing the game could use for too long: it is told, as on quit.
+    virtual void giveUp(std::uint32_t keptSteps) = 0;
+    // The partner left first, keeping the game to `steps`.
+    virtual bool partnerKept(std::uint32_t& steps) const = 0;
     // 0: this machine steers hero 1 (the host), 1: hero 2.
     virtual int localHero() const = 0;
     // The seed the game started with: the host's.

@@ -1,5 +1,7 @@
 #include "net/Message.h"
 
+#include <algorithm>
+
 namespace {
 
 class Writer {
@@ -10,6 +12,10 @@ public:
     void u24(std::uint32_t v) { put(v, 3); }
     void u32(std::uint32_t v) { put(v, 4); }
     void u64(std::uint64_t v) { put(v, 8); }
+    template <std::size_t N>
+    void bytes(const std::array<std::uint8_t, N>& b) {
+        out.insert(out.end(), b.begin(), b.end());
+    }
     void text(const std::string& s) {
         u8(static_cast<unsigned>(s.size()));
         out.insert(out.end(), s.begin(), s.end());
@@ -38,6 +44,16 @@ public:
         const std::uint32_t v = u32();
         if (v > Message::kMaxStep) good = false;
         return v;
+    }
+    template <std::size_t N>
+    void bytes(std::array<std::uint8_t, N>& b) {
+        if (!good || left < N) {
+            good = false;
+            return;
+        }
+        std::copy(data, data + N, b.begin());
+        data += N;
+        left -= N;
     }
     // A short printable ASCII text, as versions are.
     std::string text() {
@@ -166,6 +182,24 @@ void Message::encode(std::vector<std::uint8_t>& out) const {
     case kInitials:
         for (char c : initials) w.u8(static_cast<unsigned char>(c));
         break;
+    case kOffer:
+        w.bytes(salt);
+        w.bytes(publicKey);
+        break;
+    case kAnswer:
+        w.bytes(publicKey);
+        w.bytes(proof);
+        break;
+    case kAccept:
+        w.bytes(proof);
+        break;
+    case kAlive:
+        w.u32(reliable);
+        break;
+    case kBye:
+        w.u8(why);
+        w.u32(step);
+        break;
     }
 }
 
@@ -182,7 +216,7 @@ bool Message::decode(const std::uint8_t* data, std::size_t size, Message& m) {
         break;
     case kRefuse: {
         const int reason = in.u8();
-        if (reason != kVersionMismatch && reason != kBusy) return false;
+        if (reason != kVersionMismatch && reason != kBusy && reason != kWrongCode) return false;
         m.reason = static_cast<Refusal>(reason);
         m.protocol = in.u16();
         m.version = in.text();
@@ -210,6 +244,27 @@ bool Message::decode(const std::uint8_t* data, std::size_t size, Message& m) {
             if (c < 'A' || c > 'Z') return false;
         }
         break;
+    case kOffer:
+        in.bytes(m.salt);
+        in.bytes(m.publicKey);
+        break;
+    case kAnswer:
+        in.bytes(m.publicKey);
+        in.bytes(m.proof);
+        break;
+    case kAccept:
+        in.bytes(m.proof);
+        break;
+    case kAlive:
+        m.reliable = in.u32();
+        break;
+    case kBye: {
+        const int why = in.u8();
+        if (why < kQuit || why > kLost) return false;
+        m.why = static_cast<Reason>(why);
+        m.step = in.step();
+        break;
+    }
     default:
         return false;
     }

@@ -1,19 +1,25 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "heroinput/InputEvent.h"
+#include "net/Handshake.h"
 
 // One message between the two machines of a network game, and its bytes on the wire.
 // Every message is one ENet packet: a kind byte, then the kind's fields, integers
 // little-endian. The decoder trusts nothing: a packet that is short, long, out of
-// range or of an unknown kind is refused whole.
+// range or of an unknown kind is refused whole. Once the handshake is done every
+// message goes sealed (MessageSeal); the handshake's own go as they are.
 //
 //   Hello     magic u32, protocol u16, version (u8 length, printable ASCII)
 //   Refuse    reason u8, protocol u16, version: the refusing side's own
+//   Offer     salt 16 bytes, public key 32: the host's part of the handshake
+//   Answer    public key 32, proof 32: the joiner's, proving it knows the join code
+//   Accept    proof 32: the host's, proving it knows the code too
 //   Ready     held u8 (0 or 1): the sender's player holds start on the title
 //   Start     seed u32: both held start; the host's seed makes the game
 //   Inputs    step u24, ack i8 and first i8 (both from step), advantage i8, count u8
@@ -24,13 +30,21 @@
 //             none: most hold none, and this message goes out thirty times a second.
 //   Hash      step u32, hash u64: the state's hash once every step before it is confirmed
 //   Initials  three letters A-Z
+//   Alive     reliable u32: sent when nothing else went for a while; how many reliable
+//             messages the sender has sent, so that the partner sees when some never came
+//   Bye       reason u8, step u32: the sender leaves, with its last step whose inputs
+//             both machines knew, where both keep the game
 struct Message {
-    enum Kind : std::uint8_t { kHello = 1, kRefuse, kReady, kStart, kInputs, kHash, kInitials };
-    enum Refusal : std::uint8_t { kVersionMismatch = 0, kBusy = 1 };
+    enum Kind : std::uint8_t {
+        kHello = 1, kRefuse, kReady, kStart, kInputs, kHash, kInitials, kOffer, kAnswer, kAccept, kAlive, kBye
+    };
+    enum Refusal : std::uint8_t { kVersionMismatch = 0, kBusy = 1, kWrongCode = 2 };
+    // Why a machine leaves, as its Bye says.
+    enum Reason : std::uint8_t { kQuit = 1, kApart = 2, kLost = 3 };
 
     // Changes whenever a message's layout or meaning does (the state digest a Hash
     // carries included); Hello's layout never changes.
-    static constexpr std::uint16_t kProtocol = 4;
+    static constexpr std::uint16_t kProtocol = 5;
     static constexpr std::uint32_t kMagic = 0x4E4C4444;  // "DDLN"
     static constexpr std::size_t kMaxVersionLength = 32;
     // The most steps one Inputs message repeats, and the most inputs one step holds.
@@ -46,7 +60,7 @@ struct Message {
     static constexpr int kMaxOffset = 127;
     static constexpr int kMaxAdvantage = 100;
     static constexpr int kInitialsLength = 3;
-    // No message of ours comes near it; ENet packets beyond it are dropped unread.
+    // No message of ours is longer (an Inputs message full of steps).
     static constexpr std::size_t kMaxBytes = 1 + 3 + 1 + 1 + 1 + 1 + kMaxSteps * (1 + kMaxEventsPerStep);
 
     Kind kind = kHello;
@@ -71,6 +85,14 @@ struct Message {
     std::uint64_t hash = 0;
     // Initials.
     char initials[kInitialsLength] = {'A', 'A', 'A'};
+    // Offer, Answer, Accept.
+    Handshake::Salt salt{};
+    Handshake::Public publicKey{};
+    Handshake::Proof proof{};
+    // Alive.
+    std::uint32_t reliable = 0;
+    // Bye (its step is `step`).
+    Reason why = kQuit;
 
     // Replaces `out` with the message's bytes.
     void encode(std::vector<std::uint8_t>& out) const;

@@ -37,7 +37,7 @@ public:
 
     NetPlay(Sim& sim, Link& link, const Settings& settings)
         : sim(sim), link(link), settings(settings), remote(1 - settings.localHero),
-          rolling(sim, settings.window), hashes(settings.hashInterval) {
+          rolling(sim, settings.window, true), hashes(settings.hashInterval) {
         hashes.computed(0, sim.hash());
         pending.reserve(Message::kMaxEventsPerStep);
         rolling.afterStep = [this](std::uint32_t step, bool fresh) {
@@ -52,13 +52,19 @@ public:
     void addLocal(InputEvent event) { pending.push_back(event); }
 
     // A message from the partner; kinds other than Inputs and Hash are not the game's.
+    // Only steps near the present count: the partner cannot have confirmed a step past
+    // our own inputs, nor run further than the window past them, and a step number from
+    // far away would otherwise fill the hashes waiting or stop the time keeping.
     void receive(const Message& message) {
         if (message.kind == Message::kHash) {
-            hashes.partner(message.step, message.hash);
+            if (message.step <= localEnd()) hashes.partner(message.step, message.hash);
             return;
         }
         if (message.kind != Message::kInputs) return;
-        sync.heard(rolling.step(), message.step, message.advantage);
+        const std::uint32_t step = rolling.step();
+        const bool near = message.step <= localEnd() + static_cast<std::uint32_t>(settings.window) &&
+                          message.step + static_cast<std::uint32_t>(Message::kMaxOffset) >= step;
+        if (near) sync.heard(step, message.step, message.advantage);
         take(message);
     }
 
@@ -94,6 +100,9 @@ public:
 
     // Puts the game back to its last step known on both machines.
     void rewindToConfirmed() { rolling.rewindToConfirmed(); }
+    // Puts the game at a step known on both machines, where the partner kept it.
+    // Every recent state is kept for it, so it reaches any step the partner may name.
+    bool settleAt(std::uint32_t step) { return rolling.settleAt(step); }
 
     std::uint32_t step() const { return rolling.step(); }
     // Held at the window's edge until the partner's inputs come.

@@ -3,7 +3,10 @@
 #include <enet/enet.h>
 #include <enet/time.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "system/JoinCode.h"
 
 namespace {
 
@@ -14,17 +17,24 @@ constexpr enet_uint8 kReliableChannel = 0;
 // (Reliable ones cannot be: they come in order, before the partner's start.)
 // By the count of games started: the first on 1, the second on 2, the third on 1...
 constexpr enet_uint8 kGameChannels[2] = {2, 1};
-// The partner, and room to turn one more machine away with a word rather than silence.
-constexpr std::size_t kPeers = 2;
 // Pings keep the round trip fresh on the title, where little else is sent.
 constexpr enet_uint32 kPingMs = 250;
-// A machine that connects but does not say hello as this game does is let go.
-constexpr enet_uint32 kHelloMs = 5000;
+// With nothing else to send, a sealed word this often tells the partner we are here:
+// the two machines then find a silent line within a fraction of a second of each other.
+constexpr enet_uint32 kAliveMs = 250;
+// A slot held by a machine still connecting (or being let go) is freed after this:
+// ENet's handshake takes one round trip.
+constexpr enet_uint32 kHalfOpenMs = 2000;
 // How long leaving waits for the partner to hear the goodbye.
 constexpr enet_uint32 kGoodbyeMs = 1000;
 constexpr enet_uint32 kGoodbyeWaitMs = 10;
 // Game messages kept for the game between two of its frames.
 constexpr std::size_t kMaxWaiting = 256;
+// ENet takes no packet longer than our longest sealed message (it would otherwise
+// gather up to 32 MiB of fragments), and keeps little waiting for the game.
+constexpr std::size_t kMaxPacket = 1024;
+constexpr std::size_t kMaxWaitingData = 64 * 1024;
+static_assert(Message::kMaxBytes + MessageSeal::kOverhead <= kMaxPacket, "the longest message must pass");
 
 // ENet is started once however many sessions exist.
 int libraryUsers = 0;
@@ -39,10 +49,17 @@ void stopLibrary() {
     if (--libraryUsers == 0) enet_deinitialize();
 }
 
+void limit(ENetHost* host) {
+    host->maximumPacketSize = kMaxPacket;
+    host->maximumWaitingData = kMaxWaitingData;
+}
+
 // What the players can do for a bug that made two games of one.
 const char* const kKeepReplays = "keep both machines' last.replay";
 
 std::string protocolText(int protocol) { return "protocol " + std::to_string(protocol); }
+
+std::string seconds(std::uint32_t ms) { return std::to_string((ms + 500) / 1000) + " s"; }
 
 }  // namespace
 
@@ -59,6 +76,18 @@ bool NetSession::open(const Settings& wanted, std::string& reason) {
     if (host) {
         reason = "a network game is already open";
         return false;
+    }
+    if (!Handshake::ready()) {
+        reason = "cannot start the cryptography library (no random source?)";
+        return false;
+    }
+    if (!settings.code.empty()) {
+        const std::string code = JoinCode::read(settings.code);
+        if (code.empty()) {
+            reason = "a join code is " + std::to_string(JoinCode::kLength) + " of " + JoinCode::kAlphabet;
+            return false;
+        }
+        settings.code = code;
     }
     if (!startLibrary()) {
         reason = "cannot start the network library";
@@ -79,11 +108,19 @@ bool NetSession::open(const Settings& wanted, std::string& reason) {
         return false;
     }
     if (settings.role == Role::kHost) {
+        if (settings.code.empty()) settings.code = JoinCode::make();
+        salt = Handshake::freshSalt();
+        if (settings.code.empty() || !Handshake::stretch(settings.code, salt, codeKey)) {
+            reason = "cannot make the join code (out of memory?)";
+            return false;
+        }
         host = enet_host_create(&address, kPeers, kChannels, 0, 0);
         if (!host) {
             reason = "cannot listen on UDP port " + std::to_string(settings.port) + " (is another program using it?)";
             return false;
         }
+        limit(host);
+        busySince.assign(host->peerCount, 0);
         now = State::kWaiting;
         return true;
     }
@@ -92,14 +129,41 @@ bool NetSession::open(const Settings& wanted, std::string& reason) {
     local.port = 0;
     if (!settings.localAddress.empty()) enet_address_set_host_ip(&local, settings.localAddress.c_str());
     host = enet_host_create(&local, 1, kChannels, 0, 0);
-    partner = host ? enet_host_connect(host, &address, kChannels, 0) : nullptr;
-    if (!partner) {
+    if (!host) {
         reason = "cannot open a network connection";
         return false;
     }
-    enet_peer_timeout(partner, 0, settings.timeoutMs, settings.timeoutMs);
+    limit(host);
+    hostIp = address.host;
+    hostPort = address.port;
+    if (settings.code.empty()) {
+        now = State::kCode;
+        return true;
+    }
+    if (!connect()) {
+        reason = "cannot open a network connection";
+        return false;
+    }
+    return true;
+}
+
+bool NetSession::connect() {
+    ENetAddress address;
+    address.host = hostIp;
+    address.port = hostPort;
+    partner = enet_host_connect(host, &address, kChannels, 0);
+    if (!partner) return false;
+    // Our own deadlines come first; ENet's are only a backstop.
+    enet_peer_timeout(partner, 0, 2 * settings.timeoutMs, 2 * settings.timeoutMs);
+    deadline = enet_time_get() + settings.timeoutMs;
     now = State::kConnecting;
     return true;
+}
+
+void NetSession::typed(const std::string& code) {
+    if (settings.role != Role::kJoin || now != State::kCode || JoinCode::read(code).empty()) return;
+    settings.code = JoinCode::read(code);
+    if (!connect()) end("cannot open a network connection", kSilent);
 }
 
 void NetSession::service() {
@@ -121,14 +185,7 @@ void NetSession::service() {
             break;
         }
     }
-    if (now == State::kGreeting && !heardHello && ENET_TIME_GREATER_EQUAL(enet_time_get(), helloDeadline)) {
-        if (settings.role == Role::kHost) {
-            enet_peer_disconnect_now(partner, kRefused);
-            forgetPartner();
-        } else {
-            end("the host did not answer as this game does", kRefused);
-        }
-    }
+    checkDeadlines();
     // The host decides: both held start, here is the seed.
     if (settings.role == Role::kHost && now == State::kPartnered && ourReady && theirReady) {
         gameSeed = settings.newSeed ? settings.newSeed() : 0;
@@ -138,81 +195,268 @@ void NetSession::service() {
         sendNow(start, true);
         begin();
     }
+    if ((now == State::kPartnered || now == State::kStarted) && enet_time_get() - lastSent >= kAliveMs) {
+        Message alive;
+        alive.kind = Message::kAlive;
+        alive.reliable = static_cast<std::uint32_t>(seal.reliableSent());
+        sendNow(alive, false);
+    }
     enet_host_flush(host);
 }
 
-void NetSession::handleConnect(ENetPeer* peer) {
-    if (settings.role == Role::kHost && (partner || now != State::kWaiting)) {
-        // A third machine: told why, then let go once the word is out.
-        Message busy;
-        busy.kind = Message::kRefuse;
-        busy.reason = Message::kBusy;
-        busy.version = settings.version;
-        busy.encode(bytes);
-        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-        if (enet_peer_send(peer, kReliableChannel, packet) < 0) enet_packet_destroy(packet);
-        enet_peer_disconnect_later(peer, kRefused);
+void NetSession::checkDeadlines() {
+    const enet_uint32 time = enet_time_get();
+    const bool late = ENET_TIME_GREATER_EQUAL(time, deadline);
+    if (now == State::kConnecting && late) {
+        enet_peer_reset(partner);
+        partner = nullptr;
+        end("cannot reach " + settings.address + ":" + std::to_string(settings.port), kSilent);
         return;
     }
-    if (settings.role == Role::kJoin && peer != partner) return;
-    partner = peer;
-    enet_peer_timeout(partner, 0, settings.timeoutMs, settings.timeoutMs);
-    enet_peer_ping_interval(partner, kPingMs);
-    // ENet drops unreliable packets when the round trip varies, as jitter makes it do;
-    // ours are a few dozen bytes and each one counts.
-    enet_peer_throttle_configure(partner, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
-    now = State::kGreeting;
-    heardHello = false;
-    helloDeadline = enet_time_get() + kHelloMs;
+    if (now == State::kGreeting && settings.role == Role::kJoin && late) {
+        end("the host did not answer as this game does", kRefused);
+        return;
+    }
+    if (settings.role == Role::kHost) {
+        for (std::size_t i = 0; i < candidates.size();) {
+            if (ENET_TIME_GREATER_EQUAL(time, candidates[i].deadline)) {
+                enet_peer_reset(candidates[i].peer);
+                candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
+                ++letGo;
+            } else {
+                ++i;
+            }
+        }
+        // Machines still connecting, or told to go and not gone, hold a slot a short while.
+        for (std::size_t i = 0; i < host->peerCount; ++i) {
+            ENetPeer* peer = &host->peers[i];
+            const bool candidate = std::any_of(candidates.begin(), candidates.end(),
+                                               [peer](const Candidate& c) { return c.peer == peer; });
+            if (peer == partner || candidate || peer->state == ENET_PEER_STATE_DISCONNECTED) {
+                busySince[i] = 0;
+            } else if (busySince[i] == 0) {
+                busySince[i] = time | 1u;
+            } else if (time - busySince[i] >= kHalfOpenMs) {
+                enet_peer_reset(peer);
+                busySince[i] = 0;
+                ++letGo;
+            }
+        }
+    }
+    if (now != State::kPartnered && now != State::kStarted) return;
+    if (time - lastHeard >= settings.timeoutMs) {
+        end("connection lost: nothing heard for " + seconds(settings.timeoutMs), kSilent);
+        return;
+    }
+    // ENet keeps reliable messages in order: one that never comes holds back every later one.
+    if (theirReliable > seal.reliableOpened()) {
+        if (!missing) missingSince = time;
+        missing = true;
+        if (time - missingSince >= kMissingMs)
+            end("connection lost: messages from the partner never came", kSilent);
+    } else {
+        missing = false;
+    }
+}
+
+void NetSession::handleConnect(ENetPeer* peer) {
+    if (settings.role == Role::kJoin) {
+        if (peer != partner || now != State::kConnecting) return;
+        enet_peer_ping_interval(partner, kPingMs);
+        // ENet drops unreliable packets when the round trip varies, as jitter makes it do;
+        // ours are a few dozen bytes and each one counts.
+        enet_peer_throttle_configure(partner, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
+        now = State::kGreeting;
+        heardHello = false;
+        deadline = enet_time_get() + kProveMs;
+        Message hello;
+        hello.kind = Message::kHello;
+        hello.version = settings.version;
+        sendPlain(partner, hello);
+        return;
+    }
+    if (partner || now != State::kWaiting) {
+        // Another machine while partnered: told why, then let go once the word is out.
+        refuse(peer, Message::kBusy);
+        return;
+    }
+    Candidate candidate;
+    candidate.peer = peer;
+    candidate.deadline = enet_time_get() + kProveMs;
+    candidate.handshake = std::make_unique<Handshake>();
+    enet_peer_timeout(peer, 0, kProveMs, kProveMs);
     Message hello;
     hello.kind = Message::kHello;
     hello.version = settings.version;
-    sendNow(hello, true);
+    sendPlain(peer, hello);
+    Message offer;
+    offer.kind = Message::kOffer;
+    offer.salt = salt;
+    offer.publicKey = candidate.handshake->publicKey();
+    sendPlain(peer, offer);
+    candidates.push_back(std::move(candidate));
 }
 
 void NetSession::handleReceive(ENetPeer* peer, std::uint8_t channel, const std::uint8_t* data, std::size_t size) {
-    const bool lastGames = channel != kReliableChannel && channel != kGameChannels[games % 2];
-    if (peer != partner || now == State::kEnded || lastGames || !Message::decode(data, size, decoded)) {
+    if (settings.role == Role::kHost) {
+        for (Candidate& candidate : candidates) {
+            if (candidate.peer != peer) continue;
+            if (channel != kReliableChannel || !Message::decode(data, size, decoded)) {
+                ++refused;
+                return;
+            }
+            handleCandidate(candidate, decoded);
+            return;
+        }
+    }
+    if (peer != partner || now == State::kEnded) {
         ++refused;
         return;
     }
+    if (!seal.started()) {
+        // The joiner before the host has proved the code: its plain words only.
+        if (channel != kReliableChannel || !Message::decode(data, size, decoded)) {
+            ++refused;
+            return;
+        }
+        handleGreeting(decoded);
+        return;
+    }
+    const bool reliable = channel == kReliableChannel;
+    if (!reliable && channel != kGameChannels[games % 2]) {
+        ++refused;
+        return;
+    }
+    const MessageSeal::Opened opened = seal.open(data, size, reliable, channel, bytes);
+    if (opened == MessageSeal::Opened::kRefused || !Message::decode(bytes.data(), bytes.size(), decoded)) {
+        ++refused;
+        return;
+    }
+    if (opened == MessageSeal::Opened::kMissing) {
+        end("connection lost: messages from the partner never came", kSilent);
+        return;
+    }
+    lastHeard = enet_time_get();
     handleMessage(decoded);
+}
+
+void NetSession::handleCandidate(Candidate& candidate, const Message& message) {
+    ENetPeer* const peer = candidate.peer;
+    if (message.kind == Message::kHello && !candidate.heardHello) {
+        if (message.protocol != Message::kProtocol || message.version != settings.version) {
+            // The host refused this machine, not the hosting: it waits for another.
+            why = versionMismatch(message.version, message.protocol, settings.version);
+            refuse(peer, Message::kVersionMismatch);
+            dropCandidate(peer);
+            return;
+        }
+        candidate.heardHello = true;
+        return;
+    }
+    if (message.kind == Message::kAnswer && candidate.heardHello) {
+        Message accept;
+        accept.kind = Message::kAccept;
+        if (!candidate.handshake->host(codeKey, salt, message.publicKey, message.proof, accept.proof)) {
+            why = "a machine gave a wrong join code";
+            refuse(peer, Message::kWrongCode);
+            dropCandidate(peer);
+            return;
+        }
+        if (partner || now != State::kWaiting) {
+            refuse(peer, Message::kBusy);
+            dropCandidate(peer);
+            return;
+        }
+        sendPlain(peer, accept);
+        const std::unique_ptr<Handshake> proved = std::move(candidate.handshake);
+        dropCandidate(peer);
+        partnered(peer, *proved);
+        return;
+    }
+    // A refusal counts only from the host; anything else out of turn is a stranger's.
+    ++refused;
+}
+
+void NetSession::handleGreeting(const Message& message) {
+    if (now != State::kGreeting) {
+        ++refused;
+        return;
+    }
+    switch (message.kind) {
+    case Message::kHello:
+        if (heardHello) break;
+        if (message.protocol != Message::kProtocol || message.version != settings.version) {
+            Message refusal;
+            refusal.kind = Message::kRefuse;
+            refusal.reason = Message::kVersionMismatch;
+            refusal.version = settings.version;
+            sendPlain(partner, refusal);
+            end(versionMismatch(message.version, message.protocol, settings.version), kRefused);
+            return;
+        }
+        heardHello = true;
+        return;
+    case Message::kOffer: {
+        if (!heardHello || handshake) break;
+        Handshake::Key key;
+        Message answer;
+        answer.kind = Message::kAnswer;
+        handshake = std::make_unique<Handshake>();
+        if (!Handshake::stretch(settings.code, message.salt, key) ||
+            !handshake->join(key, message.salt, message.publicKey, answer.proof)) {
+            end("the host did not answer as this game does", kRefused);
+            return;
+        }
+        answer.publicKey = handshake->publicKey();
+        sendPlain(partner, answer);
+        return;
+    }
+    case Message::kAccept:
+        if (!handshake) break;
+        if (!handshake->hostProved(message.proof)) {
+            end("the host does not know the join code", kRefused);
+            return;
+        }
+        partnered(partner, *handshake);
+        handshake.reset();
+        return;
+    case Message::kRefuse:
+        end(message.reason == Message::kBusy        ? "the host already has a partner"
+            : message.reason == Message::kWrongCode ? "wrong join code"
+                                                    : versionMismatch(message.version, message.protocol, settings.version),
+            kRefused);
+        return;
+    default:
+        break;
+    }
+    ++refused;
 }
 
 void NetSession::handleMessage(const Message& message) {
     const bool joiner = settings.role == Role::kJoin;
+    if (message.kind == Message::kAlive) {
+        theirReliable = std::max<std::uint64_t>(theirReliable, message.reliable);
+        return;
+    }
+    if (message.kind == Message::kBye) {
+        partnerLeft = true;
+        partnerSteps = message.step;
+        const std::string reason = message.why == Message::kApart
+                                       ? std::string("the two games came apart (found by the partner): ") + kKeepReplays
+                                   : message.why == Message::kQuit ? "partner left"
+                                                                   : "connection lost: the partner heard nothing it could use";
+        // Before a game the host simply waits for the next partner.
+        if (settings.role == Role::kHost && now != State::kStarted) {
+            why = reason;
+            enet_peer_disconnect_later(partner, kQuit);
+            forgetPartner();
+            return;
+        }
+        endedApart = message.why == Message::kApart;
+        end(reason, kQuit);
+        return;
+    }
     switch (now) {
-    case State::kGreeting:
-        if (message.kind == Message::kHello) {
-            if (message.protocol != Message::kProtocol || message.version != settings.version) {
-                Message refusal;
-                refusal.kind = Message::kRefuse;
-                refusal.reason = Message::kVersionMismatch;
-                refusal.version = settings.version;
-                sendNow(refusal, true);
-                const std::string reason = versionMismatch(message.version, message.protocol, settings.version);
-                if (joiner) {
-                    end(reason, kRefused);
-                    return;
-                }
-                // The host refused this partner, not the hosting: it waits for another.
-                why = reason;
-                enet_peer_disconnect_later(partner, kRefused);
-                forgetPartner();
-                return;
-            }
-            heardHello = true;
-            now = State::kPartnered;
-            if (ourReady) sayReady();
-            return;
-        }
-        if (message.kind == Message::kRefuse) {
-            end(message.reason == Message::kBusy ? "the host already has a partner"
-                                                 : versionMismatch(message.version, message.protocol, settings.version),
-                kRefused);
-            return;
-        }
-        break;
     case State::kPartnered:
         if (message.kind == Message::kReady) {
             theirReady = message.held;
@@ -248,25 +492,20 @@ void NetSession::handleMessage(const Message& message) {
 }
 
 void NetSession::handleDisconnect(ENetPeer* peer, std::uint32_t data) {
+    if (settings.role == Role::kHost &&
+        std::any_of(candidates.begin(), candidates.end(), [peer](const Candidate& c) { return c.peer == peer; })) {
+        dropCandidate(peer);
+        return;
+    }
     if (peer != partner) return;
     partner = nullptr;
     if (now == State::kEnded) return;
     std::string reason;
-    if (now == State::kConnecting) {
-        reason = "cannot reach " + settings.address + ":" + std::to_string(settings.port);
-    } else {
-        switch (data) {
-        case kQuit: reason = "partner left"; break;
-        case kRefused: reason = "partner refused the game"; break;
-        case kApart:
-            reason = std::string("the two games came apart (found by the partner): ") + kKeepReplays;
-            endedApart = true;
-            break;
-        default:
-            reason = "connection lost: nothing heard for " + std::to_string(settings.timeoutMs / 1000) + " s";
-            break;
-        }
-    }
+    if (now == State::kConnecting) reason = "cannot reach " + settings.address + ":" + std::to_string(settings.port);
+    else if (now == State::kGreeting && data == kRefused) reason = "partner refused the game";
+    // A partner that leaves says so, sealed, first: ENet's word alone may be anyone's.
+    else if (data == kSilent) reason = "connection lost: nothing heard for " + seconds(2 * settings.timeoutMs);
+    else reason = "connection lost: the line was cut";
     // Before a game the host simply waits for the next partner.
     if (settings.role == Role::kHost && now != State::kStarted) {
         why = reason;
@@ -274,6 +513,26 @@ void NetSession::handleDisconnect(ENetPeer* peer, std::uint32_t data) {
         return;
     }
     end(reason, kSilent);
+}
+
+void NetSession::partnered(ENetPeer* peer, const Handshake& proved) {
+    partner = peer;
+    seal.start(proved);
+    now = State::kPartnered;
+    lastHeard = lastSent = enet_time_get();
+    theirReliable = 0;
+    missing = false;
+    partnerLeft = false;
+    enet_peer_timeout(partner, 0, 2 * settings.timeoutMs, 2 * settings.timeoutMs);
+    enet_peer_ping_interval(partner, kPingMs);
+    enet_peer_throttle_configure(partner, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
+    if (ourReady) sayReady();
+}
+
+void NetSession::dropCandidate(ENetPeer* peer) {
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                    [peer](const Candidate& c) { return c.peer == peer; }),
+                     candidates.end());
 }
 
 void NetSession::begin() {
@@ -294,15 +553,15 @@ void NetSession::backToTitle() {
 
 void NetSession::forgetPartner() {
     partner = nullptr;
+    seal.stop();
     now = State::kWaiting;
     theirReady = false;
-    heardHello = false;
 }
 
 void NetSession::end(const std::string& reason, Goodbye goodbye) {
     why = reason;
     now = State::kEnded;
-    // What is queued (a refusal) still goes out before the goodbye.
+    // What is queued (a refusal, a goodbye) still goes out before ENet's.
     if (partner) enet_peer_disconnect_later(partner, goodbye);
 }
 
@@ -311,12 +570,37 @@ void NetSession::send(const Message& message, bool reliable) {
 }
 
 void NetSession::sendNow(const Message& message, bool reliable) {
-    if (!partner) return;
+    if (!partner || !seal.started()) return;
     message.encode(bytes);
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
+    const enet_uint8 channel = reliable ? kReliableChannel : kGameChannels[games % 2];
+    seal.seal(bytes, reliable, channel, wire);
+    ENetPacket* packet = enet_packet_create(wire.data(), wire.size(),
                                             reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
-    if (packet && enet_peer_send(partner, reliable ? kReliableChannel : kGameChannels[games % 2], packet) < 0)
-        enet_packet_destroy(packet);
+    if (packet && enet_peer_send(partner, channel, packet) < 0) enet_packet_destroy(packet);
+    lastSent = enet_time_get();
+}
+
+void NetSession::sendPlain(ENetPeer* peer, const Message& message) {
+    message.encode(bytes);
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet && enet_peer_send(peer, kReliableChannel, packet) < 0) enet_packet_destroy(packet);
+}
+
+void NetSession::refuse(ENetPeer* peer, Message::Refusal reason) {
+    Message refusal;
+    refusal.kind = Message::kRefuse;
+    refusal.reason = reason;
+    refusal.version = settings.version;
+    sendPlain(peer, refusal);
+    enet_peer_disconnect_later(peer, kRefused);
+}
+
+void NetSession::sayBye(Message::Reason reason, std::uint32_t keptSteps) {
+    Message bye;
+    bye.kind = Message::kBye;
+    bye.why = reason;
+    bye.step = std::min(keptSteps, Message::kMaxStep);
+    sendNow(bye, true);
 }
 
 void NetSession::setReady(bool held) {
@@ -346,9 +630,25 @@ bool NetSession::partnerInitials(char initials[Message::kInitialsLength]) const 
     return haveInitials;
 }
 
-void NetSession::leave(Goodbye goodbye) {
-    if (!host || !partner) return;
-    enet_peer_disconnect(partner, goodbye);
+bool NetSession::partnerKept(std::uint32_t& steps) const {
+    if (partnerLeft) steps = partnerSteps;
+    return partnerLeft;
+}
+
+void NetSession::giveUp(std::uint32_t keptSteps) {
+    if (now == State::kEnded) return;
+    sayBye(Message::kLost, keptSteps);
+    end("connection lost: the partner sent nothing for 10 s", kSilent);
+}
+
+void NetSession::leave(Goodbye goodbye, std::uint32_t keptSteps) {
+    if (!host || !partner) {
+        if (now != State::kEnded) why = "you left";
+        now = State::kEnded;
+        return;
+    }
+    if (now != State::kEnded) sayBye(Message::kQuit, keptSteps);
+    enet_peer_disconnect_later(partner, goodbye);
     ENetEvent event;
     const enet_uint32 until = enet_time_get() + kGoodbyeMs;
     while (partner && ENET_TIME_LESS(enet_time_get(), until) && enet_host_service(host, &event, kGoodbyeWaitMs) >= 0) {
@@ -363,7 +663,10 @@ void NetSession::leave(Goodbye goodbye) {
 
 void NetSession::apart(std::uint32_t step) {
     const std::string reason = "the two games came apart at step " + std::to_string(step) + ": " + kKeepReplays;
-    if (now != State::kEnded) end(reason, kApart);
+    if (now != State::kEnded) {
+        sayBye(Message::kApart, 0);
+        end(reason, kApart);
+    }
     // Found by the partner first: now the step is known here too.
     else if (endedApart) why = reason;
 }

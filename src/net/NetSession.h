@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "net/Connection.h"
+#include "net/Handshake.h"
 #include "net/Message.h"
+#include "net/MessageSeal.h"
 #include "system/Options.h"
 
 typedef struct _ENetHost ENetHost;
@@ -14,26 +17,37 @@ typedef struct _ENetPeer ENetPeer;
 
 // The connection between the two machines of a network game, over ENet: the host
 // waits for one partner, the joiner connects to it. Both say hello with their
-// versions, both players hold start, the host's seed starts the game; then the
-// game's messages pass through (reliable ones on channel 0, the rest unsequenced on
-// channel 1 or 2, by turns from game to game) until one side leaves or nothing is
-// heard for the timeout. Any packet that is not a well-formed message expected at
-// that moment is dropped and counted.
+// versions; the joiner proves it knows the host's join code, then the host proves it
+// too (Handshake); from then on every message goes sealed (MessageSeal). Both players
+// hold start, the host's seed starts the game; then the game's messages pass through
+// (reliable ones on channel 0, the rest unsequenced on channel 1 or 2, by turns from
+// game to game) until one side leaves or the line fails. Anything that is not a
+// genuine message expected at that moment is dropped and counted. Every wait is
+// bounded: reaching the host, proving the code, a silent line, messages that never come.
 class NetSession : public Connection {
 public:
     static constexpr int kDefaultPort = Options::kDefaultPort;
+    // Nothing heard from the partner for this long ends the game on both machines.
     static constexpr std::uint32_t kDefaultTimeoutMs = 5000;
+    // A machine that connects has this long to prove it knows the join code.
+    static constexpr std::uint32_t kProveMs = 5000;
+    // Reliable messages the partner sent that do not come within this long end the game.
+    static constexpr std::uint32_t kMissingMs = 10000;
+    // Peers the host keeps at once: its partner and machines still connecting. A stranger
+    // sending 100 datagrams a second holds at most 250 (each held 5 s at most).
+    static constexpr std::size_t kPeers = 512;
 
     enum class Role { kHost, kJoin };
     enum class State {
+        kCode,        // joiner: waiting for the player to type the join code
         kWaiting,     // host: listening for a partner
         kConnecting,  // joiner: reaching the host
-        kGreeting,    // connected, versions being compared
-        kPartnered,   // versions agree: on the title, waiting for both to hold start
+        kGreeting,    // connected, versions compared and the join code proved
+        kPartnered,   // on the title, waiting for both to hold start
         kStarted,     // both held start: the game runs
         kEnded,       // refused, left or lost: `problem()` says why
     };
-    // Why a side hung up, carried by ENet's disconnect.
+    // Why a side hung up, carried by ENet's disconnect; only a sealed Bye is believed.
     enum Goodbye : std::uint32_t { kSilent = 0, kQuit = 1, kRefused = 2, kApart = 3 };
 
     struct Settings {
@@ -45,6 +59,9 @@ public:
         // Joiner: the local address to send from ("" any).
         std::string localAddress;
         std::string version;
+        // The join code, as JoinCode reads it. Host: "" for a fresh one. Joiner: "" to
+        // have the player type it on the title.
+        std::string code;
         // Draws the host's seed when both players have held start.
         std::function<std::uint32_t()> newSeed;
         std::uint32_t timeoutMs = kDefaultTimeoutMs;
@@ -58,7 +75,10 @@ public:
 
     // Listens or starts connecting; false with a one-line reason when it cannot.
     bool open(const Settings& settings, std::string& why);
-    // Sends and receives what is due; call every frame. Never waits.
+    // Joiner: the code the player typed (JoinCode's form); it starts connecting.
+    void typed(const std::string& code);
+    // Sends and receives what is due; call every frame. Never waits, but for the
+    // stretching of the code once on a joiner.
     void service() override;
 
     // A game message for the partner, once the game has started.
@@ -75,13 +95,16 @@ public:
     // Inputs and hashes received since the last call, for the game's rollback.
     std::vector<Message>& gameMessages() override { return received; }
     bool closed() const override { return now == State::kEnded; }
-    void quit() override { leave(kQuit); }
+    void quit(std::uint32_t keptSteps) override { leave(kQuit, keptSteps); }
+    void giveUp(std::uint32_t keptSteps) override;
+    bool partnerKept(std::uint32_t& steps) const override;
 
     // Back on the title after a game: both players hold start again for the next one.
     void backToTitle();
 
-    // Says goodbye with a reason and waits (a bounded moment) for the partner to hear it.
-    void leave(Goodbye why = kQuit);
+    // Says goodbye with a reason (and the steps this machine keeps of a game cut short)
+    // and waits a bounded moment for the partner to hear it.
+    void leave(Goodbye why = kQuit, std::uint32_t keptSteps = 0);
     // The two games came apart at this step (their hashes differ): the session ends
     // saying so, and the partner is told, though it finds out by itself as well.
     void apart(std::uint32_t step) override;
@@ -90,6 +113,8 @@ public:
     const Settings& config() const { return settings; }
     State state() const { return now; }
     int localHero() const override { return settings.role == Role::kHost ? 0 : 1; }
+    // The join code (JoinCode's form), "" on a joiner that has not been given one.
+    const std::string& joinCode() const { return settings.code; }
     // The port listened on (host), or connected to (joiner).
     int port() const;
     // "1.2.3.4:24642", or "" without a partner.
@@ -98,8 +123,10 @@ public:
     int roundTripMs() const;
     // Why the session ended, or what the host's last partner did; "" when nothing happened.
     const std::string& problem() const { return why; }
-    // Packets refused since the start: malformed, unexpected, or from a stranger.
+    // Packets refused since the start: malformed, unexpected, forged, or from a stranger.
     int dropped() const { return refused; }
+    // Machines the host let go: connecting too long, or not proving the code in time.
+    int turnedAway() const { return letGo; }
     // What ENet has sent since the start, its own headers included (not UDP's and IP's):
     // bytes and datagrams, for measurements.
     std::uint32_t bytesSent() const;
@@ -108,13 +135,35 @@ public:
     static std::string versionMismatch(const std::string& theirVersion, int theirProtocol, const std::string& ours);
 
 private:
+    // A machine connected to the host that has not yet proved the code.
+    struct Candidate {
+        ENetPeer* peer = nullptr;
+        std::uint32_t deadline = 0;
+        bool heardHello = false;
+        std::unique_ptr<Handshake> handshake;
+    };
+
+    bool connect();
     void handleConnect(ENetPeer* peer);
     void handleReceive(ENetPeer* peer, std::uint8_t channel, const std::uint8_t* data, std::size_t size);
     void handleDisconnect(ENetPeer* peer, std::uint32_t data);
+    // Host: what a candidate says.
+    void handleCandidate(Candidate& candidate, const Message& message);
+    // Joiner: what the host says before the code is proved.
+    void handleGreeting(const Message& message);
+    // Both: what the partner says once it has.
     void handleMessage(const Message& message);
+    void checkDeadlines();
     void sendNow(const Message& message, bool reliable);
+    // Plain, to a peer that has not proved the code (nor the host, to a joiner).
+    void sendPlain(ENetPeer* peer, const Message& message);
+    void refuse(ENetPeer* peer, Message::Refusal reason);
+    void sayBye(Message::Reason reason, std::uint32_t keptSteps);
     void end(const std::string& reason, Goodbye goodbye);
+    // The code is proved both ways: the partner's messages go sealed from now on.
+    void partnered(ENetPeer* peer, const Handshake& handshake);
     void forgetPartner();
+    void dropCandidate(ENetPeer* peer);
     // Both held start: the game runs.
     void begin();
     // Tells the partner whether the local player holds start.
@@ -126,20 +175,44 @@ private:
     State now = State::kWaiting;
     bool ourReady = false;
     bool theirReady = false;
-    bool heardHello = false;
     std::uint32_t gameSeed = 0;
     // Games started on this connection.
     unsigned games = 0;
-    // When the partner's hello must have come by, on ENet's clock.
-    std::uint32_t helloDeadline = 0;
+    // Host: the code stretched once for the hosting, with its salt.
+    Handshake::Salt salt{};
+    Handshake::Key codeKey{};
+    std::vector<Candidate> candidates;
+    // Host: since when each peer slot holds a machine still connecting or leaving.
+    std::vector<std::uint32_t> busySince;
+    // Joiner: the handshake with the host, and whether its hello came.
+    std::unique_ptr<Handshake> handshake;
+    bool heardHello = false;
+    // Joiner: the host's address, resolved once (ENet's, in its byte order).
+    std::uint32_t hostIp = 0;
+    std::uint16_t hostPort = 0;
+    // Joiner: when the host must have answered, then proved the code, on ENet's clock.
+    std::uint32_t deadline = 0;
+    MessageSeal seal;
+    // On ENet's clock: the partner's last genuine message, and our last one sent.
+    std::uint32_t lastHeard = 0;
+    std::uint32_t lastSent = 0;
+    // Reliable messages the partner says it sent, and since when some have not come.
+    std::uint64_t theirReliable = 0;
+    bool missing = false;
+    std::uint32_t missingSince = 0;
+    // The partner left a game first and kept it to this step.
+    bool partnerLeft = false;
+    std::uint32_t partnerSteps = 0;
     char theirInitials[Message::kInitialsLength] = {};
     bool haveInitials = false;
     // The partner ended the session on finding the games apart.
     bool endedApart = false;
     std::string why;
     int refused = 0;
+    int letGo = 0;
     bool libraryUp = false;
     std::vector<Message> received;
     Message decoded;
     std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> wire;
 };

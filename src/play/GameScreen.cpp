@@ -1,5 +1,6 @@
 #include "play/GameScreen.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "engine/Engine.h"
@@ -16,6 +17,7 @@ ALLEGRO_SAMPLE* GameScreen::timeUp = nullptr;
 
 namespace {
 const char* const kTimeUpSoundPath = "resources/sound/timeup.wav";
+constexpr double kShortestEndFade = 1.0;
 const char* const kPausedHere[] = {"Pause, Backspace or a pad's Start: go on", "Escape: leave the game"};
 const char* const kPausedThere[] = {"your partner goes on when ready", "Escape: leave the game"};
 }  // namespace
@@ -30,10 +32,12 @@ void GameScreen::start(Engine* engine) {
 }
 
 void GameScreen::stop(Engine*) {
-    // Unpaused first, so the sting plays.
-    Sound::stopAll();
-    // Ended with both heroes standing: the clock ran out. Its sting rings on over the next screen.
+    // Left before its end, the game falls silent at once (unpaused first, so the sting
+    // plays); the music of one that ended fades on.
     const Match* match = session->match();
+    if (match && match->ended) Sound::setPaused(false);
+    else Sound::stopAll();
+    // Ended with both heroes standing: the clock ran out. Its sting rings on over the next screen.
     if (match && match->ended && match->ending() == Replay::kClock) Sound::play(timeUp, kTimeUpSoundPath);
 }
 
@@ -70,7 +74,12 @@ void GameScreen::releaseHeld(Engine* engine) {
 void GameScreen::programEnds(Engine*) { session->leave(); }
 
 void GameScreen::playSounds(const Match& match) {
-    if (match.endedThisStep()) Sound::stopAll();
+    if (match.endedThisStep()) {
+        Sound::stopEffects();
+        // Over the pause after a fall; the clock's end leaves at once, so its music fades
+        // under the bell and the result's fade-in.
+        Sound::fadeOutMusic(std::max(match.endTimer, kShortestEndFade));
+    }
     for (const SoundCue& cue : match.sounds()) {
         if (match.endedThisStep() && cue.sample != &Match::deathSound) continue;
         Sound::play(*cue.sample, cue.path);

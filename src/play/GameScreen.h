@@ -51,8 +51,8 @@ public:
 private:
     // The sounds hold while the game stands still, and go on with it.
     void followPause() const;
-    // A step ran for the first time: its sounds play. The end silences the music and
-    // what its own step started; only its own sound plays.
+    // A step ran for the first time: its sounds play. The end silences what its own step
+    // started, but for its own sound, and fades the music out.
     static void playSounds(const Match& match);
 
     const KeyLayout& keys;

@@ -71,6 +71,20 @@ public:
         if (to < current && restore(to)) current = to;
     }
 
+    // Puts the game at `to`, a step known for both (before or after the current one):
+    // a game cut short is kept there on both machines. False when that state is no
+    // longer kept.
+    bool settleAt(std::uint32_t to) {
+        correct();
+        if (to > ledger.confirmedEnd()) return false;
+        if (to < current) {
+            if (!restore(to)) return false;
+            current = to;
+        }
+        while (current < to) run();
+        return true;
+    }
+
     // The next step to run.
     std::uint32_t step() const { return current; }
     // Steps known for both heroes and run: they are final.

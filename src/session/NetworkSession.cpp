@@ -27,6 +27,7 @@ void NetworkSession::started(double now) {
     end = Replay::End();
     flushed = false;
     keptSteps = 0;
+    waitingSince = -1.0;
 }
 
 void NetworkSession::heard() {
@@ -70,7 +71,14 @@ void NetworkSession::update(double now) {
     } else if (connection.closed() || net->desynced()) {
         keepKnown();
         finishWith(State::kBroken);
+    } else if (net->waiting() && waitingSince >= 0.0 && now - waitingSince >= kGiveUpSeconds) {
+        // The partner's machine answers but sends nothing the game can use.
+        leaveKept();
+        connection.giveUp(keptSteps);
+        finishWith(State::kBroken);
     } else {
+        if (!net->waiting()) waitingSince = -1.0;
+        else if (waitingSince < 0.0) waitingSince = now;
         finishWith(net->waiting() ? State::kWaiting : State::kPlaying);
     }
 }
@@ -96,15 +104,27 @@ bool NetworkSession::decided() const { return endStep != kNever && net->confirme
 
 void NetworkSession::leave() {
     if (!net || (state() != State::kPlaying && state() != State::kWaiting)) return;
-    connection.quit();
-    keepKnown();
+    leaveKept();
+    connection.quit(keptSteps);
     finishWith(State::kLeft);
 }
 
+void NetworkSession::leaveKept() {
+    // The partner may lack some of our inputs up to where we keep the game: they go
+    // first, on the reliable channel, so it can keep the game to the same step.
+    if (!flushed && !connection.closed()) net->flush();
+    flushed = true;
+    keepKnown();
+}
+
 void NetworkSession::keepKnown() {
-    const bool whole = decided();
-    if (!whole) net->rewindToConfirmed();
-    keptSteps = whole ? endStep : net->step();
+    // Where the partner kept a game it left, this machine keeps it too.
+    std::uint32_t partnerSteps = 0;
+    const bool settled = connection.partnerKept(partnerSteps) && !net->desynced() && net->settleAt(partnerSteps);
+    if (!settled && !decided()) net->rewindToConfirmed();
+    const std::uint32_t at = net->step();
+    const bool whole = settled ? endStep != kNever && endStep <= at : decided();
+    keptSteps = whole ? endStep : at;
     keep(whole ? end : playing->result(Replay::kLeft));
     if (net->desynced()) keepMismatch();
 }

@@ -48,11 +48,15 @@ private:
     bool decided() const;
     bool finishedOnBoth() const;
     // Keeps the known game: whole once decided, else put back to its last step known
-    // on both and kept as left there.
+    // on both (or to where the partner kept it, when it left first) and kept as left there.
     void keepKnown();
+    // Before telling the partner this machine leaves: sends what it may lack, keeps the game.
+    void leaveKept();
     void keepMismatch() const;
 
     static constexpr std::uint32_t kNever = 0xFFFFFFFFu;
+    // Held still this long for a partner that answers but sends no inputs: the game ends.
+    static constexpr double kGiveUpSeconds = 10.0;
 
     Connection& connection;
     const int inputDelay;
@@ -65,5 +69,7 @@ private:
     Replay::End end;
     bool flushed = false;
     std::uint32_t keptSteps = 0;
+    // Since when the game has been held for the partner (-1: it is not).
+    double waitingSince = -1.0;
     StepInputs given;
 };

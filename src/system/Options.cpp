@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "system/JoinCode.h"
 #include "system/Printable.h"
 
 // The one place the version is set is the project's CMake file.
@@ -25,12 +26,13 @@ const OptionHelp kOptionHelp[] = {
     {"--record FILE", "also record every game to FILE"},
     {"--set KEY=VALUE", "write one setting to the settings file and exit"},
     {"--host [PORT]", "host a network game on UDP port PORT (24642)"},
-    {"--join HOST[:PORT]", "join the network game hosted by HOST ([ADDRESS]:PORT for IPv6)"},
+    {"--join HOST[:PORT] [CODE]", "join the network game hosted by HOST with its join CODE ([ADDRESS]:PORT for IPv6)"},
+    {"--no-open-port", "host without asking the home router to open the port"},
     {"--input-delay STEPS", "network game: your inputs run STEPS 1/60 s steps late (0-8, 2)"},
     {"--sync-test STEPS", "check the rules: every step, run the last STEPS steps again (1-60)"},
     {"--partner WHO", "who plays beside you: player, or computer (it steers hero 2; computer:1 hero 1)"},
 };
-constexpr std::size_t kHelpColumn = 23;
+constexpr std::size_t kHelpColumn = 27;
 
 // Options that take a value: the next argument, or the part after "=". An empty value
 // is refused like a missing one: "--replay ''" would otherwise start an ordinary game.
@@ -125,6 +127,14 @@ bool joinOption(int argc, const char* const* argv, int& i, Options& options) {
     if (!valueOption("--join", argc, argv, i, address, options.error, "the host's name or address")) return false;
     options.network = Options::Network::kJoin;
     if (options.error.empty()) joinAddress(address, options);
+    // The code may follow; without it the player types it on the title.
+    if (options.error.empty() && i + 1 < argc && argv[i + 1][0] != '-') {
+        const std::string typed = argv[++i];
+        options.joinCode = JoinCode::read(typed);
+        if (options.joinCode.empty())
+            options.error = "'" + Printable::excerpt(typed) + "' is no join code (" + std::to_string(JoinCode::kLength) +
+                            " of " + JoinCode::kAlphabet + ")";
+    }
     return true;
 }
 
@@ -167,6 +177,7 @@ Options Options::parse(int argc, const char* const* argv) {
         if (arg == "--help" || arg == "-h") options.help = true;
         else if (arg == "--version") options.version = true;
         else if (arg == "--fullscreen") options.fullscreen = true;
+        else if (arg == "--no-open-port") options.openPort = false;
         else if (valueOption("--replay", argc, argv, i, options.replay, options.error)) continue;
         else if (valueOption("--record", argc, argv, i, options.record, options.error)) continue;
         else if (setOption(argc, argv, i, options)) continue;

@@ -32,7 +32,11 @@ public:
     // an IPv6 address without its brackets), on `port` either way.
     Network network = Network::kNone;
     std::string joinHost;
+    // The host's join code, as given after --join ("" to type it on the title).
+    std::string joinCode;
     int port = kDefaultPort;
+    // Hosting, ask the home router to open the port (--no-open-port: no router is asked).
+    bool openPort = true;
     // Steps the local player's inputs run late in a network game.
     int inputDelay = kDefaultInputDelay;
     // Every step, put the game back this many steps and run them again, comparing the

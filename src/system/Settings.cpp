@@ -13,6 +13,7 @@
 
 #include "system/FileReader.h"
 #include "system/FileWriter.h"
+#include "system/JoinCode.h"
 #include "system/Printable.h"
 
 namespace {
@@ -56,6 +57,7 @@ const Key kKeys[] = {
     {"pad_dpad_down", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.dpadDown = v; }},
     {"pad_dpad_left", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.dpadLeft = v; }},
     {"pad_dpad_right", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.dpadRight = v; }},
+    {"open_port", 0, 1, [](Settings& s, int v) { s.openPort = v != 0; }},
     // 0: a second player; 1 or 2: the computer steers that hero in every game.
     {"partner", 0, 2, [](Settings& s, int v) { s.computerHero = v - 1; }},
 };
@@ -65,6 +67,11 @@ const Key* find(const std::string& name) {
         if (name == key.name) return &key;
     return nullptr;
 }
+
+// The one key that takes text: a standing join code for hosting.
+const char* const kJoinCode = "join_code";
+
+bool known(const std::string& name) { return find(name) || name == kJoinCode; }
 
 // Yes/no words for the switches, or a whole number.
 bool number(const std::string& text, int& value) {
@@ -123,6 +130,16 @@ bool makeFolders(const std::string& path) {
 }  // namespace
 
 bool Settings::set(const std::string& name, const std::string& text, std::string& problem) {
+    if (name == kJoinCode) {
+        const std::string code = JoinCode::read(text);
+        if (code.empty() && !text.empty()) {
+            problem = name + " = '" + Printable::excerpt(text) + "' is not " + std::to_string(JoinCode::kLength) +
+                      " of " + JoinCode::kAlphabet;
+            return false;
+        }
+        joinCode = code;
+        return true;
+    }
     const Key* key = find(name);
     if (!key) {
         problem = "unknown setting '" + Printable::excerpt(name) + "'";
@@ -161,7 +178,7 @@ Settings Settings::read(const std::string& path, std::vector<std::string>& probl
         const char* value = al_get_config_value(config, nullptr, name);
         std::string problem;
         if (!settings.set(name, value ? value : "", problem))
-            problems.push_back(shown(path) + ": " + problem + "; " + (find(name) ? "the default stays" : "ignored"));
+            problems.push_back(shown(path) + ": " + problem + "; " + (known(name) ? "the default stays" : "ignored"));
     }
     al_destroy_config(config);
     return settings;
@@ -170,13 +187,13 @@ Settings Settings::read(const std::string& path, std::vector<std::string>& probl
 std::string Settings::keys() {
     std::string names;
     for (const Key& key : kKeys) names += std::string(names.empty() ? "" : ", ") + key.name;
-    return names;
+    return names + ", " + kJoinCode;
 }
 
 bool Settings::check(const std::string& key, const std::string& value, std::string& problem) {
     Settings scratch;
     if (scratch.set(key, value, problem)) return true;
-    if (!find(key)) problem += "; the settings are " + keys();
+    if (!known(key)) problem += "; the settings are " + keys();
     return false;
 }
 

@@ -17,6 +17,11 @@ public:
     int musicVolume = kFullVolume;
     int effectsVolume = kFullVolume;
     PadProfile pad;
+    // Hosting, ask the home router to open the port.
+    bool openPort = true;
+    // A join code the host keeps from one hosting to the next, as JoinCode reads it
+    // ("": a fresh one each time).
+    std::string joinCode;
     // The hero the computer steers in every game here (0 or 1), or kNoComputer: two
     // players, as the title's start keys choose.
     static constexpr int kNoComputer = -1;

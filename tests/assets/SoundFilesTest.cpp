@@ -112,14 +112,24 @@ INSTANTIATE_TEST_SUITE_P(Effects, SoundFileTest, testing::ValuesIn(kSounds),
                          [](const testing::TestParamInfo<SoundFile>& info) { return std::string(info.param.name); });
 
 const char* const kMusic = "resources/music/Deep Buried Treasure.ogg";
+const char* const kTheme = "resources/music/The Dungeon Gate.ogg";
+// The game's music and the front end's theme.
+const char* const kMusics[] = {kMusic, kTheme};
 
-// The music plays once through a whole game before it loops.
-TEST(MusicFileTest, LoadsAsAGameLengthOrMoreOfUnclippedSixteenBitAudio) {
+// The game's music plays once through a whole game before it loops.
+TEST(MusicFileTest, TheGameMusicLastsAGameOrMore) {
     const SamplePtr music = load(kMusic);
+    ASSERT_TRUE(music);
+    EXPECT_GE(seconds(music.get()), Match::kGameSeconds);
+}
+
+class MusicFile : public testing::TestWithParam<const char*> {};
+
+TEST_P(MusicFile, LoadsAsUnclippedSixteenBitMonoAudio) {
+    const SamplePtr music = load(GetParam());
     ASSERT_TRUE(music);
     ASSERT_EQ(ALLEGRO_AUDIO_DEPTH_INT16, al_get_sample_depth(music.get()));
     ASSERT_EQ(ALLEGRO_CHANNEL_CONF_1, al_get_sample_channels(music.get()));
-    EXPECT_GE(seconds(music.get()), Match::kGameSeconds);
     const int peak = peakOf(music.get());
     EXPECT_LT(peak, kFullScale);
     EXPECT_LE(peak, kMusicCeiling) << "leaves no headroom for the effects";
@@ -127,8 +137,8 @@ TEST(MusicFileTest, LoadsAsAGameLengthOrMoreOfUnclippedSixteenBitAudio) {
 }
 
 // The music plays beside the effects at their rate: nothing of its treble is lost to a lower one.
-TEST(MusicFileTest, HasTheEffectsSampleRate) {
-    const SamplePtr music = load(kMusic);
+TEST_P(MusicFile, HasTheEffectsSampleRate) {
+    const SamplePtr music = load(GetParam());
     const SamplePtr effect = load("resources/sound/gold.wav");
     ASSERT_TRUE(music);
     ASSERT_TRUE(effect);
@@ -138,8 +148,8 @@ TEST(MusicFileTest, HasTheEffectsSampleRate) {
 
 // Where several notes start together the encoder smears their attacks a little; a cut-off
 // note would still stand out twice over.
-TEST(MusicFileTest, HasNoClicks) {
-    const SamplePtr music = load(kMusic);
+TEST_P(MusicFile, HasNoClicks) {
+    const SamplePtr music = load(GetParam());
     ASSERT_TRUE(music);
     ASSERT_EQ(ALLEGRO_AUDIO_DEPTH_INT16, al_get_sample_depth(music.get()));
     const clicks::Click worst =
@@ -149,8 +159,8 @@ TEST(MusicFileTest, HasNoClicks) {
 
 // The music loops forever: its last sample must flow into its first, with no jump
 // larger than the steps the waveform itself takes on either side of the seam.
-TEST(MusicFileTest, LoopSeamIsContinuous) {
-    const SamplePtr music = load(kMusic);
+TEST_P(MusicFile, LoopSeamIsContinuous) {
+    const SamplePtr music = load(GetParam());
     ASSERT_TRUE(music);
     ASSERT_EQ(ALLEGRO_AUDIO_DEPTH_INT16, al_get_sample_depth(music.get()));
     const int16_t* data = pcm(music.get());
@@ -166,6 +176,26 @@ TEST(MusicFileTest, LoopSeamIsContinuous) {
     EXPECT_LE(seam, kFullScale / 10);
     EXPECT_LE(seam, 2 * largestStep + kClickFree) << "largest step near the seam: " << largestStep;
 }
+
+// Heard as it loops, the end running into the start: no step around the loop point
+// stands out from its neighbours, as a click would.
+TEST_P(MusicFile, LoopsWithoutAClick) {
+    const SamplePtr music = load(GetParam());
+    ASSERT_TRUE(music);
+    ASSERT_EQ(ALLEGRO_AUDIO_DEPTH_INT16, al_get_sample_depth(music.get()));
+    const int16_t* data = pcm(music.get());
+    const unsigned length = al_get_sample_length(music.get());
+    const unsigned span = al_get_sample_frequency(music.get()) / 20;
+    ASSERT_GT(length, 2 * span);
+    std::vector<int16_t> across(data + length - span, data + length);
+    across.insert(across.end(), data, data + span);
+    const clicks::Click worst = clicks::worst(across.data(), across.size(), al_get_sample_frequency(music.get()));
+    EXPECT_LE(worst.ratio, clicks::kStandsOut) << "a step of " << worst.step << " at " << worst.at << " of " << across.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Musics, MusicFile, testing::ValuesIn(kMusics), [](const testing::TestParamInfo<const char*>& info) {
+    return std::string(info.param == kMusic ? "Game" : "Theme");
+});
 
 // Mean level in dB of a stretch of samples.
 double levelDb(const int16_t* data, unsigned from, unsigned to) {
@@ -222,12 +252,16 @@ float centredMixGain() {
     return settled / (float(kLevel) / 32768.0f);
 }
 
-// The loudest moment of play: the music with two effects started in the same tick, the
+// The loudest moment of play: either music with two effects started in the same tick, the
 // loudest one twice (two heroes take gold at once), every peak falling together, still
 // 1 dB under full scale at the output.
 TEST(MixTest, MusicAndTwoEffectsAtOnceStayADecibelBelowFullScale) {
-    const SamplePtr music = load(kMusic);
-    ASSERT_TRUE(music);
+    int musicPeak = 0;
+    for (const char* path : kMusics) {
+        const SamplePtr music = load(path);
+        ASSERT_TRUE(music) << path;
+        musicPeak = std::max(musicPeak, peakOf(music.get()));
+    }
     std::vector<int> peaks;
     for (const SoundFile& sound : kSounds) {
         const SamplePtr effect = load(std::string("resources/sound/") + sound.name + ".wav");
@@ -235,7 +269,7 @@ TEST(MixTest, MusicAndTwoEffectsAtOnceStayADecibelBelowFullScale) {
         peaks.push_back(peakOf(effect.get()));
     }
     const int loudestEffect = *std::max_element(peaks.begin(), peaks.end());
-    const double worst = (peakOf(music.get()) + 2.0 * loudestEffect) / 32768.0;
+    const double worst = (musicPeak + 2.0 * loudestEffect) / 32768.0;
 
     const float gain = centredMixGain();
     ASSERT_GT(gain, 0.0f) << "the mixer's output was never heard";

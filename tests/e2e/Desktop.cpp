@@ -4,12 +4,14 @@
 #include <X11/Xutil.h>
 #include <allegro5/allegro.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -216,8 +218,17 @@ GameProcess::GameProcess(Desktop& desktop, const Options& options)
         setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0:exitcode=99", 1);
         setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1:exitcode=99", 1);
         if (options.home.empty()) setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+        if (!options.netns.empty()) {
+            const int space = open(("/run/netns/" + options.netns).c_str(), O_RDONLY | O_CLOEXEC);
+            if (space < 0 || setns(space, CLONE_NEWNET) != 0) _exit(125);
+            close(space);
+        }
         std::vector<char*> argv{const_cast<char*>(options.program.c_str())};
         for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
+        static char noRouter[] = "--no-open-port";
+        const bool hosting = std::any_of(options.args.begin(), options.args.end(),
+                                         [](const std::string& arg) { return arg.rfind("--host", 0) == 0; });
+        if (hosting && !options.askRouter) argv.push_back(noRouter);
         argv.push_back(nullptr);
         execv(options.program.c_str(), argv.data());
         _exit(127);

@@ -89,6 +89,11 @@ public:
         bool stderrClosed = false;
         // The largest file the program may write, in bytes, when not 0.
         long fileSizeLimit = 0;
+        // Hosting asks the home router to open its port only when set: a test never
+        // talks to the real router of the machine it runs on.
+        bool askRouter = false;
+        // The network namespace (a name under /run/netns) the program runs in, when not empty.
+        std::string netns = "";
     };
 
     GameProcess(Desktop& desktop, const Options& options);

@@ -1,5 +1,6 @@
 // Two programs on one machine, each under its own X server, meet over the network on
-// 127.0.0.1: the title says how the connection stands, the game starts on both when
+// 127.0.0.1: the host shows its join code, the joiner types it or gives it on the
+// command line and a wrong one is refused, the title says how the connection stands, the game starts on both when
 // each player holds a start key at their own machine, a whole game ends with each
 // player's initials in both tables, a partner of another version is refused, and a
 // game whose partner goes away ends with a word on the title rather than a hang.
@@ -10,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -60,6 +62,17 @@ void sendGarbage(int port, int count, std::mt19937& random) {
         sendto(s, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     }
     close(s);
+}
+
+// A standing join code, from the host's settings file, that the joiner gives after --join.
+const char* const kCode = "K7QM-4XWZ";
+const char* const kCodeSetting = "join_code=K7QM-4XWZ\n";
+
+// The code a host made for its hosting, as it tells it on the standard error.
+std::string toldCode(const GameProcess& host) {
+    const std::string errors = host.errors();
+    const std::size_t at = errors.find("join code ");
+    return at == std::string::npos ? std::string() : errors.substr(at + 10, 9);
 }
 
 ShotTest line(const std::string& text, int y, Screenshot::Rgb colour) {
@@ -118,14 +131,27 @@ TEST(NetworkGame, TwoMachinesMeetOnTheTitleAndStartWhenBothHoldStart) {
     hosting.args = {"--host", port};
     GameProcess host(hostDesk, hosting);
     ASSERT_TRUE(host.waitForWindow()) << host.errors();
-    ASSERT_TRUE(waitUntil(host, line("Waiting for a partner on UDP port " + port, kStatusY, kWhite), 20.0))
+    // A fresh code for this hosting, beside the port.
+    const std::string code = toldCode(host);
+    ASSERT_EQ(code.size(), 9u) << host.errors();
+    ASSERT_TRUE(waitUntil(host, line("Waiting on UDP port " + port + ", join code " + code, kStatusY, kWhite),
+                          20.0))
         << host.errors();
     host.screenshot().save("network-host-waiting");
 
+    // Without a code on the command line, the joiner's player types it on the title.
     GameProcess::Options joining{cabinetProgram().path};
     joining.args = {"--join", "127.0.0.1:" + port};
     GameProcess joiner(joinDesk, joining);
     ASSERT_TRUE(joiner.waitForWindow()) << joiner.errors();
+    ASSERT_TRUE(waitUntil(joiner, line("Join code for 127.0.0.1:" + port + ": ____-____", kStatusY, kWhite), 20.0))
+        << joiner.errors();
+    ASSERT_TRUE(waitUntil(joiner, Seen::titleLanded, 20.0));
+    joiner.focusGame();
+    for (char c : code)
+        if (c != '-') joiner.press(std::string(1, static_cast<char>(std::tolower(c))));
+    ASSERT_TRUE(waitUntil(joiner, line("Join code for 127.0.0.1:" + port + ": " + code, kStatusY, kWhite), 20.0));
+    joiner.press("Return");
     const ShotTest ready = line("Hold 1, 2 or Start to begin", kHintY, kYellow);
     ASSERT_TRUE(waitUntil(joiner, ready, 20.0)) << joiner.errors();
     ASSERT_TRUE(waitUntil(host, ready, 20.0)) << host.errors();
@@ -156,10 +182,26 @@ TEST(NetworkGame, EscapeOnTheTitleEndsTheConnectionAndThePartnerIsTold) {
     ASSERT_TRUE(hostDesk.ok() && joinDesk.ok());
     GameProcess::Options hosting{keyboardProgram().path};
     hosting.args = {"--host", port};
+    hosting.settings = kCodeSetting;
     GameProcess host(hostDesk, hosting);
     ASSERT_TRUE(host.waitForWindow()) << host.errors();
+    // A wrong code is refused on the joiner's title; the host waits on.
+    {
+        GameProcess::Options wrong{keyboardProgram().path};
+        wrong.args = {"--join", "127.0.0.1:" + port, "K7QM-4XWY"};
+        GameProcess guesser(joinDesk, wrong);
+        ASSERT_TRUE(guesser.waitForWindow()) << guesser.errors();
+        EXPECT_TRUE(waitUntil(guesser, line("Network game over: wrong join code", kStatusY, Screenshot::Rgb{255, 96, 64}),
+                              20.0))
+            << guesser.errors();
+        guesser.screenshot().save("network-joiner-wrong-code");
+        EXPECT_TRUE(waitUntil(host, line("Last partner: a machine gave a wrong join code", kHintY, kGrey), 20.0))
+            << host.errors();
+        guesser.signal(SIGKILL);
+        guesser.waitForExit(10.0);
+    }
     GameProcess::Options joining{keyboardProgram().path};
-    joining.args = {"--join=127.0.0.1:" + port};
+    joining.args = {"--join=127.0.0.1:" + port, kCode};
     GameProcess joiner(joinDesk, joining);
     ASSERT_TRUE(joiner.waitForWindow()) << joiner.errors();
     const ShotTest ready = line("Hold 1, 2 or Start to begin", kHintY, kYellow);
@@ -190,11 +232,12 @@ TEST(NetworkGame, AWholeGameEndsOnBothAndEachTableTakesBothPlayersInitials) {
     GameProcess::Options hosting{hostProgram.path};
     hosting.highscores = kHighTable;
     hosting.args = {"--host", port};
+    hosting.settings = kCodeSetting;
     GameProcess host(hostDesk, hosting);
     ASSERT_TRUE(host.waitForWindow()) << host.errors();
     GameProcess::Options joining{joinProgram.path};
     joining.highscores = kHighTable;
-    joining.args = {"--join", "127.0.0.1:" + port};
+    joining.args = {"--join", "127.0.0.1:" + port, kCode};
     GameProcess joiner(joinDesk, joining);
     ASSERT_TRUE(joiner.waitForWindow()) << joiner.errors();
     const auto started = std::chrono::steady_clock::now();
@@ -285,10 +328,11 @@ TEST(NetworkGame, APartnerOfAnotherVersionIsRefusedNamingBothVersions) {
     ASSERT_TRUE(desk.ok());
     GameProcess::Options hosting{keyboardProgram().path};
     hosting.args = {"--host", port};
+    hosting.settings = kCodeSetting;
     GameProcess host(desk, hosting);
     ASSERT_TRUE(host.waitForWindow()) << host.errors();
-    ASSERT_TRUE(waitUntil(host, line("Waiting for a partner on UDP port " + port, kStatusY, kWhite), 20.0))
-        << host.errors();
+    const std::string waiting = "Waiting on UDP port " + port + ", join code " + kCode;
+    ASSERT_TRUE(waitUntil(host, line(waiting, kStatusY, kWhite), 20.0)) << host.errors();
 
     const std::string ours = Options::gameVersion();
     const std::string theirs = "0.9.7";
@@ -299,6 +343,7 @@ TEST(NetworkGame, APartnerOfAnotherVersionIsRefusedNamingBothVersions) {
     joining.localAddress = "127.0.0.1";
     joining.port = std::stoi(port);
     joining.version = theirs;
+    joining.code = kCode;
     std::string why;
     ASSERT_TRUE(stranger.open(joining, why)) << why;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -316,7 +361,7 @@ TEST(NetworkGame, APartnerOfAnotherVersionIsRefusedNamingBothVersions) {
     // Too long with "Last partner: " before it, the line says only what happened, whole.
     EXPECT_LE(Picture::text(told, 24, kGrey).width(), 1280);
     EXPECT_TRUE(waitUntil(host, line(told, kHintY, kGrey), 20.0)) << host.errors();
-    EXPECT_TRUE(line("Waiting for a partner on UDP port " + port, kStatusY, kWhite)(host.screenshot()));
+    EXPECT_TRUE(line(waiting, kStatusY, kWhite)(host.screenshot()));
     host.screenshot().save("network-host-refused-version");
     EXPECT_NE(host.errors().find("network game: " + told), std::string::npos) << host.errors();
     // Keys count once the title has faded in.
@@ -334,10 +379,11 @@ TEST(NetworkGame, RandomPacketsDoNotStopTheGameAndAPartnerGoneQuietSendsTheHostT
     ASSERT_TRUE(hostDesk.ok() && joinDesk.ok());
     GameProcess::Options hosting{keyboardProgram().path};
     hosting.args = {"--host", port};
+    hosting.settings = kCodeSetting;
     GameProcess host(hostDesk, hosting);
     ASSERT_TRUE(host.waitForWindow()) << host.errors();
     GameProcess::Options joining{keyboardProgram().path};
-    joining.args = {"--join", "127.0.0.1:" + port};
+    joining.args = {"--join", "127.0.0.1:" + port, kCode};
     GameProcess joiner(joinDesk, joining);
     ASSERT_TRUE(joiner.waitForWindow()) << joiner.errors();
     startTogether(host, joiner);

@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                         [](const std::string& r) { corrupt(r + "/music/Deep Buried Treasure.ogg"); }, true},
         BrokenResources{"MusicTruncated", keyboardProgram(),
                         [](const std::string& r) { truncate(r + "/music/Deep Buried Treasure.ogg"); }, true},
+        BrokenResources{"ThemeTruncated", cabinetProgram(),
+                        [](const std::string& r) { truncate(r + "/music/The Dungeon Gate.ogg"); }, true},
         BrokenResources{"SoundsCorrupt", keyboardProgram(),
                         [](const std::string& r) {
                             for (const char* sound : {"start", "title_stop", "hurt", "dagger", "fireball", "miss"})

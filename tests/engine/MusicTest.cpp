@@ -75,7 +75,7 @@ protected:
     void SetUp() override {
         engine = new Game::Engine();
         engine->openMusic();
-        if (!engine->music) GTEST_SKIP() << "no audio system or no music";
+        if (!engine->music || !engine->theme) GTEST_SKIP() << "no audio system or no music";
         tap.reset(new MixerTap(al_get_default_mixer()));
         frames = al_get_mixer_frequency(al_get_default_mixer()) / 4;
     }
@@ -150,6 +150,90 @@ TEST_F(Music, APauseHoldsItWhereItIsAndItGoesOnFromThere) {
         if (std::equal(after.begin(), after.begin() + piece, whole.begin() + i)) at = i;
     ASSERT_LT(at, whole.size()) << "the music after the pause is not the music";
     EXPECT_GE(at, before.size());
+}
+
+// Asked for again while it plays (the title after the attract mode), a music goes on
+// where it is; another music asked for takes its place, from its own beginning.
+TEST_F(Music, AskedForAgainItGoesOnAndAnotherTakesItsPlace) {
+    const std::vector<float> gameOpening = start();
+    ASSERT_GE(gameOpening.size(), frames);
+    Sound::stopAll();
+
+    Sound::playLooping(engine->theme);
+    const std::vector<float> themeOpening = MixerTap::fromFirstSound(tap->listen(frames * 2));
+    ASSERT_GE(themeOpening.size(), frames);
+    Sound::playLooping(engine->theme);
+    const std::vector<float> goingOn = MixerTap::fromFirstSound(tap->listen(frames));
+    ASSERT_GE(goingOn.size(), frames / 2);
+    EXPECT_FALSE(std::equal(goingOn.begin(), goingOn.begin() + frames / 2, themeOpening.begin()))
+        << "the theme began again";
+
+    Sound::playLooping(engine->music);
+    EXPECT_FALSE(al_get_audio_stream_playing(engine->theme));
+    // The mixer may have put out a last piece of the theme first.
+    const std::vector<float> game = tap->listen(frames * 3);
+    const size_t piece = 256;
+    size_t at = game.size();
+    for (size_t i = 0; i + piece <= game.size() && at == game.size(); ++i)
+        if (std::equal(gameOpening.begin(), gameOpening.begin() + piece, game.begin() + i)) at = i;
+    ASSERT_LE(at + frames, game.size()) << "the game's music is not heard from its beginning";
+    for (size_t i = 0; i < frames; ++i) ASSERT_EQ(game[at + i], gameOpening[i]) << "frame " << i;
+}
+
+double rms(const std::vector<float>& frames, size_t from, size_t to) {
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i) sum += double(frames[i]) * frames[i];
+    return std::sqrt(sum / std::max<size_t>(1, to - from));
+}
+
+// The end of a game: the music falls away over the time given, as the loop passes, and
+// then stops, and the mixer rests.
+TEST_F(Music, FadesOutOverTheTimeGivenThenStops) {
+    constexpr double kFade = 0.6;
+    ASSERT_GE(start().size(), frames);
+    Sound::fadeOutMusic(kFade);
+    const double from = al_get_time();
+    EXPECT_FALSE(Sound::isWanted(engine->music));
+    // Ten milliseconds at a time, as the loop would pass, with the time each was heard.
+    std::vector<float> heard;
+    std::vector<double> when;
+    const size_t piece = frames / 25;
+    while (al_get_audio_stream_playing(engine->music) && al_get_time() < from + kFade + 5.0) {
+        const std::vector<float> some = tap->listen(piece);
+        heard.insert(heard.end(), some.begin(), some.end());
+        when.insert(when.end(), some.size(), al_get_time() - from);
+        Sound::update();
+    }
+    const double stoppedAfter = al_get_time() - from;
+    ASSERT_FALSE(al_get_audio_stream_playing(engine->music));
+    EXPECT_GE(stoppedAfter, kFade);
+    size_t quarter = 0, lastQuarter = 0;
+    while (quarter < when.size() && when[quarter] < kFade / 4) ++quarter;
+    while (lastQuarter < when.size() && when[lastQuarter] < kFade * 3 / 4) ++lastQuarter;
+    ASSERT_GT(quarter, 0u);
+    ASSERT_LT(lastQuarter, heard.size());
+    EXPECT_LT(rms(heard, lastQuarter, heard.size()), 0.25 * rms(heard, 0, quarter));
+    EXPECT_FALSE(al_get_voice_playing(al_get_default_voice()));
+}
+
+// After a game's result the theme waits for the sting to ring out.
+TEST_F(Music, AskedForAfterTheEffectsItStartsOnceTheyHaveRungOut) {
+    ALLEGRO_SAMPLE* sting = nullptr;
+    Sound::play(sting, "resources/sound/gameover.wav");
+    ASSERT_NE(sting, nullptr);
+    const double played = al_get_time();
+    const double length = static_cast<double>(al_get_sample_length(sting)) / al_get_sample_frequency(sting);
+    Sound::playLoopingAfterEffects(engine->theme);
+    EXPECT_TRUE(Sound::isWanted(engine->theme));
+    EXPECT_FALSE(al_get_audio_stream_playing(engine->theme));
+    while (!al_get_audio_stream_playing(engine->theme) && al_get_time() < played + length + 5.0) {
+        Sound::update();
+        al_rest(0.01);
+    }
+    EXPECT_TRUE(al_get_audio_stream_playing(engine->theme));
+    EXPECT_GE(al_get_time() - played, length);
+    Sound::stopAll();
+    al_destroy_sample(sting);
 }
 
 // Past its end the music goes on from its beginning, as long as the game lasts.

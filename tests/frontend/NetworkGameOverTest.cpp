@@ -45,6 +45,7 @@ protected:
         ASSERT_TRUE(host->open(hosting, why)) << why;
         NetSession::Settings joining = hosting;
         joining.role = NetSession::Role::kJoin;
+        joining.code = host->joinCode();
         joining.port = host->port();
         joining.localAddress = "127.0.0.1";
         ASSERT_TRUE(joiner->open(joining, why)) << why;

@@ -38,6 +38,24 @@ std::vector<Message> everyKind() {
     all[5].hash = 0x0123456789ABCDEFull;
     all[6].kind = Message::kInitials;
     std::memcpy(all[6].initials, "QRZ", 3);
+    Message offer, answer, accept, alive, bye, wrong;
+    offer.kind = Message::kOffer;
+    offer.salt.fill(7);
+    offer.publicKey.fill(0xA5);
+    answer.kind = Message::kAnswer;
+    answer.publicKey.fill(1);
+    answer.proof.fill(0xFE);
+    accept.kind = Message::kAccept;
+    accept.proof.fill(3);
+    alive.kind = Message::kAlive;
+    alive.reliable = 77777;
+    bye.kind = Message::kBye;
+    bye.why = Message::kLost;
+    bye.step = 4321;
+    wrong.kind = Message::kRefuse;
+    wrong.reason = Message::kWrongCode;
+    wrong.version = "1";
+    for (const Message& m : {offer, answer, accept, alive, bye, wrong}) all.push_back(m);
     return all;
 }
 

@@ -176,4 +176,41 @@ TEST(NetPlay, TheLastInputsGoOutReliablyWhenTheGameIsOverHere) {
     EXPECT_EQ(next, session.step() + 2);
 }
 
+// A partner's step numbers from far away neither fill the hashes waiting, so that a
+// real difference goes unseen, nor stop the machines' time keeping.
+TEST(NetPlay, StepsFarFromThePresentAreNotTakenForHashesOrTime) {
+    Match sim(3);
+    Outbox out;
+    NetPlay<Match> session(sim, out, NetPlay<Match>::Settings());
+    for (int k = 1; k <= 64; ++k) {
+        Message far;
+        far.kind = Message::kHash;
+        far.step = Message::kMaxStep - 30u * static_cast<std::uint32_t>(k);
+        far.step -= far.step % 30;
+        session.receive(far);
+    }
+    Message future = partnerInputs(0, {});
+    future.step = Message::kMaxStep - 1;
+    session.receive(future);
+    // The partner then plays along honestly for 40 steps, but its game differs at 30.
+    for (std::uint32_t s = 0; s < 40; ++s) {
+        Message honest = partnerInputs(s, {{}});
+        honest.step = s;
+        session.receive(honest);
+        session.advance(1.0 / 60.0);
+    }
+    // Time keeping heard the honest steps: this machine is not far ahead of them.
+    ASSERT_FALSE(out.unreliable.empty());
+    EXPECT_GT(out.unreliable.back().advantage, -Message::kMaxAdvantage);
+    EXPECT_LT(out.unreliable.back().advantage, 10);
+    Message wrong;
+    wrong.kind = Message::kHash;
+    wrong.step = 30;
+    wrong.hash = 12345;
+    session.receive(wrong);
+    session.advance(1.0 / 60.0);
+    EXPECT_TRUE(session.desynced());
+    EXPECT_EQ(session.desyncStep(), 30u);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "match/Match.h"
 #include "net/NetSession.h"
 #include "net/NetPlay.h"
+#include "support/RawPartner.h"
 #include "support/relay/UdpRelay.h"
 
 namespace {
@@ -53,10 +55,11 @@ NetSession::Settings hostSettings(std::uint32_t timeoutMs = kTimeoutMs) {
     return settings;
 }
 
-NetSession::Settings joinSettings(int port, const std::string& version = "1.0.0",
+NetSession::Settings joinSettings(int port, const std::string& code, const std::string& version = "1.0.0",
                                   std::uint32_t timeoutMs = kTimeoutMs) {
     NetSession::Settings settings;
     settings.role = NetSession::Role::kJoin;
+    settings.code = code;
     settings.address = "127.0.0.1";
     settings.localAddress = "127.0.0.1";
     settings.port = port;
@@ -75,7 +78,7 @@ protected:
     }
     NetSession& join(NetSession& joiner, const std::string& version = "1.0.0") {
         std::string why;
-        EXPECT_TRUE(joiner.open(joinSettings(host.port(), version), why)) << why;
+        EXPECT_TRUE(joiner.open(joinSettings(host.port(), host.joinCode(), version), why)) << why;
         return joiner;
     }
     std::function<void()> pump(std::vector<NetSession*> sessions) {
@@ -127,6 +130,30 @@ TEST_F(Net, BothHoldStartAndTheGameStartsWithTheHostsSeed) {
     char got[3] = {};
     ASSERT_TRUE(until([&] { return host.partnerInitials(got); }, kPatience, pump({&host, &joiner})));
     EXPECT_EQ(std::string(got, 3), "XYZ");
+}
+
+// Only a machine that knows the host's code becomes its partner; one that does not is
+// told so, and the host waits on for the right one.
+TEST_F(Net, AWrongJoinCodeIsRefusedAndTheHostWaitsForTheRightOne) {
+    ASSERT_EQ(host.joinCode().size(), 8u);
+    std::string wrong = host.joinCode();
+    wrong[7] = wrong[7] == 'A' ? 'B' : 'A';
+    NetSession guesser;
+    std::string why;
+    ASSERT_TRUE(guesser.open(joinSettings(host.port(), wrong), why)) << why;
+    ASSERT_TRUE(until([&] { return guesser.state() == NetSession::State::kEnded; }, kPatience, pump({&host, &guesser})));
+    EXPECT_EQ(guesser.problem(), "wrong join code");
+    EXPECT_EQ(host.state(), NetSession::State::kWaiting);
+    EXPECT_EQ(host.problem(), "a machine gave a wrong join code");
+
+    // Typed on the title, in any case and with its dash, the right code joins.
+    NetSession joiner;
+    ASSERT_TRUE(joiner.open(joinSettings(host.port(), ""), why)) << why;
+    EXPECT_EQ(joiner.state(), NetSession::State::kCode);
+    std::string typed = host.joinCode().substr(0, 4) + "-" + host.joinCode().substr(4);
+    for (char& c : typed) c = static_cast<char>(std::tolower(c));
+    joiner.typed(typed);
+    EXPECT_TRUE(partnered(joiner));
 }
 
 TEST_F(Net, MachinesOfDifferentVersionsAreRefusedNamingBothVersions) {
@@ -190,7 +217,7 @@ TEST(NetLine, ADeadLineEndsTheGameOnBothSidesAfterTheTimeout) {
     UdpRelay relay(host.port(), ImpairedPath::Settings(), 7);
     ASSERT_TRUE(relay.ready());
     NetSession joiner;
-    ASSERT_TRUE(joiner.open(joinSettings(relay.port(), "1.0.0", 1000), why)) << why;
+    ASSERT_TRUE(joiner.open(joinSettings(relay.port(), host.joinCode(), "1.0.0", 1000), why)) << why;
     const Clock::time_point start = Clock::now();
     auto pumpAll = [&] {
         relay.pump(seconds(start));
@@ -220,7 +247,7 @@ TEST_F(Net, JoiningWhereNobodyAnswersEndsWithAClearMessage) {
     void_.cut(true);
     NetSession joiner;
     std::string why;
-    ASSERT_TRUE(joiner.open(joinSettings(void_.port(), "1.0.0", 1000), why)) << why;
+    ASSERT_TRUE(joiner.open(joinSettings(void_.port(), host.joinCode(), "1.0.0", 1000), why)) << why;
     ASSERT_TRUE(until([&] { return joiner.state() == NetSession::State::kEnded; }, kPatience, [&] {
         void_.pump(0.0);
         joiner.service();
@@ -233,7 +260,7 @@ TEST(NetAddress, IPv6AddressesAreRefusedWithAReason) {
     for (const char* address : {"::1", "fe80::1"}) {
         NetSession joiner;
         std::string why;
-        NetSession::Settings settings = joinSettings(NetSession::kDefaultPort);
+        NetSession::Settings settings = joinSettings(NetSession::kDefaultPort, "");
         settings.address = address;
         EXPECT_FALSE(joiner.open(settings, why));
         EXPECT_NE(why.find(address), std::string::npos) << why;
@@ -348,64 +375,42 @@ TEST_F(Net, HoldingStartIntoAGameDoesNotStartTheNextOne) {
 // A partner's unsequenced message of the last game may be overtaken by the next
 // game's start: the new game never takes it for one of its own.
 TEST_F(Net, AMessageOfTheLastGameIsNotTakenForTheNextGames) {
-    ENetHost* client = enet_host_create(nullptr, 1, 3, 0, 0);
-    ASSERT_NE(client, nullptr);
-    ENetAddress address;
-    enet_address_set_host_ip(&address, "127.0.0.1");
-    address.port = static_cast<enet_uint16>(host.port());
-    ENetPeer* peer = enet_host_connect(client, &address, 3, 0);
-    ENetEvent event;
+    RawPartner partner(host.port());
     int starts = 0;
     const auto pumpBoth = [&] {
         host.service();
-        while (enet_host_service(client, &event, 0) > 0) {
-            if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
-            Message got;
-            if (Message::decode(event.packet->data, event.packet->dataLength, got) && got.kind == Message::kStart)
-                ++starts;
-            enet_packet_destroy(event.packet);
-        }
+        partner.pump();
+        for (const Message& m : partner.heard) starts += m.kind == Message::kStart;
+        partner.heard.clear();
     };
-    std::vector<std::uint8_t> bytes;
-    const auto send = [&](const Message& message, int channel) {
-        message.encode(bytes);
-        const bool reliable = channel == 0;
-        enet_peer_send(peer, static_cast<enet_uint8>(channel),
-                       enet_packet_create(bytes.data(), bytes.size(),
-                                          reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED));
-        enet_host_flush(client);
-    };
-    Message hello, ready, inputs;
-    hello.kind = Message::kHello;
-    hello.version = "1.0.0";
+    ASSERT_TRUE(until([&] { return partner.connected(); }, kPatience, pumpBoth));
+    partner.greet("1.0.0", host.joinCode());
+    ASSERT_TRUE(until([&] { return partner.accepted() && host.state() == NetSession::State::kPartnered; }, kPatience,
+                      pumpBoth));
+    Message ready, inputs;
     ready.kind = Message::kReady;
     ready.held = true;
     inputs.kind = Message::kInputs;
     const auto startGame = [&](int game) {
         host.setReady(true);
-        send(ready, 0);
+        partner.sendSealed(ready, 0);
         return until([&] { return starts == game && host.state() == NetSession::State::kStarted; }, kPatience,
                      pumpBoth);
     };
-    ASSERT_TRUE(until([&] { return host.state() == NetSession::State::kGreeting; }, kPatience, pumpBoth));
-    send(hello, 0);
-    ASSERT_TRUE(until([&] { return host.state() == NetSession::State::kPartnered; }, kPatience, pumpBoth));
     ASSERT_TRUE(startGame(1));
     // The first game's inputs come on channel 1.
-    send(inputs, 1);
+    partner.sendSealed(inputs, 1);
     ASSERT_TRUE(until([&] { return host.gameMessages().size() == 1; }, kPatience, pumpBoth));
 
     host.backToTitle();
     ASSERT_TRUE(startGame(2));
     const int dropped = host.dropped();
-    send(inputs, 1);
+    partner.sendSealed(inputs, 1);
     EXPECT_TRUE(until([&] { return host.dropped() == dropped + 1; }, kPatience, pumpBoth));
     EXPECT_TRUE(host.gameMessages().empty());
     // The second game's come on channel 2.
-    send(inputs, 2);
+    partner.sendSealed(inputs, 2);
     EXPECT_TRUE(until([&] { return host.gameMessages().size() == 1; }, kPatience, pumpBoth));
-    enet_peer_reset(peer);
-    enet_host_destroy(client);
 }
 
 // The rollback between two real sessions, through a relay adding a 100 ms round trip,
@@ -421,7 +426,7 @@ TEST_F(Net, TwoMachinesKeepOneGameOverENetThroughABadLine) {
     ASSERT_TRUE(relay.ready());
     NetSession joiner;
     std::string why;
-    ASSERT_TRUE(joiner.open(joinSettings(relay.port()), why)) << why;
+    ASSERT_TRUE(joiner.open(joinSettings(relay.port(), host.joinCode()), why)) << why;
     const Clock::time_point start = Clock::now();
     NetSession* sessions[2] = {&host, &joiner};
     auto pumpAll = [&] {

@@ -253,6 +253,7 @@ TEST(NetworkGame, AFramesInputsLeaveWithinTheFrame) {
     ASSERT_TRUE(host.open(hosting, why)) << why;
     NetSession::Settings joining = hosting;
     joining.role = NetSession::Role::kJoin;
+    joining.code = host.joinCode();
     joining.port = host.port();
     joining.localAddress = "127.0.0.1";
     ASSERT_TRUE(joiner.open(joining, why)) << why;

@@ -20,9 +20,14 @@ void MemoryNetwork::End::apart(std::uint32_t step) {
     network->close();
 }
 
-void MemoryNetwork::End::quit() {
+void MemoryNetwork::End::quit(std::uint32_t keptSteps) {
+    if (isClosed) return;
+    Message bye;
+    bye.kind = Message::kBye;
+    bye.step = keptSteps;
+    network->post(side, bye, true);
     left = true;
-    network->close();
+    isClosed = true;
 }
 
 void MemoryNetwork::close() {
@@ -44,8 +49,16 @@ void MemoryNetwork::deliver() {
         // Moved out: the top is popped at once, and its order is not consulted again.
         const Packet packet = std::move(const_cast<Packet&>(onTheWay.top()));
         onTheWay.pop();
-        if (Message::decode(packet.bytes.data(), packet.bytes.size(), decoded)) ends[packet.to].inbox.push_back(decoded);
-        else ++refused;
+        End& to = ends[packet.to];
+        if (!Message::decode(packet.bytes.data(), packet.bytes.size(), decoded)) {
+            ++refused;
+        } else if (decoded.kind == Message::kBye) {
+            to.partnerLeft = true;
+            to.partnerSteps = decoded.step;
+            to.isClosed = true;
+        } else {
+            to.inbox.push_back(decoded);
+        }
     }
 }
 

@@ -10,8 +10,9 @@
 
 // Two machines' network in one test, on the test's own clock: messages are encoded,
 // held on an impaired path and decoded on arrival, so the wire format is used for real.
-// Each machine's end is its connection: a goodbye (leaving, or the games found apart)
-// closes both ends at once.
+// Each machine's end is its connection: leaving sends a goodbye with the steps kept,
+// which closes the partner's end when it arrives; the games found apart close both
+// ends at once.
 class MemoryNetwork {
 public:
     static constexpr std::uint32_t kNoStep = 0xFFFFFFFFu;
@@ -24,13 +25,21 @@ public:
         // The step this machine found the games apart at, or kNoStep.
         std::uint32_t apartAt = kNoStep;
         bool left = false;
+        // The partner's goodbye came: it kept the game to this step.
+        bool partnerLeft = false;
+        std::uint32_t partnerSteps = 0;
 
         void send(const Message& message, bool reliable) override;
         void service() override {}
         std::vector<Message>& gameMessages() override { return inbox; }
         bool closed() const override { return isClosed; }
         void apart(std::uint32_t step) override;
-        void quit() override;
+        void quit(std::uint32_t keptSteps) override;
+        void giveUp(std::uint32_t keptSteps) override { quit(keptSteps); }
+        bool partnerKept(std::uint32_t& steps) const override {
+            if (partnerLeft) steps = partnerSteps;
+            return partnerLeft;
+        }
         int localHero() const override { return side; }
         std::uint32_t seed() const override { return network->gameSeed; }
     };

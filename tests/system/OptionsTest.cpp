@@ -61,9 +61,19 @@ TEST(NetworkOptions, HostAndJoinTakeTheirAddressesAndPorts) {
     }
 }
 
+TEST(NetworkOptions, TheRouterIsAskedToOpenTheHostsPortUnlessTheOptionSaysNo) {
+    const char* hosting[] = {"game", "--host"};
+    EXPECT_TRUE(Options::parse(2, hosting).openPort);
+    const char* closed[] = {"game", "--no-open-port", "--host", "5000"};
+    const Options options = Options::parse(4, closed);
+    EXPECT_EQ(options.error, "");
+    EXPECT_FALSE(options.openPort);
+    EXPECT_EQ(options.port, 5000);
+}
+
 TEST(NetworkOptions, TheHelpListsThem) {
     const std::string help = Options::usage("game");
-    for (const char* option : {"--host [PORT]", "--join HOST[:PORT]", "--input-delay STEPS", "24642"})
+    for (const char* option : {"--host [PORT]", "--join HOST[:PORT]", "--input-delay STEPS", "--no-open-port", "24642"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -49,6 +49,7 @@ void expectDefaults(const Settings& s) {
     EXPECT_FALSE(s.fullscreen);
     EXPECT_EQ(s.musicVolume, 100);
     EXPECT_EQ(s.effectsVolume, 100);
+    EXPECT_TRUE(s.openPort);
     EXPECT_EQ(s.pad.attack, pad.attack);
     EXPECT_EQ(s.pad.start, pad.start);
     EXPECT_DOUBLE_EQ(s.pad.deadZone, pad.deadZone);
@@ -75,6 +76,7 @@ TEST_F(SettingsFile, EveryKeyIsHonoured) {
         {"partner = 2", [](const Settings& s) { return s.computerHero == 1; }},
         {"partner = 1", [](const Settings& s) { return s.computerHero == 0; }},
         {"partner = 0", [](const Settings& s) { return s.computerHero == Settings::kNoComputer; }},
+        {"open_port = no", [](const Settings& s) { return !s.openPort; }},
         {"pad_dead_zone = 40", [](const Settings& s) { return s.pad.deadZone == 0.4; }},
         {"pad_attack = 3", [](const Settings& s) { return s.pad.attack == 3; }},
         {"pad_item1 = 4", [](const Settings& s) { return s.pad.item1 == 4; }},
