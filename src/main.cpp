@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "replay/Replay.h"
 #include "replay/ReplayRecorder.h"
 #include "router/RouterPort.h"
+#include "session/CarryOnSession.h"
 #include "session/ComputerSeat.h"
 #include "session/LocalSeat.h"
 #include "session/LocalSession.h"
@@ -113,6 +115,31 @@ static void seatPlayers(Session& session, Game::InfoScreen& info, int alone) {
     info.lineup = alone == Game::TitleScreen::kBothPlayers ? ""
                   : alone == 0 ? "Hero 2: the computer (CPU)"
                                : "Hero 1: the computer (CPU)";
+}
+
+// The network game shown last was left by the partner and kept: it may go on here.
+static bool partnerLeftGame(const Session& shown, const Session* network, const Connection& connection,
+                            const ReplayRecorder& recorder) {
+    std::uint32_t steps = 0;
+    return &shown == network && shown.state() == Session::State::kBroken && connection.partnerKept(steps) &&
+           recorder.replay().end.how == Replay::kLeft;
+}
+
+// The game the partner left goes on at this machine, the computer steering the
+// partner's hero; it is kept as a game of this machine, its initials entered here.
+static void carryOn(Game::GameScreen& game, Game::GameOverScreen& gameOver, ReplayRecorder& recorder, int localHero) {
+    static std::unique_ptr<CarryOnSession> carried;
+    carried = std::make_unique<CarryOnSession>(recorder.replay(), localHero);
+    carried->recorder = &recorder;
+    game.session = carried.get();
+    gameOver.network = nullptr;
+}
+
+// The next game is played with a partner again.
+static void backToNetwork(Game::GameScreen& game, Game::GameOverScreen& gameOver, Session& network,
+                          NetSession& connection) {
+    game.session = &network;
+    gameOver.network = &connection;
 }
 
 // How the games are fed, chosen once: the players here, a recording, the partner's
@@ -268,6 +295,14 @@ int main(int argc, char** argv) {
         static Game::InfoScreen* instructions = info;
         title->choosePlayers = [](int alone) { seatPlayers(*local, *instructions, alone); };
         if (computerHero != Settings::kNoComputer) title->onlyPlayer = 1 - computerHero;
+    }
+    if (options.network != Options::Network::kNone) {
+        static Session* network = game->session;
+        title->network->canCarryOn = [] { return partnerLeftGame(*game->session, network, connection, recorder); };
+        title->choosePlayers = [](int players) {
+            if (players == Game::TitleScreen::kCarryOn) carryOn(*game, *gameOver, recorder, connection.localHero());
+            else backToNetwork(*game, *gameOver, *network, connection);
+        };
     }
     // A replay is a game already kept: it is not kept again.
     if (options.replay.empty()) game->session->recorder = &recorder;

@@ -49,6 +49,7 @@ void TitleScreen::start(Engine* engine) {
     transition = fades.restart();
     player1Held = player2Held = false;
     heldAlone = 0.0;
+    carryingOn = false;
     titleLanded = false;
     titleY = kTitleStartY;
     blinkInterval = blinkTimer = kBlinkSeconds;
@@ -65,6 +66,7 @@ void TitleScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     if (network && event->type == ALLEGRO_EVENT_KEY_CHAR) network->type(event->keyboard.unichar, event->keyboard.keycode);
     for (const Command& command : commands) {
         if (network) network->hear(command);
+        if (network && command.kind == Command::kStartDown && network->carryOnOffered()) carryingOn = true;
         switch (command.kind) {
         case Command::kStartDown:
         case Command::kStartUp:
@@ -120,7 +122,8 @@ void TitleScreen::update(Engine* engine, double dt) {
     int players = kBothPlayers;
     bool start = false;
     if (network) {
-        start = network->started();
+        start = network->started() || carryingOn;
+        if (!network->started() && carryingOn) players = kCarryOn;
     } else if (onlyPlayer != kBothPlayers) {
         start = onlyPlayer == 0 ? player1Held : player2Held;
         players = onlyPlayer;

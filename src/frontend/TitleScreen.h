@@ -33,6 +33,8 @@ public:
     // Who plays the game being started: both players, or the one player (0 or 1) who
     // held their start key alone, the computer steering the other hero.
     static constexpr int kBothPlayers = -1;
+    // A network game whose partner left, taken up again here with the computer.
+    static constexpr int kCarryOn = -2;
 
     static ALLEGRO_SAMPLE* titleStopSnd;
     static ALLEGRO_SAMPLE* startSnd;
@@ -53,6 +55,8 @@ public:
     Transition* transition = nullptr;
     bool player1Held = false;
     bool player2Held = false;
+    // A start key went down while the network game the partner left may go on.
+    bool carryingOn = false;
     // How long one start key has been held alone.
     double heldAlone = 0.0;
     // Told who plays as a game is started, before the screen leaves.
