@@ -40,10 +40,8 @@
 // keys only, an ordinary keyboard has W/A/S/D and the arrows.
 #if DUNGEON_CABINET
 static const KeyLayout& gameKeys() { return KeyLayout::cabinet(); }
-static const InitialsLayout& initialsKeys() { return InitialsLayout::cabinet(); }
 #else
 static const KeyLayout& gameKeys() { return KeyLayout::keyboard(); }
-static const InitialsLayout& initialsKeys() { return InitialsLayout::keyboard(); }
 #endif
 
 // The recorded games the title's attract mode shows in turn.
@@ -54,30 +52,29 @@ static std::vector<std::string> demoFiles(const Paths& paths) {
     return files;
 }
 
-// Writes each "key=value" into the settings file; the program then ends.
+// Writes each "key=value" into the settings file, all in one save; the program then ends.
 static int changeSettings(const std::string& path, const std::vector<std::string>& changes) {
     if (path.empty()) {
         std::fprintf(stderr, "the settings cannot be saved: there is no folder for them\n");
         return 1;
     }
-    // All or none: every change is checked before the first is written.
+    // All or none: every change is checked before any is written.
     bool takeable = true;
+    std::vector<Settings::Change> pairs;
     for (const std::string& change : changes) {
         const std::size_t equals = change.find('=');
+        pairs.emplace_back(change.substr(0, equals), change.substr(equals + 1));
         std::string problem;
-        if (!Settings::check(change.substr(0, equals), change.substr(equals + 1), problem)) {
+        if (!Settings::check(pairs.back().first, pairs.back().second, problem)) {
             std::fprintf(stderr, "%s\n", problem.c_str());
             takeable = false;
         }
     }
     if (!takeable) return 1;
-    for (const std::string& change : changes) {
-        const std::size_t equals = change.find('=');
-        std::string problem;
-        if (!Settings::change(path, change.substr(0, equals), change.substr(equals + 1), problem)) {
-            std::fprintf(stderr, "%s\n", problem.c_str());
-            return 1;
-        }
+    std::string problem;
+    if (!Settings::change(path, pairs, problem, gameKeys())) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
     }
     std::printf("settings saved in %s\n", Printable::excerpt(path, Printable::kPath).c_str());
     return 0;
@@ -145,14 +142,14 @@ static void backToNetwork(Game::GameScreen& game, Game::GameOverScreen& gameOver
 // How the games are fed, chosen once: the players here, a recording, the partner's
 // machine, and any of the first two under a sync test. The seats and the session
 // live until the process exits.
-static Session* chooseSession(const Options& options, const Replay& replay, Connection& connection, const Paths& paths,
-                              int computerHero, SyncTestSession*& syncTest) {
+static Session* chooseSession(const Options& options, int inputDelay, const Replay& replay, Connection& connection,
+                              const Paths& paths, int computerHero, SyncTestSession*& syncTest) {
     const auto clockSeed = [] { return static_cast<unsigned>(std::time(nullptr)); };
     if (options.network != Options::Network::kNone) {
         static LocalSeat here(LocalSeat::kAnyPlayer);
         static PartnerSeat there;
         const bool host = options.network == Options::Network::kHost;
-        static NetworkSession session(connection, options.inputDelay, host ? static_cast<Seat&>(here) : there,
+        static NetworkSession session(connection, inputDelay, host ? static_cast<Seat&>(here) : there,
                                       host ? static_cast<Seat&>(there) : here);
         session.mismatchFile = paths.lastMismatch;
         session.version = Options::gameVersion();
@@ -234,14 +231,20 @@ int main(int argc, char** argv) {
     // The engine and the screens live until the process exits and are never destroyed.
     static Game::Engine* engine = new Game::Engine();
     std::vector<std::string> problems;
-    const Settings settings = Settings::read(paths.settings, problems);
+    // The options screen changes them as the program runs; the screens read them here.
+    static Settings settings = Settings::read(paths.settings, problems, gameKeys());
     for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
     Sound::setVolumes(static_cast<float>(settings.musicVolume) / Settings::kFullVolume,
                       static_cast<float>(settings.effectsVolume) / Settings::kFullVolume);
     static Game::TitleScreen* title = new Game::TitleScreen();
     static Game::InfoScreen* info = new Game::InfoScreen();
-    static Game::GameScreen* game = new Game::GameScreen(gameKeys());
-    static Game::GameOverScreen* gameOver = new Game::GameOverScreen(initialsKeys());
+    info->keys = &settings.keys;
+    info->buildKeys = &gameKeys();
+    static Game::GameScreen* game = new Game::GameScreen(settings.keys);
+    game->settings = &settings;
+    // The initials ride on each player's game keys as they are set.
+    static const InitialsLayout initials(settings.keys);
+    static Game::GameOverScreen* gameOver = new Game::GameOverScreen(initials);
     gameOver->table.path = paths.highscores;
     game->handResult = [](const GameResult& result) { gameOver->result = result; };
     static Game::Screen* demo = new Game::DemoScreen(demoFiles(paths));
@@ -283,13 +286,14 @@ int main(int argc, char** argv) {
         engine->currentScreen = Game::kGameScreen;
     }
     static SyncTestSession* syncTest = nullptr;
+    const int inputDelay = options.inputDelayGiven ? options.inputDelay : settings.inputDelay;
     // The computer as the partner in every game, if the command line or the settings ask.
     const int computerHero = options.partner == Options::Partner::kComputer ? options.computerHero
                              : options.partner == Options::Partner::kPlayer ? Settings::kNoComputer
                              : options.network != Options::Network::kNone || !options.replay.empty()
                                  ? Settings::kNoComputer
                                  : settings.computerHero;
-    game->session = chooseSession(options, replay, connection, paths, computerHero, syncTest);
+    game->session = chooseSession(options, inputDelay, replay, connection, paths, computerHero, syncTest);
     if (options.network == Options::Network::kNone && options.replay.empty()) {
         static Session* local = game->session;
         static Game::InfoScreen* instructions = info;
@@ -307,6 +311,7 @@ int main(int argc, char** argv) {
     // A replay is a game already kept: it is not kept again.
     if (options.replay.empty()) game->session->recorder = &recorder;
     engine->controls.pads.setProfile(settings.pad);
+    engine->displayWindow.scale = settings.windowScale;
     if (!engine->run(options.fullscreen || settings.fullscreen)) return 1;
     // A sync test that found the rules apart says so in the exit status too.
     return syncTest && syncTest->state() == Session::State::kBroken ? 1 : 0;

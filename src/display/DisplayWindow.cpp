@@ -21,9 +21,9 @@ ALLEGRO_DISPLAY* create(int flags, int width, int height) {
 
 }  // namespace
 
-void DisplayWindow::windowSizeFor(int screenWidth, int screenHeight, int& width, int& height) {
-    width = kGameWidth;
-    height = kGameHeight;
+void DisplayWindow::windowSizeFor(int screenWidth, int screenHeight, int& width, int& height, int percent) {
+    width = kGameWidth * percent / kWholeSize;
+    height = kGameHeight * percent / kWholeSize;
     if (screenWidth <= 0 || screenHeight <= 0) return;
     if (screenWidth >= width && screenHeight >= height) return;
     Viewport fitted;
@@ -36,7 +36,8 @@ void DisplayWindow::connect() { x11.connect(kServerPatience); }
 
 bool DisplayWindow::open(bool fullscreen, ALLEGRO_EVENT_QUEUE* queue) {
     if (al_get_num_video_adapters() > 0 && al_get_monitor_info(0, &monitor))
-        windowSizeFor(monitor.x2 - monitor.x1, monitor.y2 - monitor.y1, windowWidth, windowHeight);
+        windowSizeFor(monitor.x2 - monitor.x1, monitor.y2 - monitor.y1, windowWidth, windowHeight, scale);
+    else windowSizeFor(0, 0, windowWidth, windowHeight, scale);
     if (fullscreen) {
         // Made screen-sized, as where no window manager does it (a bare X cabinet).
         const bool known = monitor.x2 > monitor.x1 && monitor.y2 > monitor.y1;
@@ -57,6 +58,13 @@ bool DisplayWindow::open(bool fullscreen, ALLEGRO_EVENT_QUEUE* queue) {
     fullscreenAsked = fullscreenWanted = (al_get_display_flags(display) & ALLEGRO_FULLSCREEN_WINDOW) != 0;
     showPointer();
     return true;
+}
+
+void DisplayWindow::setScale(int percent) {
+    scale = percent;
+    windowSizeFor(monitor.x2 - monitor.x1, monitor.y2 - monitor.y1, windowWidth, windowHeight, scale);
+    // In fullscreen the new size waits for the window to come back.
+    if (display && !fullscreenAsked && !switching) al_resize_display(display, windowWidth, windowHeight);
 }
 
 bool DisplayWindow::setFullscreen(bool on) {

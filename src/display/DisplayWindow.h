@@ -52,8 +52,12 @@ public:
     bool beginFrame();
     void endFrame();
 
-    // The window's size when it opens: the game's size, shrunk to fit a smaller screen.
-    static void windowSizeFor(int screenWidth, int screenHeight, int& width, int& height);
+    // The window's size: the game's size times `percent` / 100, shrunk to fit a smaller screen.
+    static constexpr int kWholeSize = 100;
+    static void windowSizeFor(int screenWidth, int screenHeight, int& width, int& height, int percent = kWholeSize);
+    // The window's size in % of the game's, when it opens (set before) or at once.
+    int scale = kWholeSize;
+    void setScale(int percent);
 
 private:
     bool isToggleKey(const ALLEGRO_EVENT& event) const;

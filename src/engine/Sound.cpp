@@ -48,6 +48,8 @@ void start(ALLEGRO_SAMPLE* sample) {
 void Sound::setVolumes(float music, float effects) {
     musicGain = music;
     effectsGain = effects;
+    // The music playing takes its new volume at once; effects from their next start.
+    if (playingMusic && al_is_audio_installed()) al_set_audio_stream_gain(playingMusic, musicGain);
 }
 
 void Sound::play(ALLEGRO_SAMPLE*& slot, const char* path) {

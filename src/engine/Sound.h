@@ -36,7 +36,8 @@ public:
     // attract demo's game is silent under the title's theme).
     static void setMuted(bool muted);
     static bool isMuted();
-    // Volumes from 0 (silent) to 1 (as loud as the samples are).
+    // Volumes from 0 (silent) to 1 (as loud as the samples are); the music playing
+    // takes its own at once.
     static void setVolumes(float music, float effects);
     // Once a pass of the loop: a fade goes on, a music waiting for the effects starts,
     // and the mixer rests when nothing plays.

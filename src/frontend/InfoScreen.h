@@ -8,12 +8,20 @@
 #include "engine/Screen.h"
 #include "frontend/ScreenFades.h"
 
+class KeyLayout;
+
 namespace Game {
 
 // The instructions: shown until any key is released, then a game starts.
-// Escape released goes back to the title at once.
+// Escape released goes back to the title at once. The picture shows both builds'
+// keys; a key the player set otherwise is shown on its cap in the build's rows.
 class InfoScreen : public Screen {
 public:
+    // The keys as set now and the build's own (null: the picture as it is), owned by main.
+    const KeyLayout* keys = nullptr;
+    const KeyLayout* buildKeys = nullptr;
+    ALLEGRO_FONT* bigFont = nullptr;
+    ALLEGRO_FONT* smallFont = nullptr;
 
     // Loaded by the first draw and kept as long as the screen (the whole program).
     ALLEGRO_BITMAP* instructionsImage = nullptr;
@@ -39,6 +47,9 @@ public:
     bool pictureChanged(bool touched, double remainder) const override;
 
 private:
+    // Each key set otherwise than the build's, on a cap of its own over the picture's.
+    void drawChangedKeys() const;
+
     // The veil of the frame drawn last: the picture under it never changes.
     int shownVeil = Transition::kNoVeil;
 };

@@ -172,13 +172,13 @@ std::string NetworkTitle::routerLine() const {
 
 void NetworkTitle::draw(ALLEGRO_FONT* font) const {
     if (!font) return;
-    const std::string port = routerLine();
-    if (!port.empty() && Assets::load(smallFont, Assets::kFontPath, kSmallFontSize)) {
+    const std::string routerSays = routerLine();
+    if (!routerSays.empty() && Assets::load(smallFont, Assets::kFontPath, kSmallFontSize)) {
         const RouterPort::State state = router->answer().state;
         const ALLEGRO_COLOR colour = state == RouterPort::State::kOpened      ? al_map_rgb(96, 255, 96)
                                      : state == RouterPort::State::kNotOpened ? al_map_rgb(255, 160, 64)
                                                                               : al_map_rgb(160, 160, 160);
-        al_draw_text(smallFont, colour, kCentreX, kRouterY, ALLEGRO_ALIGN_CENTRE, port.c_str());
+        al_draw_text(smallFont, colour, kCentreX, kRouterY, ALLEGRO_ALIGN_CENTRE, routerSays.c_str());
     }
     const bool ended = session.state() == NetSession::State::kEnded;
     const ALLEGRO_COLOR status = ended ? al_map_rgb(255, 96, 64) : al_map_rgb(255, 255, 255);

@@ -4,16 +4,18 @@
 #include "heroes/Fireball.h"
 
 ALLEGRO_BITMAP* Mage::mage = nullptr;
+ALLEGRO_BITMAP* Mage::mageFrames = nullptr;
 
 namespace {
 const char* const kSheetPath = "resources/graphics/mage.png";
+const char* const kFramesPath = "resources/graphics/mage-frames.png";
 }  // namespace
 
 Mage::Mage() { setClassValues(kMage, kHealth, kDamage, kSpeed, kSlots); }
 
 void Mage::collisionWith(Entity*) {}
 
-void Mage::render(const Camera& camera) { drawHero(camera, Assets::load(mage, kSheetPath)); }
+void Mage::render(const Camera& camera) { drawHero(camera, Assets::load(mageFrames, kFramesPath), kCooldown); }
 
 std::string Mage::getName() { return "Mage"; }
 

@@ -15,6 +15,8 @@ public:
 
     // Sheet: the hero, its hurt overlay and the fireball pointing up.
     static ALLEGRO_BITMAP* mage;
+    // Frames: standing, breathing, walking and lunging, each over its hurt rim.
+    static ALLEGRO_BITMAP* mageFrames;
 
     Mage();
     Entity* clone() const override { return copySlots(new Mage(*this)); }

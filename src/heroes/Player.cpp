@@ -1,5 +1,7 @@
 #include "heroes/Player.h"
 
+#include <cmath>
+
 #include "world/StateHash.h"
 #include "world/Camera.h"
 #include "engine/Assets.h"
@@ -17,6 +19,20 @@ namespace {
 constexpr double kShownHealthFall = 50.0;
 // Side of a class icon in weakness.png.
 constexpr int kIconSize = 16;
+// World pixels walked per frame of the walk: a step of the feet about every 0.15 s.
+constexpr double kStridePixels = 24.0;
+// The lunge of an attack holds for its first moments.
+constexpr double kLungeSeconds = 0.15;
+// Steps per breath frame.
+constexpr int kBreathSteps = 32;
+// The hurt rim shows and hides this many times a second.
+constexpr double kBlinksPerSecond = 8.0;
+
+// Which of `frames` frames a walked coordinate is in, going either way.
+int walked(double coordinate, int frames) {
+    const long stride = static_cast<long>(coordinate / kStridePixels);
+    return static_cast<int>(((stride % frames) + frames) % frames);
+}
 }  // namespace
 
 Player::Player() {
@@ -165,17 +181,29 @@ void Player::launchAttack(Entity* attack, double cooldown, ALLEGRO_SAMPLE*& soun
     makeSound(sound, soundPath);
 }
 
-void Player::drawHero(const Camera& camera, ALLEGRO_BITMAP* sheet) {
-    if (sheet) {
+int Player::frameColumn(int step, double cooldown) const {
+    if (attackCooldown > cooldown - kLungeSeconds) return kLungeColumn;
+    if (direction.x != 0) return kWalkColumn + walked(position.x, kWalkFrames);
+    if (direction.y != 0) return kWalkColumn + walked(position.y, kWalkFrames);
+    // The two heroes breathe out of step with each other.
+    return kBreathColumn + (step / kBreathSteps + startClass) % 2;
+}
+
+bool Player::hurtRimShown() const {
+    // Shown from the blow on: the eighths of a second left, counted up, are even.
+    return hurtTimer > 0 && static_cast<long>(std::ceil(hurtTimer * kBlinksPerSecond)) % 2 == 0;
+}
+
+void Player::drawHero(const Camera& camera, ALLEGRO_BITMAP* frames, double cooldown) {
+    if (frames) {
         const Vector2D s = camera.toScreen(position);
         const float x = s.x - width / 2;
         const float y = s.y - height / 2;
-        al_draw_tinted_scaled_bitmap(sheet, al_map_rgb(255, 255, 255), 0, 0, width, height, x, y, width, height, flip);
-        // The overlay fades out with the hurt state.
-        if (hurtTimer > 0) {
-            al_draw_tinted_scaled_bitmap(sheet, al_map_rgba_f(1, 1, 1, hurtTimer), 0, height, width, height, x, y, width,
-                                         height, flip);
-        }
+        const float column = frameColumn(camera.step, cooldown) * width;
+        const ALLEGRO_COLOR opaque = al_map_rgb(255, 255, 255);
+        al_draw_tinted_scaled_bitmap(frames, opaque, column, 0, width, height, x, y, width, height, flip);
+        if (hurtRimShown())
+            al_draw_tinted_scaled_bitmap(frames, opaque, column, height, width, height, x, y, width, height, flip);
     }
     renderWeakness(camera);
 }

@@ -71,6 +71,18 @@ public:
     // The icon of the current classId above the hero's head.
     void renderWeakness(const Camera& camera);
 
+    // Frame sheet columns: standing and its breath, four steps of a walk, the lunge.
+    static constexpr int kBreathColumn = 0;
+    static constexpr int kWalkColumn = 2;
+    static constexpr int kWalkFrames = 4;
+    static constexpr int kLungeColumn = 6;
+    // The frame it is drawn in, from what it does: lunging just after an attack (a class
+    // whose attacks wait `cooldown` apart), walking while a direction is held, the steps
+    // following its own position, else breathing with the step shown. Reads, never writes.
+    int frameColumn(int step, double cooldown) const;
+    // The hurt rim shows while hurt, blinking.
+    bool hurtRimShown() const;
+
 protected:
     // Finishes a copy made by a class's copy constructor: the slots get items of their
     // own, and nothing is pending between steps.
@@ -90,9 +102,9 @@ protected:
     void setClassValues(int classId, int health, int attackDamage, int speed, int slotCount);
     // Starts the cooldown, holds the new attack for the match and notes its sound.
     void launchAttack(Entity* attack, double cooldown, ALLEGRO_SAMPLE*& sound, const char* soundPath);
-    // The hero in the maze from cell (0, 0) of its sheet, the hurt overlay from
-    // cell (0, 1) while hurt, then the class icon. A missing sheet draws no hero.
-    void drawHero(const Camera& camera, ALLEGRO_BITMAP* sheet);
+    // The hero in the maze from its frame sheet, in the column frameColumn gives, its hurt
+    // rim below it blinking while hurt, then the class icon. A missing sheet draws no hero.
+    void drawHero(const Camera& camera, ALLEGRO_BITMAP* frames, double cooldown);
     // The HUD portrait: cell (0, 0), never mirrored, never hurt.
     void drawPortrait(ALLEGRO_BITMAP* sheet, int x, int y);
     // The hero's side of using slot i with `fresh`, a new instance of the slot's

@@ -15,6 +15,8 @@ public:
 
     // Sheet: the hero, its hurt overlay and the dagger pointing up.
     static ALLEGRO_BITMAP* rogue;
+    // Frames: standing, breathing, walking and lunging, each over its hurt rim.
+    static ALLEGRO_BITMAP* rogueFrames;
 
     Rogue();
     Entity* clone() const override { return copySlots(new Rogue(*this)); }

@@ -4,16 +4,18 @@
 #include "heroes/SwordSwing.h"
 
 ALLEGRO_BITMAP* Warrior::warrior = nullptr;
+ALLEGRO_BITMAP* Warrior::warriorFrames = nullptr;
 
 namespace {
 const char* const kSheetPath = "resources/graphics/warrior.png";
+const char* const kFramesPath = "resources/graphics/warrior-frames.png";
 }  // namespace
 
 Warrior::Warrior() { setClassValues(kWarrior, kHealth, kDamage, kSpeed, kSlots); }
 
 void Warrior::collisionWith(Entity*) {}
 
-void Warrior::render(const Camera& camera) { drawHero(camera, Assets::load(warrior, kSheetPath)); }
+void Warrior::render(const Camera& camera) { drawHero(camera, Assets::load(warriorFrames, kFramesPath), kCooldown); }
 
 std::string Warrior::getName() { return "Warrior"; }
 

@@ -15,6 +15,8 @@ public:
 
     // Sheet: the hero, its hurt overlay, and the sword drawn for UP and for LEFT.
     static ALLEGRO_BITMAP* warrior;
+    // Frames: standing, breathing, walking and lunging, each over its hurt rim.
+    static ALLEGRO_BITMAP* warriorFrames;
 
     Warrior();
     Entity* clone() const override { return copySlots(new Warrior(*this)); }

@@ -1,6 +1,9 @@
 #pragma once
 
-// The four keys each player uses to enter initials on the game-over screen.
+class KeyLayout;
+
+// The four keys each player uses to enter initials on the game-over screen: their own
+// left, right, attack and item 1 keys, whatever the game layout holds at the time.
 class InitialsLayout {
 public:
     enum Action { kNoAction, kPreviousLetter, kNextLetter, kForward, kBack };
@@ -10,6 +13,9 @@ public:
     };
     static constexpr int kKeysPerPlayer = 4;
     static constexpr int kKeys = 2 * kKeysPerPlayer;
+
+    // Follows `game`, which outlives it.
+    explicit InitialsLayout(const KeyLayout& game) : game(&game) {}
 
     // The player and action of a key; kNoAction for a key outside the layout.
     Binding lookup(int keycode) const;
@@ -22,12 +28,5 @@ public:
     static const InitialsLayout& cabinet();
 
 private:
-    struct Key {
-        int keycode;
-        Binding binding;
-    };
-    // Each player's keys for previous letter, next letter, forward and back.
-    InitialsLayout(const int (&first)[kKeysPerPlayer], const int (&second)[kKeysPerPlayer]);
-
-    Key keys[kKeys];
+    const KeyLayout* game;
 };

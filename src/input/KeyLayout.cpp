@@ -2,69 +2,107 @@
 
 #include <allegro5/allegro.h>
 
+#include "input/KeyName.h"
+
 namespace {
 
-using Entry = KeyLayout::Entry;
-constexpr KeyLayout::Target kHero1 = KeyLayout::kHero1;
-constexpr KeyLayout::Target kHero2 = KeyLayout::kHero2;
-constexpr KeyLayout::Target kTitle = KeyLayout::kLeaveToTitle;
+const InputEvent kPressed[KeyLayout::kActions] = {UP_PRESSED,     DOWN_PRESSED,  LEFT_PRESSED, RIGHT_PRESSED,
+                                                  ATTACK_PRESSED, ITEM1_PRESSED, ITEM2_PRESSED};
+const InputEvent kReleased[] = {UP_RELEASED, DOWN_RELEASED, LEFT_RELEASED, RIGHT_RELEASED};
+constexpr int kDirections = 4;
+const char* const kActionNames[KeyLayout::kActions] = {"up", "down", "left", "right", "attack", "item 1", "item 2"};
 
-// The cabinet panel sends letter keys only. Direction keys act on press and
-// release, attack and item keys on press only, Escape on release only.
-const Entry kCabinetDown[] = {
-    {ALLEGRO_KEY_Q, {kHero1, UP_PRESSED}},     {ALLEGRO_KEY_W, {kHero1, DOWN_PRESSED}},
-    {ALLEGRO_KEY_E, {kHero1, LEFT_PRESSED}},   {ALLEGRO_KEY_R, {kHero1, RIGHT_PRESSED}},
-    {ALLEGRO_KEY_A, {kHero1, ATTACK_PRESSED}}, {ALLEGRO_KEY_S, {kHero1, ITEM1_PRESSED}},
-    {ALLEGRO_KEY_D, {kHero1, ITEM2_PRESSED}},  {ALLEGRO_KEY_T, {kHero2, UP_PRESSED}},
-    {ALLEGRO_KEY_Y, {kHero2, DOWN_PRESSED}},   {ALLEGRO_KEY_U, {kHero2, LEFT_PRESSED}},
-    {ALLEGRO_KEY_I, {kHero2, RIGHT_PRESSED}},  {ALLEGRO_KEY_Z, {kHero2, ATTACK_PRESSED}},
-    {ALLEGRO_KEY_X, {kHero2, ITEM1_PRESSED}},  {ALLEGRO_KEY_C, {kHero2, ITEM2_PRESSED}},
+// Keys every screen gives a meaning of its own, and why none may steer.
+struct Kept {
+    int keycode;
+    const char* why;
 };
-const Entry kCabinetUp[] = {
-    {ALLEGRO_KEY_Q, {kHero1, UP_RELEASED}},   {ALLEGRO_KEY_W, {kHero1, DOWN_RELEASED}},
-    {ALLEGRO_KEY_E, {kHero1, LEFT_RELEASED}}, {ALLEGRO_KEY_R, {kHero1, RIGHT_RELEASED}},
-    {ALLEGRO_KEY_T, {kHero2, UP_RELEASED}},   {ALLEGRO_KEY_Y, {kHero2, DOWN_RELEASED}},
-    {ALLEGRO_KEY_U, {kHero2, LEFT_RELEASED}}, {ALLEGRO_KEY_I, {kHero2, RIGHT_RELEASED}},
-    {ALLEGRO_KEY_ESCAPE, {kTitle, UP_PRESSED}},
+const Kept kKept[] = {
+    {ALLEGRO_KEY_ESCAPE, "Escape leaves: it cannot be a game key"},
+    {ALLEGRO_KEY_F11, "F11 switches fullscreen: it cannot be a game key"},
+    {ALLEGRO_KEY_1, "1 is player 1's start key: it cannot be a game key"},
+    {ALLEGRO_KEY_2, "2 is player 2's start key: it cannot be a game key"},
+    {ALLEGRO_KEY_PAUSE, "Pause pauses the game: it cannot be a game key"},
+    {ALLEGRO_KEY_BACKSPACE, "Backspace pauses the game: it cannot be a game key"},
 };
 
-const Entry kKeyboardDown[] = {
-    {ALLEGRO_KEY_W, {kHero1, UP_PRESSED}},       {ALLEGRO_KEY_S, {kHero1, DOWN_PRESSED}},
-    {ALLEGRO_KEY_A, {kHero1, LEFT_PRESSED}},     {ALLEGRO_KEY_D, {kHero1, RIGHT_PRESSED}},
-    {ALLEGRO_KEY_R, {kHero1, ATTACK_PRESSED}},   {ALLEGRO_KEY_T, {kHero1, ITEM1_PRESSED}},
-    {ALLEGRO_KEY_Y, {kHero1, ITEM2_PRESSED}},    {ALLEGRO_KEY_UP, {kHero2, UP_PRESSED}},
-    {ALLEGRO_KEY_DOWN, {kHero2, DOWN_PRESSED}},  {ALLEGRO_KEY_LEFT, {kHero2, LEFT_PRESSED}},
-    {ALLEGRO_KEY_RIGHT, {kHero2, RIGHT_PRESSED}}, {ALLEGRO_KEY_I, {kHero2, ATTACK_PRESSED}},
-    {ALLEGRO_KEY_O, {kHero2, ITEM1_PRESSED}},    {ALLEGRO_KEY_P, {kHero2, ITEM2_PRESSED}},
-};
-const Entry kKeyboardUp[] = {
-    {ALLEGRO_KEY_W, {kHero1, UP_RELEASED}},       {ALLEGRO_KEY_S, {kHero1, DOWN_RELEASED}},
-    {ALLEGRO_KEY_A, {kHero1, LEFT_RELEASED}},     {ALLEGRO_KEY_D, {kHero1, RIGHT_RELEASED}},
-    {ALLEGRO_KEY_UP, {kHero2, UP_RELEASED}},      {ALLEGRO_KEY_DOWN, {kHero2, DOWN_RELEASED}},
-    {ALLEGRO_KEY_LEFT, {kHero2, LEFT_RELEASED}},  {ALLEGRO_KEY_RIGHT, {kHero2, RIGHT_RELEASED}},
-    {ALLEGRO_KEY_ESCAPE, {kTitle, UP_PRESSED}},
-};
+const char* keptReason(int keycode) {
+    for (const Kept& kept : kKept)
+        if (kept.keycode == keycode) return kept.why;
+    return nullptr;
+}
+
+std::string holder(int player, int action) {
+    return "player " + std::to_string(player + 1) + "'s " + kActionNames[action] + " key";
+}
 
 }  // namespace
 
-KeyLayout::Binding KeyLayout::find(const Entry* table, std::size_t count, int keycode) {
-    for (std::size_t i = 0; i < count; ++i)
-        if (table[i].keycode == keycode) return table[i].binding;
-    return Binding{kNothing, UP_PRESSED};
+KeyLayout::KeyLayout(const int (&first)[kActions], const int (&second)[kActions]) {
+    for (int a = 0; a < kActions; ++a) {
+        keys[0][a] = first[a];
+        keys[1][a] = second[a];
+    }
 }
 
 KeyLayout::Binding KeyLayout::lookup(int eventType, int keycode) const {
-    if (eventType == ALLEGRO_EVENT_KEY_DOWN) return find(down, downCount, keycode);
-    if (eventType == ALLEGRO_EVENT_KEY_UP) return find(up, upCount, keycode);
+    const bool down = eventType == ALLEGRO_EVENT_KEY_DOWN;
+    if (!down && eventType != ALLEGRO_EVENT_KEY_UP) return Binding{kNothing, UP_PRESSED};
+    if (keycode == ALLEGRO_KEY_ESCAPE) return Binding{down ? kNothing : kLeaveToTitle, UP_PRESSED};
+    for (int player = 0; player < kPlayers; ++player)
+        for (int a = 0; a < kActions; ++a) {
+            if (keys[player][a] != keycode || (!down && a >= kDirections)) continue;
+            return Binding{player == 0 ? kHero1 : kHero2, down ? kPressed[a] : kReleased[a]};
+        }
     return Binding{kNothing, UP_PRESSED};
 }
 
+std::string KeyLayout::unfit(int keycode) {
+    if (const char* why = keptReason(keycode)) return why;
+    if (KeyName::setting(keycode).empty()) return "that key has no name the settings could keep";
+    return "";
+}
+
+std::string KeyLayout::refusal(int player, Action action, int keycode) const {
+    const std::string why = unfit(keycode);
+    if (!why.empty()) return why;
+    for (int p = 0; p < kPlayers; ++p)
+        for (int a = 0; a < kActions; ++a)
+            if (keys[p][a] == keycode && (p != player || a != action))
+                return KeyName::of(keycode) + " is " + holder(p, a) + " already";
+    return "";
+}
+
+std::string KeyLayout::problem() const {
+    for (int p = 0; p < kPlayers; ++p)
+        for (int a = 0; a < kActions; ++a) {
+            const std::string why = refusal(p, static_cast<Action>(a), keys[p][a]);
+            if (!why.empty()) return holder(p, a) + ": " + why;
+        }
+    return "";
+}
+
+bool KeyLayout::operator==(const KeyLayout& other) const {
+    for (int p = 0; p < kPlayers; ++p)
+        for (int a = 0; a < kActions; ++a)
+            if (keys[p][a] != other.keys[p][a]) return false;
+    return true;
+}
+
+const char* KeyLayout::actionName(Action action) { return kActionNames[action]; }
+
 const KeyLayout& KeyLayout::keyboard() {
-    static const KeyLayout layout(kKeyboardDown, kKeyboardUp);
+    static const KeyLayout layout({ALLEGRO_KEY_W, ALLEGRO_KEY_S, ALLEGRO_KEY_A, ALLEGRO_KEY_D, ALLEGRO_KEY_R,
+                                   ALLEGRO_KEY_T, ALLEGRO_KEY_Y},
+                                  {ALLEGRO_KEY_UP, ALLEGRO_KEY_DOWN, ALLEGRO_KEY_LEFT, ALLEGRO_KEY_RIGHT, ALLEGRO_KEY_I,
+                                   ALLEGRO_KEY_O, ALLEGRO_KEY_P});
     return layout;
 }
 
 const KeyLayout& KeyLayout::cabinet() {
-    static const KeyLayout layout(kCabinetDown, kCabinetUp);
+    static const KeyLayout layout({ALLEGRO_KEY_Q, ALLEGRO_KEY_W, ALLEGRO_KEY_E, ALLEGRO_KEY_R, ALLEGRO_KEY_A,
+                                   ALLEGRO_KEY_S, ALLEGRO_KEY_D},
+                                  {ALLEGRO_KEY_T, ALLEGRO_KEY_Y, ALLEGRO_KEY_U, ALLEGRO_KEY_I, ALLEGRO_KEY_Z,
+                                   ALLEGRO_KEY_X, ALLEGRO_KEY_C});
     return layout;
 }

@@ -16,7 +16,7 @@ constexpr double kFlightTime = 1.0;
 
 Bat::Bat() { setNumbers(kHealth, kDamage, kSpeed, kAnyHero, kBounty); }
 
-void Bat::render(const Camera& camera) { renderSheet(camera, bat, "resources/graphics/bat.png"); }
+void Bat::render(const Camera& camera) { renderSheet(camera, bat, "resources/graphics/bat-frames.png"); }
 
 ParticleSystem* Bat::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 

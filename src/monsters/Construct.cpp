@@ -15,7 +15,9 @@ constexpr int kDeathCell = 4;
 
 Construct::Construct() { setNumbers(kHealth, kDamage, kSpeed, Player::kWarrior, kBounty); }
 
-void Construct::render(const Camera& camera) { renderSheet(camera, construct, "resources/graphics/construct.png"); }
+void Construct::render(const Camera& camera) {
+    renderSheet(camera, construct, "resources/graphics/construct-frames.png");
+}
 
 ParticleSystem* Construct::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 

@@ -17,7 +17,7 @@ constexpr double kBurstTime = 0.5;
 
 Ghost::Ghost() { setNumbers(kHealth, kDamage, kSpeed, kAnyHero, kBounty); }
 
-void Ghost::render(const Camera& camera) { renderSheet(camera, ghost, "resources/graphics/ghost.png"); }
+void Ghost::render(const Camera& camera) { renderSheet(camera, ghost, "resources/graphics/ghost-frames.png"); }
 
 // Its specks slow down, turn and fall back through the spot where it vanished.
 ParticleSystem* Ghost::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell, kBurstBrake, kBurstTime); }

@@ -15,7 +15,7 @@ constexpr int kDeathCell = 7;
 
 Goblin::Goblin() { setNumbers(kHealth, kDamage, kSpeed, Player::kRogue, kBounty); }
 
-void Goblin::render(const Camera& camera) { renderSheet(camera, goblin, "resources/graphics/goblin.png"); }
+void Goblin::render(const Camera& camera) { renderSheet(camera, goblin, "resources/graphics/goblin-frames.png"); }
 
 ParticleSystem* Goblin::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 

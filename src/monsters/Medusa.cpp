@@ -15,7 +15,7 @@ constexpr int kDeathCell = 8;
 
 Medusa::Medusa() { setNumbers(kHealth, kDamage, kSpeed, Player::kMage, kBounty); }
 
-void Medusa::render(const Camera& camera) { renderSheet(camera, medusa, "resources/graphics/medusa.png"); }
+void Medusa::render(const Camera& camera) { renderSheet(camera, medusa, "resources/graphics/medusa-frames.png"); }
 
 ParticleSystem* Medusa::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 

@@ -25,7 +25,7 @@ Minotaur::Minotaur() : chargeDirection(0, 0) {
     sightRange = kSightRange;
 }
 
-void Minotaur::render(const Camera& camera) { renderSheet(camera, minotaur, "resources/graphics/minotaur.png"); }
+void Minotaur::render(const Camera& camera) { renderSheet(camera, minotaur, "resources/graphics/minotaur-frames.png"); }
 
 ParticleSystem* Minotaur::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 

@@ -22,6 +22,11 @@ constexpr double kOverlayFade = 2.0;
 constexpr int kIconSize = 16;
 constexpr int kIconCount = 3;
 constexpr int kAxisDirections = 4;
+// World pixels walked per frame of the walk, and the fewest steps a frame shows.
+constexpr int kStridePixels = 24;
+constexpr int kFewestStepsPerFrame = 3;
+constexpr int kStepsPerSecond = 60;
+constexpr int kBreathSteps = 40;
 
 constexpr double kBurstSpeed = 100.0;
 constexpr int kParticleSize = 32;
@@ -155,17 +160,29 @@ bool Monster::moveBy(const Vector2D& v, Map* map) {
     return pushed;
 }
 
+int Monster::frameColumn(int step) const {
+    const int phase = step + spawnId * 7;
+    if (state == WANDER || state == CHASE || state == CHARGE) {
+        const int pace = speed < 0 ? -speed : speed;
+        int stepsPerFrame = pace > 0 ? kStridePixels * kStepsPerSecond / pace : kBreathSteps;
+        if (stepsPerFrame < kFewestStepsPerFrame) stepsPerFrame = kFewestStepsPerFrame;
+        return kWalkColumn + phase / stepsPerFrame % kWalkFrames;
+    }
+    return kBreathColumn + phase / kBreathSteps % 2;
+}
+
 void Monster::renderSheet(const Camera& camera, ALLEGRO_BITMAP*& sheet, const char* path) {
     if (ALLEGRO_BITMAP* bitmap = Assets::load(sheet, path)) {
         const Vector2D s = camera.toScreen(position);
         const double left = s.x - width / 2;
         const double top = s.y - height / 2;
-        al_draw_tinted_scaled_bitmap(bitmap, al_map_rgb(255, 255, 255), 0, 0, width, height, left, top, width, height,
-                                     flip);
+        const double column = frameColumn(camera.step) * width;
+        al_draw_tinted_scaled_bitmap(bitmap, al_map_rgb(255, 255, 255), column, 0, width, height, left, top, width,
+                                     height, flip);
         const double overlayAlpha = kOverlayFade * hurtTimer;
         if (overlayAlpha > 0) {
-            al_draw_tinted_scaled_bitmap(bitmap, al_map_rgba_f(1, 1, 1, overlayAlpha), 0, height, width, height, left,
-                                         top, width, height, flip);
+            al_draw_tinted_scaled_bitmap(bitmap, al_map_rgba_f(1, 1, 1, overlayAlpha), column, height, width, height,
+                                         left, top, width, height, flip);
         }
     }
     renderWeakness(camera);

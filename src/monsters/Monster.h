@@ -55,6 +55,15 @@ public:
 
     void renderWeakness(const Camera& camera);
 
+    // Frame sheet columns: standing and its breath, then four steps of a walk.
+    static constexpr int kBreathColumn = 0;
+    static constexpr int kWalkColumn = 2;
+    static constexpr int kWalkFrames = 4;
+    // The frame it is drawn in, from what it does: walking while it wanders, chases or
+    // charges (at a pace that follows its speed, in step even when pressed into a wall),
+    // else breathing. Each monster keeps its own phase. Reads, never writes.
+    int frameColumn(int step) const;
+
 protected:
     static constexpr int kDirections = 8;
     // How long a decision holds.
@@ -82,8 +91,8 @@ protected:
     // on each axis. True when a push-out happened on either axis.
     bool moveBy(const Vector2D& v, Map* map);
 
-    // What every kind shares: its sheet drawn with the hit overlay and the
-    // weakness icons, its hurt sound, and its burst of particles at death.
+    // What every kind shares: its frame sheet drawn with the hit overlay of the same
+    // frame and the weakness icons, its hurt sound, and its burst of particles at death.
     void renderSheet(const Camera& camera, ALLEGRO_BITMAP*& sheet, const char* path);
     void playKindSound(ALLEGRO_SAMPLE*& sound, const char* path);
     ParticleSystem* deathBurst(Random& random, int cell, double acceleration = kBurstAcceleration,

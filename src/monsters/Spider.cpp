@@ -16,7 +16,7 @@ constexpr int kDeathCell = 6;
 
 Spider::Spider() { setNumbers(kHealth, kDamage, kSpeed, Player::kRogue, kBounty); }
 
-void Spider::render(const Camera& camera) { renderSheet(camera, spider, "resources/graphics/spider.png"); }
+void Spider::render(const Camera& camera) { renderSheet(camera, spider, "resources/graphics/spider-frames.png"); }
 
 ParticleSystem* Spider::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 

@@ -15,7 +15,7 @@ constexpr int kDeathCell = 2;
 
 Witch::Witch() { setNumbers(kHealth, kDamage, kSpeed, Player::kMage, kBounty); }
 
-void Witch::render(const Camera& camera) { renderSheet(camera, witch, "resources/graphics/witch.png"); }
+void Witch::render(const Camera& camera) { renderSheet(camera, witch, "resources/graphics/witch-frames.png"); }
 
 ParticleSystem* Witch::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 

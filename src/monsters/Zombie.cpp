@@ -18,7 +18,7 @@ constexpr int kShambleChance = 9;
 
 Zombie::Zombie() { setNumbers(kHealth, kDamage, kSpeed, kAnyHero, kBounty); }
 
-void Zombie::render(const Camera& camera) { renderSheet(camera, zombie, "resources/graphics/zombie.png"); }
+void Zombie::render(const Camera& camera) { renderSheet(camera, zombie, "resources/graphics/zombie-frames.png"); }
 
 ParticleSystem* Zombie::getDeathParticles(Random& random) { return deathBurst(random, kDeathCell); }
 

@@ -37,7 +37,7 @@ public:
 
     NetPlay(Sim& sim, Link& link, const Settings& settings)
         : sim(sim), link(link), settings(settings), remote(1 - settings.localHero),
-          rolling(sim, settings.window, true), hashes(settings.hashInterval) {
+          rolling(sim, settings.window, true, 2 * settings.window), hashes(settings.hashInterval) {
         hashes.computed(0, sim.hash());
         pending.reserve(Message::kMaxEventsPerStep);
         rolling.afterStep = [this](std::uint32_t step, bool fresh) {
@@ -100,8 +100,9 @@ public:
 
     // Puts the game back to its last step known on both machines.
     void rewindToConfirmed() { rolling.rewindToConfirmed(); }
-    // Puts the game at a step known on both machines, where the partner kept it.
-    // Every recent state is kept for it, so it reaches any step the partner may name.
+    // Puts the game at a step known on both machines, where the partner kept it. The
+    // states of twice the window's steps are kept for it: the partner's step lies
+    // within the window and the line's delay of ours.
     bool settleAt(std::uint32_t step) { return rolling.settleAt(step); }
 
     std::uint32_t step() const { return rolling.step(); }

@@ -22,6 +22,8 @@ constexpr enet_uint32 kPingMs = 250;
 // With nothing else to send, a sealed word this often tells the partner we are here:
 // the two machines then find a silent line within a fraction of a second of each other.
 constexpr enet_uint32 kAliveMs = 250;
+// And at least this often, for the count of reliable messages it carries.
+constexpr enet_uint32 kCountMs = 1000;
 // A slot held by a machine still connecting (or being let go) is freed after this:
 // ENet's handshake takes one round trip.
 constexpr enet_uint32 kHalfOpenMs = 2000;
@@ -195,7 +197,10 @@ void NetSession::service() {
         sendNow(start, true);
         begin();
     }
-    if ((now == State::kPartnered || now == State::kStarted) && enet_time_get() - lastSent >= kAliveMs) {
+    const enet_uint32 time = enet_time_get();
+    if ((now == State::kPartnered || now == State::kStarted) &&
+        (time - lastSent >= kAliveMs || time - lastAlive >= kCountMs)) {
+        lastAlive = time;
         Message alive;
         alive.kind = Message::kAlive;
         alive.reliable = static_cast<std::uint32_t>(seal.reliableSent());
@@ -220,7 +225,7 @@ void NetSession::checkDeadlines() {
     if (settings.role == Role::kHost) {
         for (std::size_t i = 0; i < candidates.size();) {
             if (ENET_TIME_GREATER_EQUAL(time, candidates[i].deadline)) {
-                enet_peer_reset(candidates[i].peer);
+                enet_peer_disconnect_now(candidates[i].peer, kRefused);
                 candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
                 ++letGo;
             } else {
@@ -237,7 +242,7 @@ void NetSession::checkDeadlines() {
             } else if (busySince[i] == 0) {
                 busySince[i] = time | 1u;
             } else if (time - busySince[i] >= kHalfOpenMs) {
-                enet_peer_reset(peer);
+                enet_peer_disconnect_now(peer, kRefused);
                 busySince[i] = 0;
                 ++letGo;
             }
@@ -245,7 +250,7 @@ void NetSession::checkDeadlines() {
     }
     if (now != State::kPartnered && now != State::kStarted) return;
     if (time - lastHeard >= settings.timeoutMs) {
-        end("connection lost: nothing heard for " + seconds(settings.timeoutMs), kSilent);
+        lose("connection lost: nothing heard for " + seconds(settings.timeoutMs), kLost);
         return;
     }
     // ENet keeps reliable messages in order: one that never comes holds back every later one.
@@ -253,7 +258,7 @@ void NetSession::checkDeadlines() {
         if (!missing) missingSince = time;
         missing = true;
         if (time - missingSince >= kMissingMs)
-            end("connection lost: messages from the partner never came", kSilent);
+            lose("connection lost: messages from the partner never came", kLost);
     } else {
         missing = false;
     }
@@ -333,10 +338,11 @@ void NetSession::handleReceive(ENetPeer* peer, std::uint8_t channel, const std::
         return;
     }
     if (opened == MessageSeal::Opened::kMissing) {
-        end("connection lost: messages from the partner never came", kSilent);
+        lose("connection lost: messages from the partner never came", kLost);
         return;
     }
     lastHeard = enet_time_get();
+    keysShared = true;
     handleMessage(decoded);
 }
 
@@ -445,15 +451,8 @@ void NetSession::handleMessage(const Message& message) {
                                        ? std::string("the two games came apart (found by the partner): ") + kKeepReplays
                                    : message.why == Message::kQuit ? "partner left"
                                                                    : "connection lost: the partner heard nothing it could use";
-        // Before a game the host simply waits for the next partner.
-        if (settings.role == Role::kHost && now != State::kStarted) {
-            why = reason;
-            enet_peer_disconnect_later(partner, kQuit);
-            forgetPartner();
-            return;
-        }
         endedApart = message.why == Message::kApart;
-        end(reason, kQuit);
+        lose(reason, kQuit);
         return;
     }
     switch (now) {
@@ -505,6 +504,7 @@ void NetSession::handleDisconnect(ENetPeer* peer, std::uint32_t data) {
     else if (now == State::kGreeting && data == kRefused) reason = "partner refused the game";
     // A partner that leaves says so, sealed, first: ENet's word alone may be anyone's.
     else if (data == kSilent) reason = "connection lost: nothing heard for " + seconds(2 * settings.timeoutMs);
+    else if (data == kLost) reason = "connection lost: the partner heard nothing";
     else reason = "connection lost: the line was cut";
     // Before a game the host simply waits for the next partner.
     if (settings.role == Role::kHost && now != State::kStarted) {
@@ -518,6 +518,8 @@ void NetSession::handleDisconnect(ENetPeer* peer, std::uint32_t data) {
 void NetSession::partnered(ENetPeer* peer, const Handshake& proved) {
     partner = peer;
     seal.start(proved);
+    // The host's proof reached the joiner once the joiner's first sealed word comes.
+    keysShared = settings.role == Role::kJoin;
     now = State::kPartnered;
     lastHeard = lastSent = enet_time_get();
     theirReliable = 0;
@@ -558,6 +560,17 @@ void NetSession::forgetPartner() {
     theirReady = false;
 }
 
+void NetSession::lose(const std::string& reason, Goodbye goodbye) {
+    // Before a game the host simply waits for the next partner.
+    if (settings.role == Role::kHost && now != State::kStarted) {
+        why = reason;
+        if (partner) enet_peer_disconnect_later(partner, goodbye);
+        forgetPartner();
+        return;
+    }
+    end(reason, goodbye);
+}
+
 void NetSession::end(const std::string& reason, Goodbye goodbye) {
     why = reason;
     now = State::kEnded;
@@ -571,6 +584,9 @@ void NetSession::send(const Message& message, bool reliable) {
 
 void NetSession::sendNow(const Message& message, bool reliable) {
     if (!partner || !seal.started()) return;
+    // The joiner may not have the keys yet: an unsequenced message could overtake the
+    // host's proof on its way, and be dropped there for a forgery.
+    if (!reliable && !keysShared) return;
     message.encode(bytes);
     const enet_uint8 channel = reliable ? kReliableChannel : kGameChannels[games % 2];
     seal.seal(bytes, reliable, channel, wire);
@@ -638,7 +654,7 @@ bool NetSession::partnerKept(std::uint32_t& steps) const {
 void NetSession::giveUp(std::uint32_t keptSteps) {
     if (now == State::kEnded) return;
     sayBye(Message::kLost, keptSteps);
-    end("connection lost: the partner sent nothing for 10 s", kSilent);
+    end("connection lost: the partner sent nothing for 10 s", kLost);
 }
 
 void NetSession::leave(Goodbye goodbye, std::uint32_t keptSteps) {

@@ -32,7 +32,7 @@ public:
     // A machine that connects has this long to prove it knows the join code.
     static constexpr std::uint32_t kProveMs = 5000;
     // Reliable messages the partner sent that do not come within this long end the game.
-    static constexpr std::uint32_t kMissingMs = 10000;
+    static constexpr std::uint32_t kMissingMs = 8000;
     // Peers the host keeps at once: its partner and machines still connecting. A stranger
     // sending 100 datagrams a second holds at most 250 (each held 5 s at most).
     static constexpr std::size_t kPeers = 512;
@@ -48,7 +48,8 @@ public:
         kEnded,       // refused, left or lost: `problem()` says why
     };
     // Why a side hung up, carried by ENet's disconnect; only a sealed Bye is believed.
-    enum Goodbye : std::uint32_t { kSilent = 0, kQuit = 1, kRefused = 2, kApart = 3 };
+    // kSilent is ENet's own, when it gives up; kLost ours, when we heard nothing.
+    enum Goodbye : std::uint32_t { kSilent = 0, kQuit = 1, kRefused = 2, kApart = 3, kLost = 4 };
 
     struct Settings {
         Role role = Role::kHost;
@@ -160,6 +161,8 @@ private:
     void refuse(ENetPeer* peer, Message::Refusal reason);
     void sayBye(Message::Reason reason, std::uint32_t keptSteps);
     void end(const std::string& reason, Goodbye goodbye);
+    // The partner is lost: the game ends, or before one the host waits for another.
+    void lose(const std::string& reason, Goodbye goodbye);
     // The code is proved both ways: the partner's messages go sealed from now on.
     void partnered(ENetPeer* peer, const Handshake& handshake);
     void forgetPartner();
@@ -193,9 +196,11 @@ private:
     // Joiner: when the host must have answered, then proved the code, on ENet's clock.
     std::uint32_t deadline = 0;
     MessageSeal seal;
+    bool keysShared = false;
     // On ENet's clock: the partner's last genuine message, and our last one sent.
     std::uint32_t lastHeard = 0;
     std::uint32_t lastSent = 0;
+    std::uint32_t lastAlive = 0;
     // Reliable messages the partner says it sent, and since when some have not come.
     std::uint64_t theirReliable = 0;
     bool missing = false;

@@ -6,6 +6,7 @@
 #include "world/StateHash.h"
 
 ALLEGRO_BITMAP* Particle::particles = nullptr;
+ALLEGRO_BITMAP* Particle::particlesTurned = nullptr;
 
 namespace {
 constexpr int kDegrees = 360;
@@ -15,6 +16,8 @@ constexpr double kOpaque = 255.0;
 constexpr int kLowByte = 0xFF;
 // Cells are drawn at twice their size.
 constexpr float kScale = 2.0f;
+// An eighth of a true turn: the pictures are a true eighth apart.
+constexpr double kEighthTurn = 0.78539816339744831;
 }  // namespace
 
 Particle::Particle(Random& random, int cell, int width, int height, double emitInterval, double startAlpha,
@@ -49,13 +52,22 @@ int Particle::alphaByte() const {
     return opacity & kLowByte;
 }
 
+bool Particle::showsTurned() const {
+    const double eighths = angle / kEighthTurn + 0.5;
+    const long nearest = static_cast<long>(eighths < 0 ? eighths - 1 : eighths);
+    return nearest % 2 != 0;
+}
+
 void Particle::render(const Camera& camera) {
+    ALLEGRO_BITMAP* picture = showsTurned() ? Assets::load(particlesTurned, "resources/graphics/particles-turned.png")
+                                            : Assets::load(particles, "resources/graphics/particles.png");
     // Without the picture the speck is simply not drawn.
-    if (!Assets::load(particles, "resources/graphics/particles.png")) return;
+    if (!picture) return;
     const Vector2D s = camera.toScreen(position);
-    al_draw_tinted_scaled_rotated_bitmap_region(particles, 0, cell * height, width, height,
-                                                al_map_rgba(255, 255, 255, alphaByte()), width / 2, height / 2, s.x,
-                                                s.y, kScale, kScale, angle, 0);
+    // Centred on the position, as the turned drawing was about the cell's centre.
+    const double left = s.x - kScale * (width / 2), top = s.y - kScale * (height / 2);
+    al_draw_tinted_scaled_bitmap(picture, al_map_rgba(255, 255, 255, alphaByte()), 0, cell * height, width, height,
+                                 left, top, kScale * width, kScale * height, 0);
 }
 
 bool Particle::isDead() const { return age >= lifetime; }

@@ -27,6 +27,8 @@ public:
     double age;
 
     static ALLEGRO_BITMAP* particles;
+    // The same cells an eighth of a turn on.
+    static ALLEGRO_BITMAP* particlesTurned;
 
     // The angle is drawn from the game's generator.
     Particle(Random& random, int cell, int width, int height, double emitInterval, double startAlpha, double endAlpha,
@@ -36,7 +38,11 @@ public:
     Particle* clone(Random& random) const;
     void hashInto(StateHash& hash) const;
     void update(double dt);
+    // Doubled as every sprite, never turned by an odd angle: the angle picks the spark
+    // as painted or an eighth of a turn on (a quarter turn of a spark is the same spark).
     void render(const Camera& camera);
+    // True when the angle is nearer an odd eighth of a turn than an even one.
+    bool showsTurned() const;
     bool isDead() const;
     // The draw alpha for the current age: the faded opacity truncated, its low 8 bits.
     int alphaByte() const;

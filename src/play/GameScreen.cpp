@@ -10,6 +10,7 @@
 #include "input/Controls.h"
 #include "match/Match.h"
 #include "session/Session.h"
+#include "system/Settings.h"
 
 namespace Game {
 
@@ -46,7 +47,7 @@ void GameScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     const Match* match = session->match();
     if (!match || match->ended) return;
     // The keys held are let go by the engine already; only the pause is ours.
-    if (event->type == ALLEGRO_EVENT_DISPLAY_SWITCH_OUT && pauseOnFocusLoss &&
+    if (event->type == ALLEGRO_EVENT_DISPLAY_SWITCH_OUT && settings && settings->pauseOnFocusLoss &&
         session->paused() == Session::Pause::kNone)
         session->pause(true);
     for (const Command& command : commands) {

@@ -13,6 +13,7 @@
 
 class Match;
 class Session;
+class Settings;
 
 namespace Game {
 
@@ -31,8 +32,9 @@ public:
 
     // The clock's end of a game, played as the game leaves for its result.
     static ALLEGRO_SAMPLE* timeUp;
-    // The window losing the keyboard pauses the game too, besides letting go of the keys.
-    bool pauseOnFocusLoss = false;
+    // The player's settings as they stand now (null: the defaults), owned by main: the
+    // window losing the keyboard may pause the game too, besides letting go of the keys.
+    const Settings* settings = nullptr;
 
     explicit GameScreen(const KeyLayout& keys) : keys(keys) {}
 

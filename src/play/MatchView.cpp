@@ -6,6 +6,7 @@
 #include "play/Bedrock.h"
 #include "play/FramedMaze.h"
 #include "play/HeroMarkers.h"
+#include "play/HurtShake.h"
 #include "world/Camera.h"
 #include "world/Map.h"
 
@@ -36,13 +37,18 @@ void MatchView::centre(const Match& match, Camera& camera) {
 
 void MatchView::draw(const Match& match, const Camera& camera, bool filtered) {
     al_clear_to_color(al_map_rgb(0, 0, 0));
-    const BoundingBox view = camera.getBounds();
+    // The world as drawn: shaken by a blow, at the match's step. The HUD stays still.
+    Camera shown = camera;
+    shown.position = camera.position.add(HurtShake::offset(*match.players[0], *match.players[1]));
+    shown.step = match.steps;
+    const BoundingBox view = shown.getBounds();
     Bedrock::draw(match.map.tint, view, filtered);
     // Filtered, a tile of the plain tileset would take in its neighbour in the sheet.
-    if (!filtered || !FramedMaze::draw(match.map, camera)) match.map.render(camera);
+    if (!filtered || !FramedMaze::draw(match.map, shown)) match.map.render(shown);
+    // Effects lie under everything that moves, so a burst never hides a hero.
+    for (ParticleSystem* system : match.particleSystems) system->render(shown);
     for (Entity* entity : match.entities)
-        if (mayShow(*entity, view)) entity->render(camera);
-    for (ParticleSystem* system : match.particleSystems) system->render(camera);
+        if (mayShow(*entity, view)) entity->render(shown);
     HeroMarkers::draw(match.players[0]->position, match.players[1]->position, view, hud.byComputer);
     hud.draw(match.players, match.timeLeft, camera.width, camera.height);
 }

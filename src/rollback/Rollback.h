@@ -22,11 +22,12 @@ public:
     // sounds and effects were given the first time.
     std::function<void(std::uint32_t step, bool fresh)> afterStep;
 
-    // keepEvery: the state of each of the last `window` steps is kept even when no
-    // guess went into it, so that those steps can be run again at will.
-    Rollback(Sim& sim, int window, bool keepEvery = false)
+    // keepEvery: the state of each of the last `window` steps (or of the last `kept`,
+    // when more) is kept even when no guess went into it, so that those steps can be
+    // run again at will.
+    Rollback(Sim& sim, int window, bool keepEvery = false, int kept = 0)
         : sim(sim), window(static_cast<std::uint32_t>(window)), keepEvery(keepEvery),
-          snapshots(static_cast<std::size_t>(window) + 2) {}
+          snapshots(static_cast<std::size_t>(kept > window ? kept : window) + 2) {}
 
     InputLedger& inputs() { return ledger; }
     const InputLedger& inputs() const { return ledger; }

@@ -67,6 +67,10 @@ RouterPort::~RouterPort() {
 void RouterPort::open(int port) {
     Plan ours;
     ours.port = port;
+    open(ours);
+}
+
+void RouterPort::open(const Plan& ours) {
     Ways ways;
     // NAT-PMP's one round trip first; UPnP's search waits for every router to answer.
     ways.push_back(std::make_unique<NatPmpMapper>());
@@ -154,6 +158,7 @@ void RouterPort::work(std::shared_ptr<Shared> shared, Plan plan, Ways ways) {
         std::string why;
         const bool renewed = held->open(plan.port, plan.leaseSeconds, Clock::now() + plan.answerWithin, opened, why);
         const bool usable = renewed && reachable(opened.address);
+        if (renewed && !usable) why = "it gave no address of the internet";
         lock.lock();
         if (usable) shared->answer = Answer{State::kOpened, opened.address, opened.port, held->name(), ""};
         else

@@ -55,6 +55,7 @@ public:
 
     // Starts asking for `port`, by NAT-PMP then UPnP; returns at once. Once only.
     void open(int port);
+    void open(const Plan& plan);
     // The same with another plan and other ways of asking, tried in order.
     void open(const Plan& plan, Ways ways);
     // Hosting ended: the port is taken back in the background.

@@ -187,7 +187,9 @@ Options Options::parse(int argc, const char* const* argv) {
         } else if (joinOption(argc, argv, i, options)) {
             if (joining) options.error = "option --join is given twice";
             joining = true;
-        } else if (stepsOption("--input-delay", 0, kMaxInputDelay, argc, argv, i, options, options.inputDelay)) continue;
+        } else if (stepsOption("--input-delay", 0, kMaxInputDelay, argc, argv, i, options, options.inputDelay)) {
+            options.inputDelayGiven = true;
+        }
         else if (stepsOption("--sync-test", 1, kMaxSyncTestDepth, argc, argv, i, options, options.syncTest)) continue;
         else if (partnerOption(argc, argv, i, options)) continue;
         else options.error = "unknown option: " + Printable::excerpt(arg);

@@ -39,6 +39,8 @@ public:
     bool openPort = true;
     // Steps the local player's inputs run late in a network game.
     int inputDelay = kDefaultInputDelay;
+    // --input-delay was given: it wins over the settings' delay.
+    bool inputDelayGiven = false;
     // Every step, put the game back this many steps and run them again, comparing the
     // digests (0: no sync test).
     int syncTest = 0;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "input/KeyName.h"
 #include "system/FileReader.h"
 #include "system/FileWriter.h"
 #include "system/JoinCode.h"
@@ -57,10 +58,16 @@ const Key kKeys[] = {
     {"pad_dpad_down", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.dpadDown = v; }},
     {"pad_dpad_left", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.dpadLeft = v; }},
     {"pad_dpad_right", PadProfile::kNoButton, kMaxButton, [](Settings& s, int v) { s.pad.dpadRight = v; }},
+    {"pause_on_focus_loss", 0, 1, [](Settings& s, int v) { s.pauseOnFocusLoss = v != 0; }},
+    {"window_scale", Settings::kMinWindowScale, Settings::kMaxWindowScale, [](Settings& s, int v) { s.windowScale = v; }},
+    {"input_delay", 0, Options::kMaxInputDelay, [](Settings& s, int v) { s.inputDelay = v; }},
     {"open_port", 0, 1, [](Settings& s, int v) { s.openPort = v != 0; }},
     // 0: a second player; 1 or 2: the computer steers that hero in every game.
     {"partner", 0, 2, [](Settings& s, int v) { s.computerHero = v - 1; }},
 };
+
+// The game keys' settings: "keys1_up" to "keys2_item2", a key's name each.
+const char* const kActionKeys[KeyLayout::kActions] = {"up", "down", "left", "right", "attack", "item1", "item2"};
 
 const Key* find(const std::string& name) {
     for (const Key& key : kKeys)
@@ -68,10 +75,26 @@ const Key* find(const std::string& name) {
     return nullptr;
 }
 
+// The player and action of a game key's setting; false for another name.
+bool gameKey(const std::string& name, int& player, KeyLayout::Action& action) {
+    for (int p = 0; p < KeyLayout::kPlayers; ++p)
+        for (int a = 0; a < KeyLayout::kActions; ++a)
+            if (name == Settings::keyName(p, static_cast<KeyLayout::Action>(a))) {
+                player = p;
+                action = static_cast<KeyLayout::Action>(a);
+                return true;
+            }
+    return false;
+}
+
 // The one key that takes text: a standing join code for hosting.
 const char* const kJoinCode = "join_code";
 
-bool known(const std::string& name) { return find(name) || name == kJoinCode; }
+bool known(const std::string& name) {
+    int player;
+    KeyLayout::Action action;
+    return find(name) || name == kJoinCode || gameKey(name, player, action);
+}
 
 // Yes/no words for the switches, or a whole number.
 bool number(const std::string& text, int& value) {
@@ -129,6 +152,10 @@ bool makeFolders(const std::string& path) {
 
 }  // namespace
 
+std::string Settings::keyName(int player, KeyLayout::Action action) {
+    return "keys" + std::to_string(player + 1) + "_" + kActionKeys[action];
+}
+
 bool Settings::set(const std::string& name, const std::string& text, std::string& problem) {
     if (name == kJoinCode) {
         const std::string code = JoinCode::read(text);
@@ -138,6 +165,24 @@ bool Settings::set(const std::string& name, const std::string& text, std::string
             return false;
         }
         joinCode = code;
+        return true;
+    }
+    int player;
+    KeyLayout::Action action;
+    if (gameKey(name, player, action)) {
+        // Nothing after the "=": the build's own key.
+        const int keycode = text.empty() ? buildKeys.key(player, action) : KeyName::code(text);
+        if (keycode == 0) {
+            problem = name + " = '" + Printable::excerpt(text) + "' is no key's name";
+            return false;
+        }
+        // Whether two actions share it is for the whole layout to say, once all is read.
+        const std::string why = KeyLayout::unfit(keycode);
+        if (!why.empty()) {
+            problem = name + " = " + Printable::excerpt(text) + ": " + why;
+            return false;
+        }
+        keys.set(player, action, keycode);
         return true;
     }
     const Key* key = find(name);
@@ -158,8 +203,34 @@ bool Settings::set(const std::string& name, const std::string& text, std::string
     return true;
 }
 
-Settings Settings::read(const std::string& path, std::vector<std::string>& problems) {
-    Settings settings;
+namespace {
+
+// The settings a config holds, each problem a line in `problems`; `clash`: why the
+// keys it sets cannot be played together ("" when they can).
+Settings settingsOf(const ALLEGRO_CONFIG* config, const std::string& path, const KeyLayout& buildKeys,
+                    std::vector<std::string>& problems, std::string& clash) {
+    Settings settings(buildKeys);
+    // Only the keys outside any section are the game's.
+    ALLEGRO_CONFIG_ENTRY* entry = nullptr;
+    for (const char* name = al_get_first_config_entry(config, nullptr, &entry); name;
+         name = al_get_next_config_entry(&entry)) {
+        const char* value = al_get_config_value(config, nullptr, name);
+        std::string problem;
+        if (!settings.set(name, value ? value : "", problem))
+            problems.push_back(shown(path) + ": " + problem + "; " + (known(name) ? "the default stays" : "ignored"));
+    }
+    clash = settings.keys.problem();
+    if (!clash.empty()) {
+        problems.push_back(shown(path) + ": the keys set cannot all be played (" + clash + "); the build's keys stay");
+        settings.keys = buildKeys;
+    }
+    return settings;
+}
+
+}  // namespace
+
+Settings Settings::read(const std::string& path, std::vector<std::string>& problems, const KeyLayout& buildKeys) {
+    Settings settings(buildKeys);
     if (path.empty() || !al_is_system_installed()) return settings;
     std::string text;
     std::string why;
@@ -171,35 +242,55 @@ Settings Settings::read(const std::string& path, std::vector<std::string>& probl
         problems.push_back(why + "; every setting keeps its default");
         return settings;
     }
-    // Only the keys outside any section are the game's.
-    ALLEGRO_CONFIG_ENTRY* entry = nullptr;
-    for (const char* name = al_get_first_config_entry(config, nullptr, &entry); name;
-         name = al_get_next_config_entry(&entry)) {
-        const char* value = al_get_config_value(config, nullptr, name);
-        std::string problem;
-        if (!settings.set(name, value ? value : "", problem))
-            problems.push_back(shown(path) + ": " + problem + "; " + (known(name) ? "the default stays" : "ignored"));
-    }
+    std::string clash;
+    settings = settingsOf(config, path, buildKeys, problems, clash);
     al_destroy_config(config);
     return settings;
 }
 
-std::string Settings::keys() {
+std::string Settings::known() {
+    // The buttons' keys, one group each, so the line stays one a terminal shows whole:
+    // "pad_attack/item1/...", "pad_dpad_up/down/left/right".
+    const auto group = [](const std::string& name) -> std::string {
+        if (name.rfind("pad_dpad_", 0) == 0) return "pad_dpad_";
+        if (name.rfind("pad_", 0) == 0 && name != "pad_dead_zone") return "pad_";
+        return "";
+    };
     std::string names;
-    for (const Key& key : kKeys) names += std::string(names.empty() ? "" : ", ") + key.name;
-    return names + ", " + kJoinCode;
+    std::string last;
+    for (const Key& key : kKeys) {
+        const std::string name = key.name;
+        const std::string prefix = group(name);
+        if (!prefix.empty() && prefix == last) names += "/" + name.substr(prefix.size());
+        else names += (names.empty() ? "" : ", ") + name;
+        last = prefix;
+    }
+    return names + ", " + kJoinCode + ", keys1_up ... keys2_item2";
 }
 
 bool Settings::check(const std::string& key, const std::string& value, std::string& problem) {
     Settings scratch;
     if (scratch.set(key, value, problem)) return true;
-    if (!known(key)) problem += "; the settings are " + keys();
+    if (!::known(key)) problem += "; the settings are " + known();
     return false;
 }
 
 bool Settings::change(const std::string& path, const std::string& key, const std::string& value,
                       std::string& problem) {
-    if (!check(key, value, problem)) return false;
+    return change(path, std::vector<Change>{{key, value}}, problem);
+}
+
+bool Settings::change(const std::string& path, const std::vector<Change>& changes, std::string& problem,
+                      const KeyLayout& buildKeys) {
+    std::size_t length = 0;
+    for (const Change& change : changes) {
+        // Only a game key goes back to its default by an empty value.
+        int player;
+        KeyLayout::Action action;
+        const bool removed = change.second.empty() && gameKey(change.first, player, action);
+        if (!removed && !check(change.first, change.second, problem)) return false;
+        length += change.first.size() + change.second.size();
+    }
     std::string text;
     std::string why;
     const FileReader::Status status = FileReader::read(path, kSettingsFile, text, why);
@@ -211,10 +302,22 @@ bool Settings::change(const std::string& path, const std::string& key, const std
         problem = why + "; it is left as it is";
         return false;
     }
-    al_set_config_value(config, nullptr, key.c_str(), value.c_str());
+    for (const Change& change : changes) {
+        if (change.second.empty()) al_remove_config_key(config, nullptr, change.first.c_str());
+        else al_set_config_value(config, nullptr, change.first.c_str(), change.second.c_str());
+    }
+    // The keys the file would hold must be played together.
+    std::vector<std::string> problems;
+    std::string clash;
+    settingsOf(config, path, buildKeys, problems, clash);
+    if (!clash.empty()) {
+        al_destroy_config(config);
+        problem = "the keys cannot all be played so (" + clash + "); nothing is written";
+        return false;
+    }
     const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     std::string changed;
-    const bool worded = textOf(config, text.size() + lines + key.size() + value.size() + kWritingSlack, changed);
+    const bool worded = textOf(config, text.size() + lines + length + changes.size() * 2 + kWritingSlack, changed);
     al_destroy_config(config);
     if (!worded) {
         problem = shown(path) + ": the new settings could not be put in words; it is left as it is";

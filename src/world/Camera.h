@@ -11,6 +11,8 @@ public:
     int width = kGameWidth;
     int height = kGameHeight;
     Vector2D position;
+    // The match's step the picture shows: what moves in place (breath, a hover) reads it.
+    int step = 0;
 
     Camera() = default;
     explicit Camera(const Vector2D& position) : position(position) {}

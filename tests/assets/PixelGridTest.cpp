@@ -45,27 +45,44 @@ TEST_P(TwoPixelGrid, EveryArtPixelIsTwoPixelsSquare) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, TwoPixelGrid,
                          testing::Values(GridCase{"resources/graphics/playerhud.png"},
-                                         GridCase{"resources/graphics/title.png"}),
+                                         GridCase{"resources/graphics/title.png"},
+                                         GridCase{"resources/graphics/warrior-frames.png"},
+                                         GridCase{"resources/graphics/mage-frames.png"},
+                                         GridCase{"resources/graphics/rogue-frames.png"},
+                                         GridCase{"resources/graphics/spider-frames.png"},
+                                         GridCase{"resources/graphics/bat-frames.png"},
+                                         GridCase{"resources/graphics/minotaur-frames.png"},
+                                         GridCase{"resources/graphics/construct-frames.png"},
+                                         GridCase{"resources/graphics/witch-frames.png"},
+                                         GridCase{"resources/graphics/zombie-frames.png"},
+                                         GridCase{"resources/graphics/medusa-frames.png"},
+                                         GridCase{"resources/graphics/goblin-frames.png"},
+                                         GridCase{"resources/graphics/ghost-frames.png"}),
                          [](const testing::TestParamInfo<GridCase>& info) {
                              std::string name = info.param.path;
                              name = name.substr(name.rfind('/') + 1);
-                             return name.substr(0, name.find('.'));
+                             name = name.substr(0, name.find('.'));
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
                          });
 
 // The game doubles each spark and fades it as a whole: its own pixels are solid or empty,
 // never a soft glow that doubles into a blur.
 TEST(ParticleSparks, AreSolidPixelsWithoutASoftEdge) {
-    ALLEGRO_BITMAP* sheet = al_load_bitmap("resources/graphics/particles.png");
-    ASSERT_NE(sheet, nullptr);
-    int soft = 0;
-    for (int y = 0; y < al_get_bitmap_height(sheet); ++y)
-        for (int x = 0; x < al_get_bitmap_width(sheet); ++x) {
-            unsigned char r, g, b, a;
-            al_unmap_rgba(al_get_pixel(sheet, x, y), &r, &g, &b, &a);
-            soft += a != 0 && a != 255;
-        }
-    al_destroy_bitmap(sheet);
-    EXPECT_EQ(soft, 0);
+    for (const char* path : {"resources/graphics/particles.png", "resources/graphics/particles-turned.png"}) {
+        ALLEGRO_BITMAP* sheet = al_load_bitmap(path);
+        ASSERT_NE(sheet, nullptr) << path;
+        int soft = 0;
+        for (int y = 0; y < al_get_bitmap_height(sheet); ++y)
+            for (int x = 0; x < al_get_bitmap_width(sheet); ++x) {
+                unsigned char r, g, b, a;
+                al_unmap_rgba(al_get_pixel(sheet, x, y), &r, &g, &b, &a);
+                soft += a != 0 && a != 255;
+            }
+        al_destroy_bitmap(sheet);
+        EXPECT_EQ(soft, 0) << path;
+    }
 }
 
 }  // namespace

@@ -43,6 +43,16 @@ std::vector<Cell> heroCells(bool swordTurned) {
     return cells;
 }
 
+// Frame sheets: a row of frames over a row of their hurt rims or hit flashes.
+std::vector<Cell> frameCells(int frames) {
+    std::vector<Cell> cells;
+    for (int i = 0; i < frames; ++i) {
+        cells.push_back({48 * i, 0, 48, 48});
+        cells.push_back({48 * i, 48, 48, 48});
+    }
+    return cells;
+}
+
 const std::vector<SheetCase>& sheets() {
     static const std::vector<SheetCase> table = {
         {"resources/graphics/tileset.png", 64, 128, column(0, 64, 2), true},
@@ -63,6 +73,19 @@ const std::vector<SheetCase>& sheets() {
         {"resources/graphics/weakness.png", 48, 16, row(16, 3), false},
         {"resources/graphics/items.png", 480, 48, row(48, 10), false},
         {"resources/graphics/particles.png", 32, 544, column(0, 32, 17), false},
+        {"resources/graphics/particles-turned.png", 32, 544, column(0, 32, 17), false},
+        {"resources/graphics/warrior-frames.png", 336, 96, frameCells(7), false},
+        {"resources/graphics/mage-frames.png", 336, 96, frameCells(7), false},
+        {"resources/graphics/rogue-frames.png", 336, 96, frameCells(7), false},
+        {"resources/graphics/spider-frames.png", 288, 96, frameCells(6), false},
+        {"resources/graphics/bat-frames.png", 288, 96, frameCells(6), false},
+        {"resources/graphics/minotaur-frames.png", 288, 96, frameCells(6), false},
+        {"resources/graphics/construct-frames.png", 288, 96, frameCells(6), false},
+        {"resources/graphics/witch-frames.png", 288, 96, frameCells(6), false},
+        {"resources/graphics/zombie-frames.png", 288, 96, frameCells(6), false},
+        {"resources/graphics/medusa-frames.png", 288, 96, frameCells(6), false},
+        {"resources/graphics/goblin-frames.png", 288, 96, frameCells(6), false},
+        {"resources/graphics/ghost-frames.png", 288, 96, frameCells(6), false},
     };
     return table;
 }
@@ -129,7 +152,10 @@ TEST_P(SpriteFile, SpritesStandOnTransparencyAndTilesFillTheirCell) {
 std::string fileName(const testing::TestParamInfo<SheetCase>& info) {
     std::string name = info.param.path;
     name = name.substr(name.rfind('/') + 1);
-    return name.substr(0, name.find('.'));
+    name = name.substr(0, name.find('.'));
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(GamePictures, SpriteFile, testing::ValuesIn(sheets()), fileName);

@@ -26,6 +26,22 @@ TEST(DisplayWindowSize, OpensAtGameSizeUnlessTheScreenIsSmaller) {
     }
 }
 
+// The window scale setting: times the game's size, still never past the screen.
+TEST(DisplayWindowSize, TheScaleSizesTheWindowWithinTheScreen) {
+    const struct {
+        int screenWidth, screenHeight, percent, width, height;
+    } cases[] = {
+        {1920, 1080, 50, 640, 360},   {1920, 1080, 150, 1920, 1080}, {2560, 1440, 150, 1920, 1080},
+        {1920, 1080, 300, 1920, 1080}, {3840, 2160, 300, 3840, 2160}, {1024, 768, 75, 960, 540},
+    };
+    for (const auto& c : cases) {
+        int width = 0, height = 0;
+        Game::DisplayWindow::windowSizeFor(c.screenWidth, c.screenHeight, width, height, c.percent);
+        EXPECT_EQ(width, c.width) << c.screenWidth << "x" << c.screenHeight << " " << c.percent << "%";
+        EXPECT_EQ(height, c.height) << c.screenWidth << "x" << c.screenHeight << " " << c.percent << "%";
+    }
+}
+
 // Counts the key events that reach it.
 class KeyCounter : public Game::Screen {
 public:

@@ -28,6 +28,16 @@ const Picture& heroPortrait(int heroClass) {
     return portraits[heroClass];
 }
 
+// A hero standing in the maze: the first two frames of its frame sheet, as it breathes.
+const Picture& heroStanding(int heroClass, int breath) {
+    static const char* const sheets[] = {"resources/graphics/warrior-frames.png", "resources/graphics/mage-frames.png",
+                                         "resources/graphics/rogue-frames.png"};
+    auto frame = [](int c, int b) { return Picture::part(sheets[c], b * kHeroSize, 0, kHeroSize, kHeroSize); };
+    static const Picture standing[3][2] = {
+        {frame(0, 0), frame(0, 1)}, {frame(1, 0), frame(1, 1)}, {frame(2, 0), frame(2, 1)}};
+    return standing[heroClass][breath];
+}
+
 }  // namespace
 
 const Program& keyboardProgram() {
@@ -139,15 +149,15 @@ int heroClass(const Screenshot& shot, int hero) {
 }
 
 Spot heroSprite(const Screenshot& shot, int heroClass) {
-    const Picture& sprite = heroPortrait(heroClass);
     // Heroes walk a short way in these journeys; the search stays near the centre.
     const int x0 = kCentreX - kHeroSize / 2 - 300, x1 = kCentreX - kHeroSize / 2 + 300;
     const int y0 = kCentreY - kHeroSize / 2 - 200, y1 = kCentreY - kHeroSize / 2 + 200;
     Found best;
-    for (bool flip : {false, true}) {
-        const Found f = findPicture(shot, sprite, x0, y0, x1, y1, flip);
-        if (f.share > best.share) best = f;
-    }
+    for (int breath : {0, 1})
+        for (bool flip : {false, true}) {
+            const Found f = findPicture(shot, heroStanding(heroClass, breath), x0, y0, x1, y1, flip);
+            if (f.share > best.share) best = f;
+        }
     if (best.share < 0.85) return Spot{false, 0, 0};
     return Spot{true, best.x + kHeroSize / 2, best.y + kHeroSize / 2};
 }

@@ -202,9 +202,15 @@ TEST_P(Journeys, TitleInstructionsAndAGameUnderEachPlayersKeys) {
         HeroSpots still;
         Screenshot afterForeign = game.screenshot();
         if (findHeroesSoon(game, classes, still, afterForeign)) {
+            // A blow to a hero shakes the drawn world by up to two art pixels, both heroes
+            // alike: they stand as far apart as before, and about where they stood.
+            constexpr int kShake = 4;
+            const int apartX = still.hero[1].x - still.hero[0].x, apartY = still.hero[1].y - still.hero[0].y;
+            EXPECT_NEAR(apartX, spots.hero[1].x - spots.hero[0].x, 1);
+            EXPECT_NEAR(apartY, spots.hero[1].y - spots.hero[0].y, 1);
             for (int hero = 0; hero < 2; ++hero) {
-                EXPECT_NEAR(still.hero[hero].x, spots.hero[hero].x, 1) << "hero " << hero + 1;
-                EXPECT_NEAR(still.hero[hero].y, spots.hero[hero].y, 1) << "hero " << hero + 1;
+                EXPECT_NEAR(still.hero[hero].x, spots.hero[hero].x, 1 + kShake) << "hero " << hero + 1;
+                EXPECT_NEAR(still.hero[hero].y, spots.hero[hero].y, 1 + kShake) << "hero " << hero + 1;
             }
         } else {
             ASSERT_TRUE(gameEnds(game)) << "the heroes vanished while foreign keys were pressed";

@@ -78,8 +78,23 @@ ALLEGRO_BITMAP*& sheetSlot(int classId) {
     return Warrior::warrior;
 }
 
-bool near(const Rgba& a, const Rgba& b, int tolerance = 2) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+ALLEGRO_BITMAP*& framesSlot(int classId) {
+    if (classId == Player::kMage) return Mage::mageFrames;
+    if (classId == Player::kRogue) return Rogue::rogueFrames;
+    return Warrior::warriorFrames;
+}
+
+constexpr int kFrameColumns = 7;
+
+// The same patches in every frame of a frame sheet (a row of 48-pixel frames over their rims).
+std::vector<Patch> inEveryFrame(const std::vector<Patch>& patches) {
+    std::vector<Patch> all;
+    for (int column = 0; column < kFrameColumns; ++column)
+        for (Patch p : patches) {
+            p.x += 48 * column;
+            all.push_back(p);
+        }
+    return all;
 }
 
 std::string show(const Rgba& c) {
@@ -98,8 +113,10 @@ TEST_F(HeroDrawing, HeroFacingRightIsMirroredButItsPortraitIsNot) {
     };
     for (int classId : {Player::kWarrior, Player::kMage, Player::kRogue}) {
         for (const Case& c : cases) {
-            // The hero cell's left half red, right half green.
+            // The hero's left half red, right half green, in the maze and on the portrait.
             SheetIn sheet(sheetSlot(classId), makeSheet(96, 96, {{0, 0, 24, 48, kRed}, {24, 0, 24, 48, kGreen}}));
+            SheetIn frames(framesSlot(classId), makeSheet(48 * kFrameColumns, 96,
+                                                          inEveryFrame({{0, 0, 24, 48, kRed}, {24, 0, 24, 48, kGreen}})));
             SheetIn icons(Monster::weaknessImg, makeSheet(48, 16, {}));
             auto hero = makeHero(classId);
             hero->position = Vector2D(640, 360);
@@ -119,19 +136,19 @@ TEST_F(HeroDrawing, HeroFacingRightIsMirroredButItsPortraitIsNot) {
     }
 }
 
-TEST_F(HeroDrawing, HurtOverlayFadesWithTheHurtTimer) {
+// A hurt hero blinks its rim, in its own colour, from the blow on; no silhouette fades.
+TEST_F(HeroDrawing, HurtRimBlinksFromTheBlowAndThePortraitNeverShowsIt) {
     struct Case {
         int ticks;  // after a fresh hurt
         Rgba expected;
     } cases[] = {
-        {0, kRed},
-        {30, Rgba{128, 0, 127, 255}},
-        {45, Rgba{64, 0, 191, 255}},
-        {60, kBlue},
+        {0, kRed}, {7, kRed}, {8, kBlue}, {14, kBlue}, {16, kRed}, {53, kBlue}, {60, kBlue},
     };
     auto map = openMap();
     for (const Case& c : cases) {
         SheetIn sheet(Warrior::warrior, makeSheet(96, 96, {{0, 0, 48, 48, kBlue}, {0, 48, 48, 48, kRed}}));
+        SheetIn frames(Warrior::warriorFrames,
+                       makeSheet(48 * kFrameColumns, 96, inEveryFrame({{0, 0, 48, 48, kBlue}, {0, 48, 48, 48, kRed}})));
         SheetIn icons(Monster::weaknessImg, makeSheet(48, 16, {}));
         Warrior hero;
         hero.position = Vector2D(640, 360);
@@ -140,10 +157,59 @@ TEST_F(HeroDrawing, HurtOverlayFadesWithTheHurtTimer) {
         hero.position = Vector2D(640, 360);
         Canvas canvas;
         hero.render(camera);
-        EXPECT_TRUE(near(canvas.at(640, 360), c.expected)) << c.ticks << " ticks: " << show(canvas.at(640, 360));
-        // The portrait never shows the hurt.
+        EXPECT_EQ(canvas.at(640, 360), c.expected) << c.ticks << " ticks: " << show(canvas.at(640, 360));
         hero.renderScreen(100, 100);
         EXPECT_EQ(canvas.at(124, 124), kBlue) << c.ticks;
+    }
+}
+
+// What a hero does picks its frame, and drawing it changes nothing of it.
+TEST_F(HeroDrawing, TheFrameFollowsWhatTheHeroDoes) {
+    struct Case {
+        const char* what;
+        int classId;
+        std::vector<InputEvent> held;
+        Vector2D at;
+        double cooldown;  // of its attack, counting down
+        int step;
+        int column;
+    } cases[] = {
+        {"standing", Player::kWarrior, {}, Vector2D(640, 360), 0, 0, 0},
+        {"breathing out", Player::kWarrior, {}, Vector2D(640, 360), 0, 32, 1},
+        {"the partner breathes out of step", Player::kMage, {}, Vector2D(640, 360), 0, 0, 1},
+        {"first step", Player::kWarrior, {LEFT_PRESSED}, Vector2D(600, 360), 0, 0, 2 + 25 % 4},
+        {"a stride on", Player::kWarrior, {LEFT_PRESSED}, Vector2D(624, 360), 0, 0, 2 + 26 % 4},
+        {"two strides on", Player::kWarrior, {LEFT_PRESSED}, Vector2D(648, 360), 0, 0, 2 + 27 % 4},
+        {"walking up reads y", Player::kRogue, {UP_PRESSED}, Vector2D(640, 384), 0, 0, 2 + 16 % 4},
+        {"diagonally reads x", Player::kRogue, {UP_PRESSED, RIGHT_PRESSED}, Vector2D(672, 384), 0, 0, 2 + 28 % 4},
+        {"the step shown does not walk", Player::kWarrior, {LEFT_PRESSED}, Vector2D(600, 360), 0, 500, 2 + 25 % 4},
+        {"just struck", Player::kWarrior, {LEFT_PRESSED}, Vector2D(600, 360), Warrior::kCooldown, 0, 6},
+        {"the lunge ends", Player::kWarrior, {}, Vector2D(600, 360), Warrior::kCooldown - 0.2, 0, 0},
+        {"a dagger thrown", Player::kRogue, {}, Vector2D(600, 360), Rogue::kCooldown - 0.01, 0, 6},
+        {"ready again", Player::kRogue, {}, Vector2D(600, 360), 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        // Each frame a colour of its own: its column number in red.
+        std::vector<Patch> patches;
+        for (int column = 0; column < kFrameColumns; ++column)
+            patches.push_back({48 * column, 0, 48, 48, Rgba{10 + 30 * column, 0, 0, 255}});
+        SheetIn frames(framesSlot(c.classId), makeSheet(48 * kFrameColumns, 96, patches));
+        SheetIn icons(Monster::weaknessImg, makeSheet(48, 16, {}));
+        auto hero = makeHero(c.classId);
+        for (InputEvent e : c.held) hero->inputEvent(e, nullptr, EntityList(), nullptr);
+        hero->position = c.at;
+        hero->attackCooldown = c.cooldown;
+        StateHash before(nullptr, nullptr), after(nullptr, nullptr);
+        before.makeRoom();
+        hero->hashInto(before);
+        Camera view(c.at);
+        view.step = c.step;
+        Canvas canvas;
+        hero->render(view);
+        after.makeRoom();
+        hero->hashInto(after);
+        EXPECT_EQ(canvas.at(640, 360).r, 10 + 30 * c.column) << c.what;
+        EXPECT_EQ(before.result(), after.result()) << c.what;
     }
 }
 
@@ -160,6 +226,7 @@ TEST_F(HeroDrawing, ClassIconSitsFortyEightPixelsAboveTheCentre) {
     };
     for (const Case& c : cases) {
         SheetIn sheet(sheetSlot(c.heroClass), makeSheet(96, 96, {}));
+        SheetIn frames(framesSlot(c.heroClass), makeSheet(48 * kFrameColumns, 96, {}));
         SheetIn icons(Monster::weaknessImg, makeSheet(48, 16, {{0, 0, 16, 16, kRed}, {16, 0, 16, 16, kGreen},
                                                                {32, 0, 16, 16, kBlue}}));
         auto hero = makeHero(c.heroClass);
@@ -274,6 +341,9 @@ TEST_F(HeroDrawing, MissingPicturesDrawNothing) {
     EXPECT_EQ(Warrior::warrior, nullptr);
     EXPECT_EQ(Mage::mage, nullptr);
     EXPECT_EQ(Rogue::rogue, nullptr);
+    EXPECT_EQ(Warrior::warriorFrames, nullptr);
+    EXPECT_EQ(Mage::mageFrames, nullptr);
+    EXPECT_EQ(Rogue::rogueFrames, nullptr);
     EXPECT_EQ(Monster::weaknessImg, nullptr);
     for (int y = 0; y < 720; y += 8)
         for (int x = 0; x < 1280; x += 8) ASSERT_TRUE(canvas.isBlack(x, y)) << x << "," << y;

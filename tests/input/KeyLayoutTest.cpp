@@ -1,10 +1,13 @@
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "input/InitialsLayout.h"
 #include "input/KeyLayout.h"
+#include "input/KeyName.h"
 
 namespace {
 
@@ -117,6 +120,107 @@ TEST(KeyLayouts, KeysOfTheOtherLayoutDoNothing) {
 TEST(KeyLayouts, OnlyKeyDownAndKeyUpCount) {
     EXPECT_EQ(KeyLayout::keyboard().lookup(ALLEGRO_EVENT_KEY_CHAR, ALLEGRO_KEY_W).target, KeyLayout::kNothing);
     EXPECT_EQ(KeyLayout::cabinet().lookup(ALLEGRO_EVENT_KEY_CHAR, ALLEGRO_KEY_Q).target, KeyLayout::kNothing);
+}
+
+}  // namespace
+
+namespace {
+
+struct RefusalCase {
+    int player;
+    KeyLayout::Action action;
+    int keycode;
+    // What the reason says; "" for a key taken.
+    const char* says;
+};
+
+// On the keyboard build's layout: what a player may take, and why not when not.
+TEST(KeyLayouts, AKeyTakenElsewhereOrKeptByTheGameIsRefusedWithTheReason) {
+    const RefusalCase cases[] = {
+        {0, KeyLayout::kUp, ALLEGRO_KEY_W, ""},
+        {0, KeyLayout::kUp, ALLEGRO_KEY_Q, ""},
+        {1, KeyLayout::kItem2, ALLEGRO_KEY_PAD_ENTER, ""},
+        {0, KeyLayout::kUp, ALLEGRO_KEY_S, "S is player 1's down key already"},
+        {0, KeyLayout::kAttack, ALLEGRO_KEY_UP, "Up is player 2's up key already"},
+        {1, KeyLayout::kItem1, ALLEGRO_KEY_Y, "Y is player 1's item 2 key already"},
+        {0, KeyLayout::kUp, ALLEGRO_KEY_ESCAPE, "Escape leaves"},
+        {0, KeyLayout::kUp, ALLEGRO_KEY_F11, "F11 switches fullscreen"},
+        {1, KeyLayout::kDown, ALLEGRO_KEY_1, "1 is player 1's start key"},
+        {1, KeyLayout::kDown, ALLEGRO_KEY_2, "2 is player 2's start key"},
+        {0, KeyLayout::kLeft, ALLEGRO_KEY_PAUSE, "Pause pauses the game"},
+        {0, KeyLayout::kLeft, ALLEGRO_KEY_BACKSPACE, "Backspace pauses the game"},
+        {0, KeyLayout::kLeft, ALLEGRO_KEY_KANJI, "no name"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE("key " + std::to_string(c.keycode));
+        const std::string why = KeyLayout::keyboard().refusal(c.player, c.action, c.keycode);
+        if (*c.says == '\0') EXPECT_EQ(why, "");
+        else EXPECT_NE(why.find(c.says), std::string::npos) << why;
+    }
+    EXPECT_EQ(KeyLayout::keyboard().problem(), "");
+    EXPECT_EQ(KeyLayout::cabinet().problem(), "");
+}
+
+// A key set in place of the build's steers as the build's did, and the old one is free.
+TEST(KeyLayouts, ASetKeyDrivesItsActionAndTheInitialsFollow) {
+    KeyLayout layout = KeyLayout::keyboard();
+    layout.set(0, KeyLayout::kUp, ALLEGRO_KEY_Q);
+    layout.set(1, KeyLayout::kAttack, ALLEGRO_KEY_SPACE);
+    layout.set(0, KeyLayout::kLeft, ALLEGRO_KEY_J);
+    EXPECT_EQ(layout.lookup(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_Q).event, UP_PRESSED);
+    EXPECT_EQ(layout.lookup(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_Q).event, UP_RELEASED);
+    EXPECT_EQ(layout.lookup(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_W).target, KeyLayout::kNothing);
+    EXPECT_EQ(layout.lookup(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_SPACE).target, KeyLayout::kHero2);
+    EXPECT_EQ(layout.lookup(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_SPACE).target, KeyLayout::kNothing);
+    EXPECT_EQ(layout.lookup(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_ESCAPE).target, KeyLayout::kLeaveToTitle);
+    EXPECT_TRUE(layout != KeyLayout::keyboard());
+
+    const InitialsLayout initials(layout);
+    EXPECT_EQ(initials.lookup(ALLEGRO_KEY_J).action, InitialsLayout::kPreviousLetter);
+    EXPECT_EQ(initials.lookup(ALLEGRO_KEY_J).player, 0);
+    EXPECT_EQ(initials.lookup(ALLEGRO_KEY_A).action, InitialsLayout::kNoAction);
+    EXPECT_EQ(initials.lookup(ALLEGRO_KEY_SPACE).action, InitialsLayout::kForward);
+    EXPECT_EQ(initials.lookup(ALLEGRO_KEY_SPACE).player, 1);
+    EXPECT_EQ(initials.keyOf(0, InitialsLayout::kPreviousLetter), ALLEGRO_KEY_J);
+}
+
+// Every name the settings keep is one key's, read back whatever its case.
+TEST(KeyName, EveryNameIsOneKeysAndReadsBackInAnyCase) {
+    int named = 0;
+    for (int key = 1; key < ALLEGRO_KEY_MAX; ++key) {
+        const std::string name = KeyName::setting(key);
+        if (name.empty()) continue;
+        ++named;
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(KeyName::code(name), key) << name;
+        EXPECT_EQ(KeyName::code(upper), key) << upper;
+    }
+    EXPECT_GT(named, 100);
+    EXPECT_EQ(KeyName::code("pad_0"), ALLEGRO_KEY_PAD_0);
+    EXPECT_EQ(KeyName::code("KP_0"), ALLEGRO_KEY_PAD_0);
+    EXPECT_EQ(KeyName::code("Return"), ALLEGRO_KEY_ENTER);
+    EXPECT_EQ(KeyName::setting(ALLEGRO_KEY_COMMA), "comma");
+    EXPECT_EQ(KeyName::code("nothing"), 0);
+    EXPECT_EQ(KeyName::code(""), 0);
+    EXPECT_EQ(KeyName::of(ALLEGRO_KEY_PAD_5), "PAD 5");
+}
+
+// The names are Allegro's own, where it has one rather than a number: asked of the
+// keyboard driver the tests have, which has no names of its own.
+TEST(KeyName, AreAllegrosOwn) {
+    if (!al_install_keyboard()) GTEST_SKIP() << "no keyboard driver to ask";
+    if (std::string(al_keycode_to_name(ALLEGRO_KEY_ENTER)) != "ENTER") {
+        al_uninstall_keyboard();
+        GTEST_SKIP() << "the keyboard driver here names keys by its own keymap";
+    }
+    for (int key = 1; key < ALLEGRO_KEY_MAX; ++key) {
+        std::string allegro = al_keycode_to_name(key);
+        if (KeyName::setting(key).empty() || allegro.rfind("KEY", 0) == 0) continue;
+        for (char& c : allegro) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(KeyName::setting(key), allegro);
+    }
+    al_uninstall_keyboard();
 }
 
 }  // namespace

@@ -170,4 +170,56 @@ TEST_F(MonsterDrawing, MirroredMonsterShowsItsSheetFlipped) {
     }
 }
 
+// What a monster does picks its frame, at a pace that follows its speed; drawing it
+// changes nothing of it.
+TEST(MonsterFrames, TheFrameFollowsWhatTheMonsterDoes) {
+    constexpr int kColumns = 6;
+    struct Case {
+        const char* what;
+        MonsterState state;
+        int speed;  // the goblin's own is 300: four steps a frame
+        int spawnId;
+        int step;
+        int column;
+    } cases[] = {
+        {"standing", IDLE, 300, 0, 0, 0},
+        {"breathing out", IDLE, 300, 0, 40, 1},
+        {"breathing in", IDLE, 300, 0, 80, 0},
+        {"wandering", WANDER, 300, 0, 0, 2},
+        {"a step on", WANDER, 300, 0, 4, 3},
+        {"two steps on", WANDER, 300, 0, 8, 4},
+        {"three steps on", WANDER, 300, 0, 12, 5},
+        {"round again", WANDER, 300, 0, 16, 2},
+        {"chasing", CHASE, 300, 0, 4, 3},
+        {"charging", CHARGE, 300, 0, 4, 3},
+        {"striking stands", ATTACK, 300, 0, 4, 0},
+        {"slowed walks slower", WANDER, 150, 0, 4, 2},
+        {"slowed, later", WANDER, 150, 0, 10, 3},
+        {"another monster's own phase", IDLE, 300, 1, 33, 1},
+    };
+    for (const Case& c : cases) {
+        ALLEGRO_BITMAP* sheet = Canvas::solid(48 * kColumns, 96, al_map_rgba(0, 0, 0, 0));
+        for (int column = 0; column < kColumns; ++column)
+            paint(sheet, 48 * column, 0, 48, 48, al_map_rgb(10 + 30 * column, 0, 0));
+        Lent frames(Goblin::goblin, sheet);
+        Lent icons(Monster::weaknessImg, weaknessStrip());
+        Goblin g;
+        g.position = kSpot;
+        g.state = c.state;
+        g.speed = c.speed;
+        g.spawnId = c.spawnId;
+        StateHash before(nullptr, nullptr), after(nullptr, nullptr);
+        before.makeRoom();
+        g.hashInto(before);
+        Camera camera{kSpot};
+        camera.step = c.step;
+        Canvas canvas;
+        g.render(camera);
+        after.makeRoom();
+        g.hashInto(after);
+        EXPECT_EQ(canvas.at(640, 360).r, 10 + 30 * c.column) << c.what;
+        EXPECT_EQ(before.result(), after.result()) << c.what;
+    }
+}
+
 }  // namespace

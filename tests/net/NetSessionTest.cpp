@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -210,19 +212,28 @@ TEST_F(Net, APartnerLeavingIsToldAsSuch) {
     EXPECT_EQ(host.state(), NetSession::State::kWaiting);
 }
 
-TEST(NetLine, ADeadLineEndsTheGameOnBothSidesAfterTheTimeout) {
+// A line that carries nothing ends the game on both machines after the players' 5 s,
+// within half a second of each other; one that never reached the host says so after 5 s.
+TEST(NetLine, ADeadLineEndsTheGameOnBothSidesAfterTheTimeoutAtOnce) {
+    constexpr double kTimeout = NetSession::kDefaultTimeoutMs / 1000.0;
     NetSession host;
     std::string why;
-    ASSERT_TRUE(host.open(hostSettings(1000), why)) << why;
+    ASSERT_TRUE(host.open(hostSettings(NetSession::kDefaultTimeoutMs), why)) << why;
     UdpRelay relay(host.port(), ImpairedPath::Settings(), 7);
     ASSERT_TRUE(relay.ready());
     NetSession joiner;
-    ASSERT_TRUE(joiner.open(joinSettings(relay.port(), host.joinCode(), "1.0.0", 1000), why)) << why;
+    ASSERT_TRUE(joiner.open(joinSettings(relay.port(), host.joinCode(), "1.0.0", NetSession::kDefaultTimeoutMs), why))
+        << why;
     const Clock::time_point start = Clock::now();
+    double ended[2] = {0.0, 0.0};
+    NetSession* sides[2] = {&host, &joiner};
+    Clock::time_point cut;
     auto pumpAll = [&] {
         relay.pump(seconds(start));
-        host.service();
-        joiner.service();
+        for (int side = 0; side < 2; ++side) {
+            sides[side]->service();
+            if (ended[side] == 0.0 && sides[side]->state() == NetSession::State::kEnded) ended[side] = seconds(cut);
+        }
     };
     ASSERT_TRUE(until([&] { return joiner.state() == NetSession::State::kPartnered; }, kPatience, pumpAll));
     host.setReady(true);
@@ -230,15 +241,16 @@ TEST(NetLine, ADeadLineEndsTheGameOnBothSidesAfterTheTimeout) {
     ASSERT_TRUE(until([&] { return joiner.state() == NetSession::State::kStarted; }, kPatience, pumpAll));
 
     relay.cut(true);
-    const Clock::time_point cut = Clock::now();
-    ASSERT_TRUE(until([&] { return host.state() == NetSession::State::kEnded &&
-                                   joiner.state() == NetSession::State::kEnded; },
-                      kPatience, pumpAll));
-    // The timeout is 1 s here: it takes at least that, and not much more.
-    EXPECT_GE(seconds(cut), 0.9);
-    EXPECT_LT(seconds(cut), 4.0);
-    EXPECT_NE(host.problem().find("lost"), std::string::npos) << host.problem();
-    EXPECT_NE(joiner.problem().find("lost"), std::string::npos) << joiner.problem();
+    cut = Clock::now();
+    ASSERT_TRUE(until([&] { return ended[0] > 0.0 && ended[1] > 0.0; }, kTimeout + kPatience, pumpAll));
+    std::printf("nothing heard: the host ended after %.2f s, the joiner after %.2f s\n", ended[0], ended[1]);
+    for (double at : ended) {
+        EXPECT_GE(at, kTimeout - 0.3);
+        EXPECT_LT(at, kTimeout + 1.0);
+    }
+    EXPECT_LT(std::abs(ended[0] - ended[1]), 0.5);
+    EXPECT_EQ(host.problem(), "connection lost: nothing heard for 5 s");
+    EXPECT_EQ(joiner.problem(), "connection lost: nothing heard for 5 s");
 }
 
 TEST_F(Net, JoiningWhereNobodyAnswersEndsWithAClearMessage) {
@@ -247,11 +259,16 @@ TEST_F(Net, JoiningWhereNobodyAnswersEndsWithAClearMessage) {
     void_.cut(true);
     NetSession joiner;
     std::string why;
-    ASSERT_TRUE(joiner.open(joinSettings(void_.port(), host.joinCode(), "1.0.0", 1000), why)) << why;
+    ASSERT_TRUE(joiner.open(joinSettings(void_.port(), host.joinCode(), "1.0.0", NetSession::kDefaultTimeoutMs), why))
+        << why;
+    const Clock::time_point start = Clock::now();
     ASSERT_TRUE(until([&] { return joiner.state() == NetSession::State::kEnded; }, kPatience, [&] {
         void_.pump(0.0);
         joiner.service();
     }));
+    std::printf("cannot reach: after %.2f s\n", seconds(start));
+    EXPECT_GE(seconds(start), NetSession::kDefaultTimeoutMs / 1000.0 - 0.05);
+    EXPECT_LT(seconds(start), NetSession::kDefaultTimeoutMs / 1000.0 + 1.0);
     EXPECT_EQ(joiner.problem(), "cannot reach 127.0.0.1:" + std::to_string(void_.port()));
 }
 

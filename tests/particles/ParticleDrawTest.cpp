@@ -69,3 +69,47 @@ TEST_F(ParticleDraw, SystemDrawsEveryLiveParticle) {
 }
 
 }  // namespace
+
+// A spinning spark is never turned by an odd angle: its pixels stay upright, and the angle
+// only picks the spark as painted or the one painted an eighth of a turn on.
+TEST(ParticleTurn, AnglePicksAnUprightPictureByTheNearestEighth) {
+    // Both pictures red with a marked top-left corner: blue as painted, green turned.
+    auto marked = [](ALLEGRO_COLOR mark) {
+        ALLEGRO_BITMAP* b = Canvas::solid(kSize, kSize * kCells, al_map_rgb(255, 0, 0));
+        ALLEGRO_BITMAP* previous = al_get_target_bitmap();
+        al_set_target_bitmap(b);
+        for (int cell = 0; cell < kCells; ++cell)
+            al_draw_filled_rectangle(0, cell * kSize, 4, cell * kSize + 4, mark);
+        al_set_target_bitmap(previous);
+        return b;
+    };
+    Particle::particles = marked(al_map_rgb(0, 0, 255));
+    Particle::particlesTurned = marked(al_map_rgb(0, 255, 0));
+    constexpr double kEighth = 0.785398;
+    struct Case {
+        double angle;
+        bool turned;
+    } cases[] = {
+        {0.0, false},         {0.3, false},         {0.5, true},          {kEighth, true},    {1.1, true},
+        {2 * kEighth, false}, {3 * kEighth, true},  {6.28, false},        {40.0 * kEighth + 0.1, false},
+    };
+    const Camera camera{Vector2D(1000, 1000)};
+    Random random;
+    for (const Case& c : cases) {
+        Canvas canvas;
+        Particle p(random, 2, kSize, kSize, 0.03, 1.0, 1.0, 0.4);
+        p.position = Vector2D(1000, 1000);
+        p.angle = c.angle;
+        p.render(camera);
+        // The corner mark lands at the top-left of the 64-pixel square, upright, 8 pixels wide.
+        const Canvas::Rgba corner = canvas.at(610, 330), beside = canvas.at(618, 330), centre = canvas.at(640, 360);
+        EXPECT_EQ(corner.g, c.turned ? 255 : 0) << c.angle;
+        EXPECT_EQ(corner.b, c.turned ? 0 : 255) << c.angle;
+        EXPECT_EQ(beside.r, 255) << c.angle;
+        EXPECT_EQ(centre.r, 255) << c.angle;
+        EXPECT_EQ(p.showsTurned(), c.turned) << c.angle;
+    }
+    al_destroy_bitmap(Particle::particles);
+    al_destroy_bitmap(Particle::particlesTurned);
+    Particle::particles = Particle::particlesTurned = nullptr;
+}

@@ -6,6 +6,7 @@
 
 #include "PlayDoubles.h"
 #include "support/Canvas.h"
+#include "system/Settings.h"
 
 namespace {
 
@@ -69,7 +70,9 @@ TEST_F(GamePause, KeysHeldThroughThePauseCountAfterItAndAnAttackPressedMeanwhile
 TEST_F(GamePause, LosingFocusPausesOnlyWhenAskedAndReleasesTheKeysEitherWay) {
     for (bool asked : {false, true}) {
         SCOPED_TRACE(asked ? "pause on focus loss" : "no setting");
-        game.pauseOnFocusLoss = asked;
+        Settings settings;
+        settings.pauseOnFocusLoss = asked;
+        game.settings = &settings;
         startGame();
         send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_W);
         focusLost();
@@ -84,6 +87,7 @@ TEST_F(GamePause, LosingFocusPausesOnlyWhenAskedAndReleasesTheKeysEitherWay) {
         tick();
         EXPECT_EQ(match().players[0]->direction.y, 0.0) << "W was let go with the focus";
         game.stop(engine);
+        game.settings = nullptr;
     }
 }
 

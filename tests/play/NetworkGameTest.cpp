@@ -241,6 +241,40 @@ TEST(NetworkGame, APartnerLeavingEndsTheGameAsLeftOnBothAtStepsBothKnew) {
     }
 }
 
+// However a game is cut short, both machines keep the same game, byte for byte: the
+// one that leaves first sends what the partner lacks and the step it keeps.
+TEST(NetworkGame, BothMachinesKeepTheSameGameHoweverItIsCutShort) {
+    enum Ending { kHostLeaves, kJoinerLeaves, kPartnerSendsNothing };
+    const char* const names[] = {"the host leaves", "the joiner leaves", "the joiner's machine sends nothing"};
+    for (const Line& line : {kLines[0], kLines[3], kLines[4]}) {
+        for (Ending ending : {kHostLeaves, kJoinerLeaves, kPartnerSendsNothing}) {
+            SCOPED_TRACE(std::string(line.name) + ", " + names[ending]);
+            TwoMachines pair(settingsFor(line, 41));
+            pair.play(5.0);
+            if (ending == kPartnerSendsNothing) {
+                pair.machine(1).frozen = true;
+                pair.play(12.0);
+                EXPECT_TRUE(pair.machine(0).broken());
+                EXPECT_EQ(pair.machine(0).game->state(), Session::State::kBroken);
+                pair.machine(1).frozen = false;
+            } else {
+                pair.machine(ending == kHostLeaves ? 0 : 1).game->leave();
+            }
+            pair.play(2.0);
+            for (int side = 0; side < 2; ++side) {
+                const Session::State state = pair.machine(side).game->state();
+                ASSERT_TRUE(state == Session::State::kLeft || state == Session::State::kBroken) << side;
+            }
+            const Replay& host = pair.machine(0).recorder.replay();
+            const Replay& joiner = pair.machine(1).recorder.replay();
+            EXPECT_EQ(host.end.how, Replay::kLeft);
+            EXPECT_GT(host.end.step, 60 * 4);
+            EXPECT_EQ(host.text(), joiner.text());
+            EXPECT_TRUE(replaysAlone(host));
+        }
+    }
+}
+
 // Over ENet, the inputs a frame sends leave within that frame: the partner hears them
 // without the sender's connection being serviced again, a frame sooner than with the next.
 TEST(NetworkGame, AFramesInputsLeaveWithinTheFrame) {

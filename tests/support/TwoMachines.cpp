@@ -61,6 +61,7 @@ void TwoMachines::runUntil(double end, bool inputs) {
 }
 
 void TwoMachines::frame(Machine& m, bool inputs) {
+    if (m.frozen) return;
     if (inputs && !m.match()->ended &&
         std::uniform_real_distribution<double>(0.0, 1.0)(m.player) < settings.inputChance) {
         const InputEvent event = kInputEvents[m.player() % std::size(kInputEvents)];

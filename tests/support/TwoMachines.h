@@ -47,6 +47,8 @@ public:
         int frames = 0;
         // The game's end was taken here, and the replay kept.
         bool kept = false;
+        // Its frames stop, as a machine whose program hangs.
+        bool frozen = false;
         // Called after each step run for the first time, for a test to meddle.
         std::function<void(Match&)> afterFreshStep;
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <allegro5/allegro.h>
+
 #include "system/Options.h"
 #include "system/Settings.h"
 
@@ -89,6 +91,13 @@ TEST_F(SettingsFile, EveryKeyIsHonoured) {
         {"pad_dpad_down = 21", [](const Settings& s) { return s.pad.dpadDown == 21; }},
         {"pad_dpad_left = -1", [](const Settings& s) { return s.pad.dpadLeft == PadProfile::kNoButton; }},
         {"pad_dpad_right = 31", [](const Settings& s) { return s.pad.dpadRight == 31; }},
+        {"pause_on_focus_loss = yes", [](const Settings& s) { return s.pauseOnFocusLoss; }},
+        {"window_scale = 150", [](const Settings& s) { return s.windowScale == 150; }},
+        {"input_delay = 0", [](const Settings& s) { return s.inputDelay == 0; }},
+        {"keys1_up = q", [](const Settings& s) { return s.keys.key(0, KeyLayout::kUp) == ALLEGRO_KEY_Q; }},
+        {"keys2_item2 = KP_Enter", [](const Settings& s) { return s.keys.key(1, KeyLayout::kItem2) == ALLEGRO_KEY_PAD_ENTER; }},
+        {"keys1_attack = Space", [](const Settings& s) { return s.keys.key(0, KeyLayout::kAttack) == ALLEGRO_KEY_SPACE; }},
+        {"keys2_left = pad 4", [](const Settings& s) { return s.keys.key(1, KeyLayout::kLeft) == ALLEGRO_KEY_PAD_4; }},
     };
     for (const Honoured& c : cases) {
         SCOPED_TRACE(c.line);
@@ -143,6 +152,57 @@ TEST_F(SettingsFile, ABadValueGivesOneLineAndKeepsItsDefault) {
         EXPECT_EQ(s.pad.attack, PadProfile().attack);
         EXPECT_EQ(s.effectsVolume, 20);
     }
+}
+
+// A key setting names a key the game can give a hero; one that cannot be, or keys that
+// clash, give one line and the build's key (or, for a clash, the build's keys) stay.
+TEST_F(SettingsFile, KeysThatCannotBePlayedGiveOneLineAndTheBuildsKeysStay) {
+    const Refused cases[] = {
+        {"keys1_up = escape\n", "Escape leaves"},
+        {"keys1_up = F11\n", "F11 switches fullscreen"},
+        {"keys2_down = 1\n", "start key"},
+        {"keys2_down = backspace\n", "pauses the game"},
+        {"keys2_down = pause\n", "pauses the game"},
+        {"keys1_item1 = wheel\n", "keys1_item1 = 'wheel' is no key's name"},
+        {"keys1_up = s\n", "player 1's up key: S is player 1's down key already"},
+        {"keys1_up = q\nkeys2_up = q\n", "Q is player 2's up key already"},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.file);
+        write(c.file + "music_volume = 20\n");
+        const Settings s = read();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find(c.mentions), std::string::npos) << problems[0];
+        EXPECT_TRUE(s.keys == KeyLayout::keyboard());
+        EXPECT_EQ(s.musicVolume, 20);
+    }
+    // What clashes with one build's keys may fit the other's.
+    write("keys1_up = s\nkeys1_item1 = f\n");
+    problems.clear();
+    const Settings cabinet = Settings::read(path, problems, KeyLayout::cabinet());
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(cabinet.keys.key(0, KeyLayout::kUp), ALLEGRO_KEY_S);
+    EXPECT_EQ(cabinet.keys.key(0, KeyLayout::kDown), ALLEGRO_KEY_W);
+}
+
+// Two keys swapped in one change, which one at a time would clash; a change leaving
+// two actions on one key is not written; an empty value is the build's key again.
+TEST_F(SettingsFile, KeysChangeTogetherOrNotAtAll) {
+    std::string problem;
+    ASSERT_TRUE(Settings::change(path, {{"keys1_up", "s"}, {"keys1_down", "w"}}, problem)) << problem;
+    Settings s = read();
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(s.keys.key(0, KeyLayout::kUp), ALLEGRO_KEY_S);
+    EXPECT_EQ(s.keys.key(0, KeyLayout::kDown), ALLEGRO_KEY_W);
+
+    const std::string before = contents();
+    EXPECT_FALSE(Settings::change(path, {{"keys2_attack", "w"}}, problem));
+    EXPECT_NE(problem.find("W is player 2's attack key already"), std::string::npos) << problem;
+    EXPECT_EQ(contents(), before);
+
+    ASSERT_TRUE(Settings::change(path, {{"keys1_up", ""}, {"keys1_down", ""}}, problem)) << problem;
+    EXPECT_EQ(contents().find("keys1"), std::string::npos) << contents();
+    EXPECT_TRUE(read().keys == KeyLayout::keyboard());
 }
 
 TEST_F(SettingsFile, AChangeMakesTheFileAndKeepsWhatElseItHolds) {

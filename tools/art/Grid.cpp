@@ -82,6 +82,13 @@ Grid Grid::silhouette(char fill, char edge) const {
     return g;
 }
 
+Grid Grid::rimOf(const Grid& bare, char key) const {
+    Grid g = *this;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) g.set(x, y, opaque(x, y) && !bare.opaque(x, y) ? key : '.');
+    return g;
+}
+
 Grid Grid::rotatedLeft() const {
     Grid g;
     g.width = height;

@@ -26,6 +26,8 @@ struct Grid {
     Grid outlined() const;
     // Same shape; its rim drawn in edge, the inside in fill (hit and hurt flashes).
     Grid silhouette(char fill, char edge) const;
+    // Only what this grid has beyond `bare` (its outline), in one colour.
+    Grid rimOf(const Grid& bare, char key) const;
     // Turned a quarter counter-clockwise: what pointed up now points left.
     Grid rotatedLeft() const;
 };

@@ -18,6 +18,8 @@
 //   wines          q Q               the witch's hat and robe
 //   teals          e E               Medusa's scales
 //   ghost          i                 ectoplasm
+//   slates         J j A a           the construct's blue stone
+//   pale rot       X x               the zombie's bloodless skin
 #pragma once
 
 #include <cstdint>
@@ -66,6 +68,12 @@ inline constexpr PaletteColour kPalette[] = {
     {'e', 30, 122, 120, "teal"},
     {'E', 96, 204, 178, "light teal"},
     {'i', 206, 244, 240, "ectoplasm"},
+    {'J', 56, 66, 116, "deep slate"},
+    {'j', 84, 104, 160, "dark slate"},
+    {'A', 124, 150, 204, "slate"},
+    {'a', 176, 198, 232, "pale slate"},
+    {'X', 150, 176, 120, "rot shadow"},
+    {'x', 200, 222, 168, "pale rot"},
 };
 
 // Looks up a grid character; returns nullptr for transparent or unknown keys.

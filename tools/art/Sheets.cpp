@@ -19,6 +19,27 @@ Sheet monster(const std::string& name) {
     return Sheet{name + ".png", 48, 96, {{name, 0, 0, 48, 2, Look::Plain}, {name, 0, 48, 48, 2, Look::HitFlash}}};
 }
 
+// The frames the game draws a character in, one column each, in Pose order: standing and
+// its breath, four steps of a walk, and for a hero the lunge of an attack. Below each its
+// hurt rim (a hero) or hit flash (a monster), made from that very frame.
+Sheet frames(const std::string& name, const Motion& motion, char heroRim) {
+    const Pose heroPoses[] = {Pose::Still, Pose::IdleLow, Pose::WalkA, Pose::WalkB, Pose::WalkC, Pose::WalkD, Pose::Lunge};
+    const int count = heroRim ? 7 : 6;
+    Sheet s{name + "-frames.png", 48 * count, 96, {}};
+    for (int i = 0; i < count; ++i) {
+        Placement plain{name, 48 * i, 0, 48, 2, Look::Plain};
+        plain.pose = heroPoses[i];
+        plain.motion = motion;
+        Placement over = plain;
+        over.y = 48;
+        over.look = heroRim ? Look::HurtRim : Look::HitFlash;
+        over.rim = heroRim;
+        s.parts.push_back(plain);
+        s.parts.push_back(over);
+    }
+    return s;
+}
+
 }  // namespace
 
 std::vector<Sheet> gameSheets() {
@@ -43,6 +64,20 @@ std::vector<Sheet> gameSheets() {
     for (const char* name :
          {"spider", "bat", "minotaur", "construct", "witch", "zombie", "medusa", "goblin", "ghost"})
         sheets.push_back(monster(name));
+
+    // Where each kind's legs (or wings, or tail) are, read off its grid.
+    sheets.push_back(frames("warrior", {Gait::Stride, 19, 13, 0, 0}, 'p'));
+    sheets.push_back(frames("mage", {Gait::Stride, 20, 11, 5, 0}, 'c'));
+    sheets.push_back(frames("rogue", {Gait::Stride, 18, 12, 0, 0}, 'l'));
+    sheets.push_back(frames("spider", {Gait::Scuttle, 9, 16, 0, 0}, 0));
+    sheets.push_back(frames("bat", {Gait::Flap, 9, 15, 0, 0}, 0));
+    sheets.push_back(frames("minotaur", {Gait::Stride, 19, 13, 0, 0}, 0));
+    sheets.push_back(frames("construct", {Gait::Stride, 17, 11, 0, 0}, 0));
+    sheets.push_back(frames("witch", {Gait::Stride, 19, 16, 11, 11}, 0));
+    sheets.push_back(frames("zombie", {Gait::Stride, 16, 12, 0, 0}, 0));
+    sheets.push_back(frames("medusa", {Gait::Slither, 12, 0, 0, 0}, 0));
+    sheets.push_back(frames("goblin", {Gait::Stride, 20, 10, 0, 0}, 0));
+    sheets.push_back(frames("ghost", {Gait::Hover, 15, 0, 0, 0}, 0));
 
     sheets.push_back({"weakness.png", 48, 16,
                       {{"icon-warrior", 0, 0, 16, 2, Look::Plain},
@@ -73,6 +108,15 @@ std::vector<Sheet> gameSheets() {
     for (int i = 0; i < 17; ++i)
         particles.parts.push_back({std::string("spark-") + motes[i].name, 0, 32 * i, 32, 1, Look::Plain, motes[i].colours});
     sheets.push_back(particles);
+    // The same sparks an eighth of a turn on: a spinning spark shows one or the other, never
+    // its pixels turned by an odd angle.
+    Sheet turned{"particles-turned.png", 32, 544, {}};
+    for (int i = 0; i < 17; ++i) {
+        Spark spark = motes[i].colours;
+        spark.turned = true;
+        turned.parts.push_back({std::string("spark-") + motes[i].name, 0, 32 * i, 32, 1, Look::Plain, spark});
+    }
+    sheets.push_back(turned);
     return sheets;
 }
 

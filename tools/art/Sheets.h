@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Motion.h"
+
 namespace Art {
 
 enum class Look {
@@ -11,12 +13,14 @@ enum class Look {
     HurtFlash,   // white body, red rim: a hero taking a blow
     HitFlash,    // all white: a monster struck
     TurnedLeft,  // a quarter turn counter-clockwise
+    HurtRim,     // only the outline, in the hero's own colour: laid over a hurt hero, blinking
 };
 
 // A pixel spark painted from three palette keys instead of a grid: a bright core, its
 // body and its rim, a four-pointed star of opaque pixels.
 struct Spark {
     char core = 0, body = 0, rim = 0;
+    bool turned = false;  // a diagonal cross: the spark an eighth of a turn on
     bool painted() const { return core != 0; }
 };
 
@@ -27,6 +31,9 @@ struct Placement {
     int scale;           // whole-number nearest-neighbour factor
     Look look;
     Spark spark = {};  // when painted, drawn instead of the grid
+    Pose pose = Pose::Still;
+    Motion motion = {};
+    char rim = 0;  // the HurtRim's colour
 };
 
 struct Sheet {

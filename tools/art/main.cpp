@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Grid.h"
+#include "Motion.h"
 #include "Palette.h"
 #include "Sheets.h"
 
@@ -20,9 +21,11 @@ namespace {
 using Art::Grid;
 using Art::Look;
 
-Grid lookOf(const Grid& source, Look look) {
+Grid lookOf(const Grid& drawn, const Art::Placement& p) {
+    const Grid source = Art::posed(drawn, p.motion, p.pose);
     const Grid g = source.outline ? source.outlined() : source;
-    switch (look) {
+    switch (p.look) {
+        case Look::HurtRim: return g.rimOf(source, p.rim);
         case Look::HurtFlash: return g.silhouette('w', 'R');
         case Look::HitFlash: return g.silhouette('w', 'w');
         case Look::TurnedLeft: return g.rotatedLeft();
@@ -74,10 +77,15 @@ void paintSpark(ALLEGRO_BITMAP* sheet, const Art::Placement& p) {
     al_lock_bitmap(sheet, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READWRITE);
     for (int y = p.y; y < p.y + p.cell; ++y)
         for (int x = p.x; x < p.x + p.cell; ++x) {
-            const double dx = std::fabs(x + 0.5 - cx), dy = std::fabs(y + 0.5 - cy);
-            // Diamond rings, and two pixels wide arms along the axes.
-            const double d = dx + dy - 1.0;
-            const bool arm = (dx < 1.0 && dy < kArm) || (dy < 1.0 && dx < kArm);
+            const double ax = std::fabs(x + 0.5 - cx), ay = std::fabs(y + 0.5 - cy);
+            double d = ax + ay - 1.0;
+            bool arm = (ax < 1.0 && ay < kArm) || (ay < 1.0 && ax < kArm);
+            if (p.spark.turned) {
+                // Square rings, and two pixels wide arms along the diagonals, as long as the straight ones look.
+                constexpr double kRoot2 = 1.41421356;
+                d = std::max(ax, ay) * kRoot2 - 1.0;
+                arm = std::fabs(ax - ay) < 1.0 && std::max(ax, ay) < kArm / kRoot2;
+            }
             if (d > kRim && !arm) continue;
             const Art::PaletteColour* c = d < kCore ? keys[0] : d < kBody ? keys[1] : keys[2];
             al_put_pixel(x, y, al_map_rgb(c->r, c->g, c->b));
@@ -144,6 +152,21 @@ void writeContactSheet(const std::map<std::string, ALLEGRO_BITMAP*>& made, const
                                                         2, 2, 0.7 * (i + k), 0);
     const std::string zoom = path.substr(0, path.rfind('.')) + "-zoom.png";
     if (!al_save_bitmap(zoom.c_str(), contact)) std::fprintf(stderr, "cannot write %s\n", zoom.c_str());
+
+    // Every frame sheet at twice size, the frames of a walk side by side, to judge the motion.
+    al_set_target_bitmap(contact);
+    for (int row = 0; row * 64 < H; ++row)
+        for (int col = 0; col * 64 < W; ++col)
+            al_draw_tinted_bitmap_region(tiles, tints[row / 4 % 6], 0, 64, 64, 64, col * 64, row * 64, 0);
+    const char* kinds[] = {"warrior", "mage", "rogue", "spider", "bat", "minotaur",
+                           "construct", "witch", "zombie", "medusa", "goblin", "ghost"};
+    for (int i = 0; i < 12; ++i) {
+        ALLEGRO_BITMAP* b = made.at(std::string(kinds[i]) + "-frames.png");
+        const int w = al_get_bitmap_width(b);
+        al_draw_scaled_bitmap(b, 0, 0, w, 96, 10 + 620 * (i % 2), 10 + 164 * (i / 2), w * 1.75, 96 * 1.75, 0);
+    }
+    const std::string moves = path.substr(0, path.rfind('.')) + "-frames.png";
+    if (!al_save_bitmap(moves.c_str(), contact)) std::fprintf(stderr, "cannot write %s\n", moves.c_str());
     al_destroy_bitmap(contact);
 }
 
@@ -183,7 +206,11 @@ int main(int argc, char** argv) {
                     ++failures;
                 }
             }
-            if (!paint(bitmap, lookOf(grids[p.sprite], p.look), p)) {
+            if (p.pose != Art::Pose::Still && Art::posed(grids[p.sprite], p.motion, p.pose).touchesEdge()) {
+                std::fprintf(stderr, "%s: a frame of %s moves it to the edge\n", p.sprite.c_str(), sheet.file.c_str());
+                ++failures;
+            }
+            if (!paint(bitmap, lookOf(grids[p.sprite], p), p)) {
                 std::fprintf(stderr, "%s does not fit a %d-pixel cell of %s\n", p.sprite.c_str(), p.cell,
                              sheet.file.c_str());
                 ++failures;

@@ -61,6 +61,7 @@ void UdpRelay::read(int socket, bool toHost, double now) {
             haveJoiner = true;
         }
         if (severed) continue;
+        if (watch) watch(toHost, std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + got));
         for (double at : paths[toHost ? 0 : 1].arrivals(now))
             held.push({at, count++, toHost, std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + got)});
     }
@@ -78,4 +79,11 @@ void UdpRelay::pump(double now) {
         ++passed;
         held.pop();
     }
+}
+
+void UdpRelay::forge(bool toHost, const std::vector<std::uint8_t>& bytes) {
+    if (!ready()) return;
+    if (toHost) send(back, bytes.data(), bytes.size(), 0);
+    else if (haveJoiner)
+        sendto(front, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&joiner), sizeof joiner);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <queue>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     // Cuts the line (every datagram lost) or mends it.
     void cut(bool off) { severed = off; }
     int relayed() const { return passed; }
+    // As one on the path would: sends `bytes` on at once, as if from the joiner (to the
+    // host) or from the host (to the joiner), and watches every datagram that passes.
+    void forge(bool toHost, const std::vector<std::uint8_t>& bytes);
+    std::function<void(bool toHost, const std::vector<std::uint8_t>& bytes)> watch;
 
 private:
     struct Datagram {
