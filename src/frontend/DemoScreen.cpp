@@ -19,7 +19,7 @@ namespace Game {
 namespace {
 constexpr float kDemoY = 90;
 // The invitation's two lines, where the title draws them.
-constexpr float kInviteTop = 644, kInviteLastLine = 676;
+constexpr float kInviteTop = TitleScreen::kInvitationY[0], kInviteLastLine = TitleScreen::kInvitationY[1];
 // The words stand on dark panels, so that no bright wall or tint passing under them
 // washes them out; a panel reaches this far beyond its words, on the 2-pixel grid.
 constexpr float kPanelMargin = 12;
@@ -133,7 +133,7 @@ void DemoScreen::render(Engine* engine, double remainder) {
                                       al_get_text_width(inviteFont, TitleScreen::kInvitation[1]));
             panel(centreX, kInviteTop, wide, kInviteLastLine + al_get_font_line_height(inviteFont));
         }
-        TitleScreen::drawInvitation(inviteFont);
+        TitleScreen::drawInvitation(inviteFont, inviteFont);
     }
     if (transition) transition->render(remainder);
 }

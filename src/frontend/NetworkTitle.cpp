@@ -29,9 +29,9 @@ std::string tail(const std::string& problem) {
     return colon == std::string::npos ? std::string() : problem.substr(colon + 2);
 }
 
-// Centred, and squeezed sideways when wider than the screen, so that every character
-// (a step number, a host's long name) stays in sight.
-void drawFitted(ALLEGRO_FONT* font, ALLEGRO_COLOR colour, float y, const std::string& line) {
+}  // namespace
+
+void NetworkTitle::drawFitted(ALLEGRO_FONT* font, ALLEGRO_COLOR colour, float y, const std::string& line) {
     const float width = static_cast<float>(al_get_text_width(font, line.c_str()));
     const float room = kGameWidth - 2 * kMargin;
     if (width <= room) {
@@ -48,11 +48,11 @@ void drawFitted(ALLEGRO_FONT* font, ALLEGRO_COLOR colour, float y, const std::st
     al_draw_text(font, colour, 0.0f, y, ALLEGRO_ALIGN_LEFT, line.c_str());
     al_use_transform(&kept);
 }
-}  // namespace
-
 void NetworkTitle::enter() {
     held[0] = held[1] = false;
     session.backToTitle();
+    // After a game that ended, however it ended, the host waits for a partner again.
+    if (session.role() == NetSession::Role::kHost) session.again();
 }
 
 void NetworkTitle::hear(const Command& command) {
@@ -63,10 +63,17 @@ void NetworkTitle::hear(const Command& command) {
 }
 
 void NetworkTitle::type(int character, int keycode) {
+    const bool enter = keycode == ALLEGRO_KEY_ENTER || keycode == ALLEGRO_KEY_PAD_ENTER;
+    // The joiner's title offers to join again once the game is over.
+    if (session.state() == NetSession::State::kEnded && enter && session.role() == NetSession::Role::kJoin) {
+        code.clear();
+        session.again();
+        return;
+    }
     if (session.state() != NetSession::State::kCode) return;
     if (keycode == ALLEGRO_KEY_BACKSPACE) {
         if (!code.empty()) code.pop_back();
-    } else if (keycode == ALLEGRO_KEY_ENTER || keycode == ALLEGRO_KEY_PAD_ENTER) {
+    } else if (enter) {
         if (!JoinCode::read(code).empty()) session.typed(code);
     } else if (character > 0 && character < 128 && JoinCode::takes(static_cast<char>(character)) &&
                code.size() < static_cast<std::size_t>(JoinCode::kLength)) {
@@ -142,8 +149,10 @@ std::string NetworkTitle::hintLine() const {
     case NetSession::State::kPartnered:
         if (session.partnerReady()) return "Your partner holds start: hold 1, 2 or Start";
         return held[0] || held[1] ? "Waiting for your partner to hold start" : "Hold 1, 2 or Start to begin";
-    case NetSession::State::kEnded:
-        return tail(session.problem()).empty() ? "Escape quits" : tail(session.problem());
+    case NetSession::State::kEnded: {
+        const std::string again = session.role() == NetSession::Role::kJoin ? "Enter joins again, Escape quits" : "Escape quits";
+        return tail(session.problem()).empty() ? again : tail(session.problem()) + ". " + again;
+    }
     default:
         return "";
     }

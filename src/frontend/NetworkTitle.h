@@ -40,6 +40,9 @@ public:
     // The two lines shown, for the title and its tests.
     std::string statusLine() const;
     std::string hintLine() const;
+    // One line centred at `y`, squeezed sideways when wider than the screen, so that
+    // every character (a step number, a host's long name) stays in sight.
+    static void drawFitted(ALLEGRO_FONT* font, ALLEGRO_COLOR colour, float y, const std::string& line);
     // What the host's router did with the port, or "" when there is nothing to say.
     std::string routerLine() const;
 

@@ -1,6 +1,7 @@
 #include "frontend/TitleScreen.h"
 
 #include <allegro5/allegro_primitives.h>
+#include <iterator>
 
 #include "display/GameSize.h"
 #include "engine/Assets.h"
@@ -23,15 +24,16 @@ const char* const kTitleStopPath = "resources/sound/title_stop.wav";
 const char* const kStartPath = "resources/sound/start.wav";
 constexpr float kCreditsY = 674;
 constexpr float kCentreX = kGameWidth / 2;
-constexpr float kReadyY = 660;
-constexpr float kPromptY = 644;
-constexpr float kPromptLine2Y = 676;
-// Between the title picture and the invitation.
-constexpr float kHintY = 620;
-// The bar that fills while one start key is held alone.
+constexpr float kReadyY = 620;
+// The landed title's rise and fall, in art pixels from where it rests.
+constexpr int kBob[] = {0, 1, 2, 1};
+constexpr int kArtPixel = 2;
+// Under the invitation, clear of the credits at both ends.
+constexpr float kHintY = 664;
+// The bar that fills while one start key is held alone, under its two lines.
 constexpr float kHoldBarWidth = 400;
-constexpr float kHoldBarHeight = 10;
-constexpr float kHoldBarY = 680;
+constexpr float kHoldBarHeight = 8;
+constexpr float kHoldBarY = 668;
 constexpr int kHoldSteps = 100;
 }  // namespace
 
@@ -51,6 +53,7 @@ void TitleScreen::start(Engine* engine) {
     heldAlone = 0.0;
     carryingOn = false;
     titleLanded = false;
+    landedFor = 0.0;
     titleY = kTitleStartY;
     blinkInterval = blinkTimer = kBlinkSeconds;
     textVisible = false;
@@ -103,8 +106,11 @@ void TitleScreen::slideTitle(double dt) {
     if (!titleLanded) {
         Sound::play(titleStopSnd, kTitleStopPath);
         titleLanded = true;
+    } else {
+        landedFor += dt;
     }
-    titleY = kTitleRestY;
+    const int step = static_cast<int>(landedFor / kBobStepSeconds) % static_cast<int>(std::size(kBob));
+    titleY = kTitleRestY + kArtPixel * kBob[step];
 }
 
 int TitleScreen::holdingAlone() const {
@@ -177,7 +183,7 @@ TitleScreen::Look TitleScreen::look(double remainder) const {
 
 bool TitleScreen::pictureChanged(bool, double remainder) const {
     // A picture still missing is looked for again on every frame.
-    return !titleImage || !creditsImage || !font || !hintFont || !(look(remainder) == shown);
+    return !titleImage || !creditsImage || !font || !smallFont || !(look(remainder) == shown);
 }
 
 void TitleScreen::render(Engine*, double remainder) {
@@ -191,37 +197,41 @@ void TitleScreen::render(Engine*, double remainder) {
     Assets::load(titleImage, kTitlePath);
     Assets::load(creditsImage, kCreditsPath);
     Assets::load(font, Assets::kFontPath, kFontSize);
-    Assets::load(hintFont, Assets::kFontPath, kHintFontSize);
+    Assets::load(smallFont, Assets::kFontPath, kSmallFontSize);
     al_clear_to_color(al_map_rgb(0, 0, 0));
     if (titleImage) al_draw_bitmap(titleImage, 0, titleY, 0);
     if (creditsImage) al_draw_bitmap(creditsImage, 0, kCreditsY, 0);
     if (network && !starting) {
-        network->draw(font);
+        network->draw(smallFont);
     } else if (shown.holding != kBothPlayers) {
-        drawHold(font);
+        drawHold();
     } else if (font) {
-        if (!starting && onlyPlayer == kBothPlayers && hintFont)
-            al_draw_text(hintFont, al_map_rgb(200, 200, 200), kCentreX, kHintY, ALLEGRO_ALIGN_CENTRE, kAloneHint);
+        if (!starting && onlyPlayer == kBothPlayers && smallFont)
+            al_draw_text(smallFont, al_map_rgb(200, 200, 200), kCentreX, kHintY, ALLEGRO_ALIGN_CENTRE, kAloneHint);
         if (textVisible && starting) {
             al_draw_text(font, al_map_rgb(255, 255, 0), kCentreX, kReadyY, ALLEGRO_ALIGN_CENTRE, "Get ready to loot!");
         } else if (textVisible && onlyPlayer != kBothPlayers) {
-            al_draw_text(font, al_map_rgb(255, 255, 255), kCentreX, kPromptY, ALLEGRO_ALIGN_CENTRE,
-                         kOnlyInvitation[onlyPlayer]);
+            const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
+            al_draw_text(font, white, kCentreX, kInvitationY[0], ALLEGRO_ALIGN_CENTRE,
+                         onlyPlayer == 0 ? "Player 1" : "Player 2");
+            if (smallFont)
+                al_draw_text(smallFont, white, kCentreX, kInvitationY[1], ALLEGRO_ALIGN_CENTRE, kOnlyInvitation);
         } else if (textVisible) {
-            drawInvitation(font);
+            drawInvitation(font, smallFont);
         }
     }
     if (transition) transition->render(remainder);
 }
 
-void TitleScreen::drawHold(ALLEGRO_FONT* font) const {
+void TitleScreen::drawHold() const {
     // Steady while it fills, in the holder's badge colour.
     const ALLEGRO_COLOR colour = shown.holding == 0 ? al_map_rgb(120, 194, 244) : al_map_rgb(236, 124, 36);
-    if (font) {
-        const char* line = shown.holding == 0 ? "Player 1: keep holding to play with the computer"
-                                              : "Player 2: keep holding to play with the computer";
-        al_draw_text(font, colour, kCentreX, kPromptY, ALLEGRO_ALIGN_CENTRE, line);
-    }
+    if (font)
+        al_draw_text(font, colour, kCentreX, kInvitationY[0], ALLEGRO_ALIGN_CENTRE,
+                     shown.holding == 0 ? "Player 1" : "Player 2");
+    if (smallFont)
+        al_draw_text(smallFont, colour, kCentreX, kInvitationY[1], ALLEGRO_ALIGN_CENTRE,
+                     "keep holding to play with the computer");
     const float left = kCentreX - kHoldBarWidth / 2;
     const float filled = kHoldBarWidth * (shown.filled < kHoldSteps ? shown.filled : kHoldSteps) / kHoldSteps;
     al_draw_filled_rectangle(left, kHoldBarY, left + kHoldBarWidth, kHoldBarY + kHoldBarHeight, al_map_rgb(40, 40, 48));
@@ -229,11 +239,10 @@ void TitleScreen::drawHold(ALLEGRO_FONT* font) const {
     al_draw_rectangle(left, kHoldBarY, left + kHoldBarWidth, kHoldBarY + kHoldBarHeight, al_map_rgb(255, 255, 255), 2);
 }
 
-void TitleScreen::drawInvitation(ALLEGRO_FONT* font) {
-    if (!font) return;
+void TitleScreen::drawInvitation(ALLEGRO_FONT* big, ALLEGRO_FONT* small) {
     const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
-    al_draw_text(font, white, kCentreX, kPromptY, ALLEGRO_ALIGN_CENTRE, kInvitation[0]);
-    al_draw_text(font, white, kCentreX, kPromptLine2Y, ALLEGRO_ALIGN_CENTRE, kInvitation[1]);
+    if (big) al_draw_text(big, white, kCentreX, kInvitationY[0], ALLEGRO_ALIGN_CENTRE, kInvitation[0]);
+    if (small) al_draw_text(small, white, kCentreX, kInvitationY[1], ALLEGRO_ALIGN_CENTRE, kInvitation[1]);
 }
 
 }  // namespace Game

@@ -14,9 +14,10 @@ namespace Game {
 
 class NetworkTitle;
 
-// The first screen: the title slides down from above, then both players hold
-// their start keys (1 and 2) together to go on to the instructions, or one player
-// holds their own start key alone for two seconds to play with the computer.
+// The first screen: the title slides down from above and, landed, rises and settles
+// slowly; both players hold their start keys (1 and 2) together to go on to the
+// instructions, or one player holds their own start key alone for two seconds to play
+// with the computer.
 // Escape released while waiting ends the program. Left alone for a while, it
 // fades into a demo game, as arcade cabinets do.
 class TitleScreen : public Screen {
@@ -26,6 +27,8 @@ public:
     static constexpr double kTitleStartY = -720.0;
     static constexpr double kTitleRestY = 16.0;
     static constexpr double kTitleSpeed = 720.0;
+    // Once landed the title rises and settles by whole art pixels, a step at a time.
+    static constexpr double kBobStepSeconds = 0.5;
     // No key or button pressed for this long starts the attract demo.
     static constexpr double kAttractSeconds = 30.0;
     // One start key held alone this long starts a game with the computer.
@@ -43,7 +46,8 @@ public:
     ALLEGRO_BITMAP* titleImage = nullptr;
     ALLEGRO_BITMAP* creditsImage = nullptr;
     ALLEGRO_FONT* font = nullptr;
-    ALLEGRO_FONT* hintFont = nullptr;
+    // The invitation's second line and the network lines, in the HUD's size.
+    ALLEGRO_FONT* smallFont = nullptr;
     // Both start keys were held together: on the way out.
     bool starting = false;
     // Left alone long enough: on the way to the demo.
@@ -71,6 +75,8 @@ public:
     // Screen y of the title picture's top edge.
     double titleY = 0.0;
     bool titleLanded = false;
+    // Time since the title landed, for its slow rise and fall.
+    double landedFor = 0.0;
     bool textVisible = false;
     double blinkTimer = kBlinkSeconds;
     double blinkInterval = kBlinkSeconds;
@@ -88,17 +94,19 @@ public:
     void releaseHeld(Engine* engine) override;
     bool pictureChanged(bool touched, double remainder) const override;
 
-    // The blinking invitation to both players; the demo shows it too.
-    static void drawInvitation(ALLEGRO_FONT* font);
-    // Its two lines.
+    // The blinking invitation to both players, its first line in `big` and its second in
+    // `small`; the demo shows it too.
+    static void drawInvitation(ALLEGRO_FONT* big, ALLEGRO_FONT* small);
+    // Its two lines, and where their tops are.
     static constexpr const char* kInvitation[2] = {"Player 1 and Player 2", "press start together to begin"};
-    // The line under the title that tells a player alone how to play with the computer.
-    static constexpr const char* kAloneHint = "Alone? Hold your start key for two seconds to play with the computer";
-    // The invitation when the computer plays every game, for player 1 and player 2.
-    static constexpr const char* kOnlyInvitation[2] = {"Player 1: press start to play with the computer",
-                                                       "Player 2: press start to play with the computer"};
-    static constexpr int kFontSize = 24;
-    static constexpr int kHintFontSize = 16;
+    // The line under the invitation that tells a player alone how to play with the computer.
+    static constexpr const char* kAloneHint = "Alone? Hold your start key to play with the computer";
+    // The invitation's second line when the computer plays every game, under the player's name.
+    static constexpr const char* kOnlyInvitation = "press start to play with the computer";
+    static constexpr float kInvitationY[2] = {606, 646};
+    // Sizes whose letters are whole art pixels: four screen pixels and two.
+    static constexpr int kFontSize = 32;
+    static constexpr int kSmallFontSize = 16;
 
 private:
     // What the picture is drawn from: two equal looks draw the same pixels.
@@ -123,7 +131,7 @@ private:
 
     // The one player holding their start key while the other does not, or kBothPlayers.
     int holdingAlone() const;
-    void drawHold(ALLEGRO_FONT* font) const;
+    void drawHold() const;
     void blink(double dt);
     void slideTitle(double dt);
     void leave(Engine* engine, double dt);

@@ -218,11 +218,15 @@ void Player::playHurtSound() { makeSound(hurtSound, "resources/sound/hurt.wav");
 void Player::playMissSound() { makeSound(missSound, "resources/sound/miss.wav"); }
 
 void Player::renderWeakness(const Camera& camera) {
+    const Vector2D s = camera.toScreen(position);
+    renderClassIcon(s.x - kIconSize / 2, s.y - height);
+}
+
+void Player::renderClassIcon(float x, float y) const {
     ALLEGRO_BITMAP* icons = Assets::load(Monster::weaknessImg, "resources/graphics/weakness.png");
     if (!icons) return;
-    const Vector2D s = camera.toScreen(position);
-    al_draw_tinted_scaled_bitmap(icons, al_map_rgba_f(1, 1, 1, 1), kIconSize * classId, 0, kIconSize, kIconSize,
-                                 s.x - kIconSize / 2, s.y - height, kIconSize, kIconSize, 0);
+    al_draw_tinted_scaled_bitmap(icons, al_map_rgba_f(1, 1, 1, 1), kIconSize * classId, 0, kIconSize, kIconSize, x, y,
+                                 kIconSize, kIconSize, 0);
 }
 
 void Player::hashInto(StateHash& hash) const {

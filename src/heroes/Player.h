@@ -70,6 +70,8 @@ public:
     void playMissSound();
     // The icon of the current classId above the hero's head.
     void renderWeakness(const Camera& camera);
+    // The same icon with its top-left corner at a screen point, as the HUD shows it.
+    void renderClassIcon(float x, float y) const;
 
     // Frame sheet columns: standing and its breath, four steps of a walk, the lunge.
     static constexpr int kBreathColumn = 0;

@@ -518,6 +518,8 @@ void NetSession::handleDisconnect(ENetPeer* peer, std::uint32_t data) {
 void NetSession::partnered(ENetPeer* peer, const Handshake& proved) {
     partner = peer;
     seal.start(proved);
+    // A new partner counts games from the first, as the host's words to it do.
+    games = 0;
     // The host's proof reached the joiner once the joiner's first sealed word comes.
     keysShared = settings.role == Role::kJoin;
     now = State::kPartnered;
@@ -551,6 +553,26 @@ void NetSession::backToTitle() {
     now = State::kPartnered;
     ourReady = false;
     received.clear();
+}
+
+void NetSession::again() {
+    if (now != State::kEnded || !host) return;
+    if (partner) enet_peer_reset(partner);
+    forgetPartner();
+    handshake.reset();
+    heardHello = false;
+    partnerLeft = false;
+    endedApart = false;
+    ourReady = false;
+    if (settings.role == Role::kHost) return;
+    const bool wrongCode = why == "wrong join code";
+    why.clear();
+    if (wrongCode) {
+        settings.code.clear();
+        now = State::kCode;
+    } else if (!connect()) {
+        end("cannot open a network connection", kSilent);
+    }
 }
 
 void NetSession::forgetPartner() {

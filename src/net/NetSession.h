@@ -102,6 +102,10 @@ public:
 
     // Back on the title after a game: both players hold start again for the next one.
     void backToTitle();
+    // After the session ended (not by the program's end): the host hosts again, with
+    // the same code, and the joiner joins again (or is asked the code again, after a
+    // wrong one).
+    void again();
 
     // Says goodbye with a reason (and the steps this machine keeps of a game cut short)
     // and waits a bounded moment for the partner to hear it.

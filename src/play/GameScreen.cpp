@@ -26,6 +26,7 @@ const char* const kPausedThere[] = {"your partner goes on when ready", "Escape: 
 void GameScreen::start(Engine* engine) {
     session->freshStep = playSounds;
     session->begin(engine->clock());
+    timeUpShown = -1.0;
     // The first frame is drawn before the first update: it must show the heroes already.
     MatchView::centre(*session->match(), camera);
     Sound::playLooping(engine->music);
@@ -38,8 +39,9 @@ void GameScreen::stop(Engine*) {
     const Match* match = session->match();
     if (match && match->ended) Sound::setPaused(false);
     else Sound::stopAll();
-    // Ended with both heroes standing: the clock ran out. Its sting rings on over the next screen.
-    if (match && match->ended && match->ending() == Replay::kClock) Sound::play(timeUp, kTimeUpSoundPath);
+    // Ended by the clock but left before "TIME UP" stood: its sting rings on over the next screen.
+    if (match && match->ended && match->ending() == Replay::kClock && timeUpShown < 0)
+        Sound::play(timeUp, kTimeUpSoundPath);
 }
 
 void GameScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
@@ -77,8 +79,8 @@ void GameScreen::programEnds(Engine*) { session->leave(); }
 void GameScreen::playSounds(const Match& match) {
     if (match.endedThisStep()) {
         Sound::stopEffects();
-        // Over the pause after a fall; the clock's end leaves at once, so its music fades
-        // under the bell and the result's fade-in.
+        // Over the pause after a fall; after the clock's end "TIME UP" stands only a
+        // moment, so its music fades under the bell and the result's fade-in.
         Sound::fadeOutMusic(std::max(match.endTimer, kShortestEndFade));
     }
     for (const SoundCue& cue : match.sounds()) {
@@ -87,20 +89,36 @@ void GameScreen::playSounds(const Match& match) {
     }
 }
 
-void GameScreen::update(Engine* engine, double) {
+void GameScreen::update(Engine* engine, double dt) {
     if (!session->match()) return;
+    // The game is over and stays as it ended: only "TIME UP" stands its moment.
+    if (timeUpShown >= 0) {
+        timeUpShown += dt;
+        if (timeUpShown >= kTimeUpSeconds) handOver(engine);
+        return;
+    }
     session->update(engine->clock());
     followPause();
     MatchView::centre(*session->match(), camera);
     switch (session->state()) {
         case Session::State::kFinished:
-            if (handResult) handResult(session->result());
-            engine->jumpScreen(kGameOverScreen);
+            // The clock's end stands a moment as "TIME UP" over the last picture, with its sting.
+            if (session->match()->ending() == Replay::kClock) {
+                timeUpShown = 0;
+                Sound::play(timeUp, kTimeUpSoundPath);
+                break;
+            }
+            handOver(engine);
             break;
         case Session::State::kLeft:
         case Session::State::kBroken: engine->jumpScreen(kTitleScreen); break;
         default: break;
     }
+}
+
+void GameScreen::handOver(Engine* engine) {
+    if (handResult) handResult(session->result());
+    engine->jumpScreen(kGameOverScreen);
 }
 
 void GameScreen::render(Engine* engine, double) {

@@ -30,8 +30,10 @@ public:
     // Takes the result of a game that ran to its end, before the game-over screen starts.
     std::function<void(const GameResult&)> handResult;
 
-    // The clock's end of a game, played as the game leaves for its result.
+    // The clock's end of a game, played as "TIME UP" shows.
     static ALLEGRO_SAMPLE* timeUp;
+    // "TIME UP" stands this long over the last picture before the result.
+    static constexpr double kTimeUpSeconds = 1.5;
     // The player's settings as they stand now (null: the defaults), owned by main: the
     // window losing the keyboard may pause the game too, besides letting go of the keys.
     const Settings* settings = nullptr;
@@ -56,8 +58,12 @@ private:
     // A step ran for the first time: its sounds play. The end silences what its own step
     // started, but for its own sound, and fades the music out.
     static void playSounds(const Match& match);
+    // The result to whoever takes it, then the game-over screen.
+    void handOver(Engine* engine);
 
     const KeyLayout& keys;
+    // How long "TIME UP" has stood; below 0 before the clock ends the game.
+    double timeUpShown = -1.0;
 };
 
 }  // namespace Game

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/Viewport.h"
 #include "engine/Assets.h"
 #include "play/Hud.h"
 #include "world/Entity.h"
@@ -38,6 +39,8 @@ struct Box {
 Box around(float x, float y, float half) { return Box{x - half, y - half, x + half, y + half}; }
 
 bool inside(const Vector2D& p, int width, int height) { return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height; }
+
+float onArtGrid(float value) { return std::floor(value / Viewport::kArtPixel) * Viewport::kArtPixel; }
 
 // One step toward `to` out of eight: each part -1, 0 or 1.
 void eighthToward(float dx, float dy, int& x, int& y) {
@@ -99,15 +102,16 @@ void HeroMarkers::draw(const Vector2D& hero1, const Vector2D& hero2, const Bound
     place(onPicture, static_cast<int>(view.getMaxX() - view.getMinX()), static_cast<int>(view.getMaxY() - view.getMinY()),
           places);
     for (int player = 0; player < 2; ++player) {
-        // Whole pixels, as every sprite lands.
-        const float x = std::floor(places[player].x), y = std::floor(places[player].y);
-        drawBadge(player, x, y, computer[player]);
+        // On whole art pixels, as every sprite lands.
+        places[player].x = onArtGrid(places[player].x);
+        places[player].y = onArtGrid(places[player].y);
+        drawBadge(player, places[player].x, places[player].y, computer[player]);
         if (places[player].outOfSight) drawArrow(player, places[player]);
     }
 }
 
 void HeroMarkers::drawArrow(int player, const Place& place) {
-    const float cx = std::floor(place.x) + kHalfBadge, cy = std::floor(place.y) + kHalfBadge;
+    const float cx = place.x + kHalfBadge, cy = place.y + kHalfBadge;
     // Along the way toward the hero, and across it.
     const float length = std::sqrt(static_cast<float>(place.towardX * place.towardX + place.towardY * place.towardY));
     const float ax = place.towardX / length, ay = place.towardY / length;

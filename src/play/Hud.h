@@ -14,9 +14,15 @@ class Hud {
 public:
     static constexpr int kClockFontSize = 50;
     static constexpr int kHudFontSize = 16;
+    // The last seconds' clock beats a size larger as each second starts.
+    static constexpr int kPulseFontSize = 56;
+    static constexpr double kPulseSeconds = 0.15;
+    // From here down the clock turns red and beats.
+    static constexpr double kLastSeconds = 6.0;
 
     ALLEGRO_FONT* clockFont = nullptr;
     ALLEGRO_FONT* hudFont = nullptr;
+    ALLEGRO_FONT* pulseFont = nullptr;
     // Both heroes' frames, with two slots (top row) and one (bottom row).
     ALLEGRO_BITMAP* frames = nullptr;
     ALLEGRO_BITMAP* darkness = nullptr;
@@ -30,11 +36,18 @@ public:
 
     // The pictures, at a game's start; each retries while it is missing.
     void loadPictures();
-    // Everything, in its order, onto a picture of width x height.
-    void draw(Player* const heroes[2], double timeLeft, int width, int height);
+    // Everything, in its order, onto a picture of width x height; `timeUp` once the
+    // clock has ended the game.
+    void draw(Player* const heroes[2], double timeLeft, bool timeUp, int width, int height);
     void drawDarkness(int width, int height) const;
-    // Whole seconds left, centred at the top of a picture `width` wide.
+    // Whole seconds left on a plate, centred at the top of a picture `width` wide: white,
+    // then red and beating in the last seconds.
     void drawClock(double timeLeft, int width) const;
+    // "TIME UP" across the middle, as the game ends by the clock.
+    void drawTimeUp(int width, int height) const;
+    // The HUD's dark plate with its rim, behind text that must read over any maze;
+    // corners on the art's two-pixel grid.
+    static void drawPlate(int x0, int y0, int x1, int y1);
     void drawHeroes(Player* const heroes[2]) const;
     // A network game held at the edge of what it may guess of the partner.
     void drawWaiting(int width) const;
@@ -50,6 +63,10 @@ public:
 
 private:
     void drawHero(Player* hero, int side) const;
+    // Health as a bar in the frame's style, growing from the portrait's side.
+    void drawBar(Player* hero, int side) const;
+    // Under the frame, whom the hero can hurt: the icon the monsters it hurts wear.
+    void drawHurts(Player* hero, int side) const;
 
     // Half the darkness is clear: that half is not drawn.
     mutable SparseOverlay darknessParts;

@@ -1,5 +1,6 @@
 #include "play/MatchView.h"
 
+#include "display/Viewport.h"
 #include "heroes/Player.h"
 #include "match/Match.h"
 #include "particles/ParticleSystem.h"
@@ -36,6 +37,17 @@ void MatchView::centre(const Match& match, Camera& camera) {
 }
 
 void MatchView::draw(const Match& match, const Camera& camera, bool filtered) {
+    drawWorld(match, camera, filtered);
+    hud.draw(match.players, match.timeLeft, match.ended && match.ending() == Replay::kClock, camera.width,
+             camera.height);
+}
+
+void MatchView::drawWorld(const Match& match, const Camera& seen, bool filtered) {
+    // Everything lands on whole art pixels, so that no seam or sprite edge splits one at
+    // a scale where they fall on whole screen pixels. Drawing only: the view still follows
+    // the heroes' midpoint.
+    Camera camera = seen;
+    camera.grid = Viewport::kArtPixel;
     al_clear_to_color(al_map_rgb(0, 0, 0));
     // The world as drawn: shaken by a blow, at the match's step. The HUD stays still.
     Camera shown = camera;
@@ -50,5 +62,4 @@ void MatchView::draw(const Match& match, const Camera& camera, bool filtered) {
     for (Entity* entity : match.entities)
         if (mayShow(*entity, view)) entity->render(shown);
     HeroMarkers::draw(match.players[0]->position, match.players[1]->position, view, hud.byComputer);
-    hud.draw(match.players, match.timeLeft, camera.width, camera.height);
 }

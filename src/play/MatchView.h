@@ -17,4 +17,6 @@ public:
     static void centre(const Match& match, Camera& camera);
     // `filtered`: the frame's pictures are filtered, as the viewport does below a scale of 1.
     void draw(const Match& match, const Camera& camera, bool filtered);
+    // The same without the HUD: the maze, what is in it, the effects and the heroes' badges.
+    void drawWorld(const Match& match, const Camera& camera, bool filtered);
 };

@@ -46,6 +46,7 @@ TEST_P(TwoPixelGrid, EveryArtPixelIsTwoPixelsSquare) {
 INSTANTIATE_TEST_SUITE_P(Pictures, TwoPixelGrid,
                          testing::Values(GridCase{"resources/graphics/playerhud.png"},
                                          GridCase{"resources/graphics/title.png"},
+                                         GridCase{"resources/graphics/markers.png"},
                                          GridCase{"resources/graphics/warrior-frames.png"},
                                          GridCase{"resources/graphics/mage-frames.png"},
                                          GridCase{"resources/graphics/rogue-frames.png"},

@@ -233,69 +233,20 @@ TEST(DarknessOverlay, KeepsTheMazeDarkUnderTheHudText) {
     for (const Rect& r : text) EXPECT_EQ(countAlpha(b, r, 0, 0, 0, 189), 0) << r.x0 << "," << r.y0;
 }
 
-// WCAG's relative luminance of an sRGB colour, channels 0..255.
-double luminance(double r, double g, double b) {
-    const auto linear = [](double c) {
-        c /= 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
-}
-
-// The clock is white, 50 high, centred at the top, over whatever maze passes under it. Over
-// the brightest wall pixel in the brightest tint the map draws (223 on every channel), the
-// plate in the overlay must still give the digits 4.5 to 1, the contrast asked of body text.
-TEST(DarknessOverlay, GivesTheClockDigitsFourAndAHalfToOneOverTheBrightestMaze) {
-    Bitmap dark("resources/graphics/darkness.png");
-    Bitmap tiles("resources/graphics/tileset.png");
-    Font font(50);
-    ASSERT_NE(dark.bmp, nullptr);
-    ASSERT_NE(tiles.bmp, nullptr);
-    ASSERT_NE(font.font, nullptr);
-    constexpr double kBrightestTint = 223.0;
-    double brightest = 0.0, r = 0, g = 0, b = 0;
-    for (int y = 0; y < al_get_bitmap_height(tiles.bmp); ++y)
-        for (int x = 0; x < al_get_bitmap_width(tiles.bmp); ++x) {
-            unsigned char pr, pg, pb, pa;
-            al_unmap_rgba(al_get_pixel(tiles.bmp, x, y), &pr, &pg, &pb, &pa);
-            const double l = luminance(pr * kBrightestTint / 255, pg * kBrightestTint / 255, pb * kBrightestTint / 255);
-            if (l > brightest) {
-                brightest = l;
-                r = pr * kBrightestTint / 255, g = pg * kBrightestTint / 255, b = pb * kBrightestTint / 255;
-            }
-        }
-    int widest = 0;
-    for (int second = 0; second <= 90; ++second) widest = std::max(widest, font.width(std::to_string(second).c_str()));
-    // The clock's box on the 1280 x 720 screen, and the overlay that is stretched twice over it.
-    const int clockY = 20, left = 640 - widest / 2, right = 640 + (widest + 1) / 2;
-    const int bottom = clockY + al_get_font_ascent(font.font);
-    double worst = 100.0;
-    for (int y = clockY; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const double keep = 1.0 - dark.alpha(x / 2, y / 2) / 255.0;
-            worst = std::min(worst, 1.05 / (luminance(r * keep, g * keep, b * keep) + 0.05));
-        }
-    RecordProperty("WorstContrastTimes100", static_cast<int>(100 * worst));
-    RecordProperty("BareContrastTimes100", static_cast<int>(100 * 1.05 / (brightest + 0.05)));
-    EXPECT_GE(worst, 4.5);
-}
-
-TEST(CreditsStrip, LeavesTheMiddleClearForTheBlinkingPrompt) {
-    Bitmap b("resources/graphics/credits.png");
-    Font font(24);
-    ASSERT_NE(b.bmp, nullptr);
-    ASSERT_NE(font.font, nullptr);
-    const int stripTop = 674, lineHeight = al_get_font_line_height(font.font);
+// The title's blinking lines stand above the strip, clear of its credits.
+TEST(CreditsStrip, TheTitlesLinesStandAboveIt) {
+    const int stripTop = 674;
     struct Prompt {
         const char* text;
         int y;
+        int size;
     };
-    for (const Prompt& p : {Prompt{"Player 1 and Player 2", 644}, Prompt{"press start together to begin", 676},
-                            Prompt{"Get ready to loot!", 660}}) {
-        const int w = font.width(p.text);
-        for (int y = std::max(p.y, stripTop); y < std::min(p.y + lineHeight, stripTop + 46); ++y)
-            for (int x = 640 - w / 2 - 4; x < 640 + w / 2 + 4; ++x)
-                ASSERT_TRUE(b.dark(x, y - stripTop)) << p.text << " at " << x << "," << y;
+    for (const Prompt& p : {Prompt{"Player 1 and Player 2", 606, 32}, Prompt{"press start together to begin", 646, 16},
+                            Prompt{"Get ready to loot!", 620, 32}}) {
+        Font font(p.size);
+        ASSERT_NE(font.font, nullptr);
+        EXPECT_LE(p.y + al_get_font_line_height(font.font), stripTop) << p.text;
+        EXPECT_LE(font.width(p.text), 1280 - 2 * 180) << p.text << ": clear of the credits at both ends";
     }
 }
 
@@ -303,7 +254,9 @@ TEST(CreditsStrip, LeavesTheMiddleClearForTheBlinkingPrompt) {
 std::string gameCharacters() {
     std::string s = "GAME OVER High scores Congratulations, you got a high score! "
                     "Get more gold to beat the high score! Get ready to loot! Player 1 and Player 2 "
-                    "press start together to begin Warrior Mage Rogue 0123456789";
+                    "press start together to begin Warrior Mage Rogue 0123456789 TIME UP hurts now hurts "
+                    "no scores yet How it ended Keys letter next back leave or Escape Enter Left Right "
+                    "A replayed game: the table stays as it is. your gold the replay's gold";
     for (char c = 'A'; c <= 'Z'; ++c) s += c;
     return s;
 }

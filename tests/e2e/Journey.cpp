@@ -66,18 +66,21 @@ namespace Seen {
 
 bool titleLanded(const Screenshot& shot) {
     static const Picture title = Picture::file("resources/graphics/title.png");
-    return title.shownAt(shot, 0, 16, false, 4) > 0.9;
+    // Landed, it rises and settles by an art pixel or two.
+    for (int y : {16, 18, 20})
+        if (title.shownAt(shot, 0, y, false, 4) > 0.9) return true;
+    return false;
 }
 
 bool startPrompt(const Screenshot& shot) {
-    static const Picture line = Picture::text("Player 1 and Player 2", 24, kWhite);
-    return line.shownAt(shot, kCentreX - line.width() / 2, 644, false, 1, 30) > 0.9;
+    static const Picture line = Picture::text("Player 1 and Player 2", 32, kWhite);
+    return line.shownAt(shot, kCentreX - line.width() / 2, 606, false, 1, 30) > 0.9;
 }
 
 bool getReady(const Screenshot& shot) {
-    static const Picture line = Picture::text("Get ready to loot!", 24, kYellow);
+    static const Picture line = Picture::text("Get ready to loot!", 32, kYellow);
     // Yellow however far the fade-out has darkened it.
-    const int x0 = kCentreX - line.width() / 2, y0 = 660;
+    const int x0 = kCentreX - line.width() / 2, y0 = 620;
     long yellow = 0, all = 0;
     for (int j = 0; j < line.height(); ++j)
         for (int i = 0; i < line.width(); ++i) {

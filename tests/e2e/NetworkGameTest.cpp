@@ -76,8 +76,11 @@ std::string toldCode(const GameProcess& host) {
     return at == std::string::npos ? std::string() : errors.substr(at + 10, 9);
 }
 
+// The title's network lines, in the HUD's size of letters.
+constexpr int kLineSize = 16;
+
 ShotTest line(const std::string& text, int y, Screenshot::Rgb colour) {
-    const Picture picture = Picture::text(text, 24, colour);
+    const Picture picture = Picture::text(text, kLineSize, colour);
     return [picture, y](const Screenshot& shot) {
         return picture.textAt(shot, kCentreX - picture.width() / 2, y) > 0.9;
     };
@@ -159,7 +162,7 @@ TEST(NetworkGame, TwoMachinesMeetOnTheTitleAndStartWhenBothHoldStart) {
     joiner.screenshot().save("network-joiner-partnered");
     // The joiner names the host it reached.
     const Screenshot shot = joiner.screenshot();
-    const Picture partner = Picture::text("Partner 127.0.0.1:" + port, 24, kWhite);
+    const Picture partner = Picture::text("Partner 127.0.0.1:" + port, kLineSize, kWhite);
     EXPECT_GT(partner.textAt(shot, kCentreX - 220, kStatusY), 0.0);
 
     // One player holding start is not enough; the partner is told.
@@ -360,7 +363,7 @@ TEST(NetworkGame, APartnerOfAnotherVersionIsRefusedNamingBothVersions) {
     // The host refused this partner, not the hosting: it waits on and says why.
     const std::string told = differ(theirs, ours);
     // Too long with "Last partner: " before it, the line says only what happened, whole.
-    EXPECT_LE(Picture::text(told, 24, kGrey).width(), 1280);
+    EXPECT_LE(Picture::text(told, kLineSize, kGrey).width(), 1280);
     EXPECT_TRUE(waitUntil(host, line(told, kHintY, kGrey), 20.0)) << host.errors();
     EXPECT_TRUE(line(waiting, kStatusY, kWhite)(host.screenshot()));
     host.screenshot().save("network-host-refused-version");
@@ -407,11 +410,11 @@ TEST(NetworkGame, RandomPacketsDoNotStopTheGameAndAPartnerGoneQuietSendsTheHostT
     host.screenshot().save("network-game-host");
 
     // The joiner's machine goes away without a goodbye: after 5 s of silence the host
-    // says so on its title.
+    // says so on its title, and hosts again.
     joiner.signal(SIGKILL);
-    EXPECT_TRUE(waitUntil(host, line("Network game over: connection lost", kStatusY, Screenshot::Rgb{255, 96, 64}),
-                          20.0))
+    EXPECT_TRUE(waitUntil(host, line("Last partner: connection lost: nothing heard for 5 s", kHintY, kGrey), 20.0))
         << host.errors();
+    EXPECT_TRUE(waitUntil(host, line("Waiting on UDP port " + port + ", join code " + kCode, kStatusY, kWhite), 20.0));
     host.screenshot().save("network-host-partner-lost");
     EXPECT_NE(host.errors().find("network game: connection lost: nothing heard for 5 s"), std::string::npos)
         << host.errors();

@@ -24,7 +24,7 @@ const Screenshot::Rgb kYellow{255, 255, 0};
 const Screenshot::Rgb kEnded{255, 96, 64};
 const std::string kPort = "24642";
 
-ShotTest line(const std::string& text, int y, Screenshot::Rgb colour, int size = 24) {
+ShotTest line(const std::string& text, int y, Screenshot::Rgb colour, int size = 16) {
     const Picture picture = Picture::text(text, size, colour);
     return [picture, y](const Screenshot& shot) {
         return picture.textAt(shot, kCentreX - picture.width() / 2, y) > 0.9;

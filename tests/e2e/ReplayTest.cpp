@@ -17,7 +17,10 @@ namespace {
 
 const Screenshot::Rgb kYellow{255, 255, 0};
 constexpr int kCentreX = 640;
-constexpr int kResultY = 640;
+// The game-over page's result: the gold under how the game ended, the line along the bottom.
+constexpr int kGoldX = 160;
+constexpr int kGoldY = 284;
+constexpr int kMessageY = 588;
 constexpr int kDemoY = 90;
 // Every stored result beats any game, so nobody is asked for initials.
 const char* const kTable =
@@ -27,12 +30,12 @@ const char* const kTable =
     "ZOE TED 0 1 99999\n"
     "ANN BEN 1 2 99999\n";
 
-bool centred(const Screenshot& shot, const Picture& text, int y) {
-    return text.ok() && text.textAt(shot, kCentreX - text.width() / 2, y) > 0.9;
+bool centred(const Screenshot& shot, const Picture& text, int y, int x = kCentreX) {
+    return text.ok() && text.textAt(shot, x - text.width() / 2, y) > 0.9;
 }
 
 bool goldShown(const Screenshot& shot, int gold) {
-    return centred(shot, Picture::text(std::to_string(gold), 32, kYellow), kResultY);
+    return centred(shot, Picture::text(std::to_string(gold), 32, kYellow), kGoldY, kGoldX);
 }
 
 bool demoShown(const Screenshot& shot) {
@@ -79,7 +82,7 @@ TEST(Replay, ARecordedGameReplaysToItsGoldWithoutTouchingTheTable) {
     replayed.xdotool({"keyup", program.heroes[0].left});
     over = replayed.screenshot();
     over.save("replay-replayed-game-over");
-    EXPECT_TRUE(centred(over, Picture::text("The replayed game's gold:", 32, kYellow), 584));
+    EXPECT_TRUE(centred(over, Picture::text("A replayed game: the table stays as it is.", 24, kYellow), kMessageY));
     EXPECT_TRUE(goldShown(over, gold)) << "gold " << gold;
     replayed.press(program.players[1].forward);
     EXPECT_TRUE(waitUntil(replayed, Seen::titleLanded, 15.0)) << replayed.errors();

@@ -282,11 +282,11 @@ TEST_F(Demo, BlinkingDemoAndTheTitlesInvitationAreDrawnOverTheGame) {
         demo->render(engine, 0.0);
         const bool demoDrawn = yellowIn(canvas, 520, 90, 760, 145) > 200;
         EXPECT_EQ(demoDrawn, demo->demoVisible);
-        EXPECT_EQ(whiteIn(canvas, 400, 644, 880, 700) > 200, demo->demoVisible);
+        EXPECT_EQ(whiteIn(canvas, 400, 600, 880, 670) > 200, demo->demoVisible);
         if (demoDrawn) {
             EXPECT_EQ(brightIn(canvas, 560, 82, 720, 89), 0) << "above DEMO";
-            EXPECT_EQ(brightIn(canvas, 440, 636, 840, 643), 0) << "above the invitation";
-            EXPECT_EQ(brightIn(canvas, 440, 696, 840, 703), 0) << "below the invitation";
+            EXPECT_EQ(brightIn(canvas, 440, 598, 840, 605), 0) << "above the invitation";
+            EXPECT_EQ(brightIn(canvas, 440, 664, 840, 671), 0) << "below the invitation";
         }
         (demoDrawn ? shown : hidden)++;
         tick(30);

@@ -78,8 +78,9 @@ TEST_F(StillPicture, TheTitleRedrawsOnlyItsFadesSlideAndBlinks) {
     Game::TitleScreen title;
     enter(Game::kTitleScreen, &title);
     follow(75);
-    // Landed and faded in: only the invitation's blink every half second is new.
-    EXPECT_EQ(follow(60), 2);
+    // Landed and faded in: only the invitation's blink and the title's slow rise and
+    // fall are new, each every half second.
+    EXPECT_EQ(follow(60), 4);
     keyDown(ALLEGRO_KEY_1);
     keyDown(ALLEGRO_KEY_2);
     follow(3 * 60);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -151,7 +152,7 @@ TEST_F(Title, TheHoldAloneIsToldAndFillsABar) {
         title.render(engine, 0.0);
         int lit = 0;
         for (int x = from; x < to; ++x) {
-            const Canvas::Rgba p = canvas.at(x, 685);
+            const Canvas::Rgba p = canvas.at(x, 672);
             lit += p.r > 200 && p.g > 100 && p.b < 80;
         }
         return lit;
@@ -160,7 +161,7 @@ TEST_F(Title, TheHoldAloneIsToldAndFillsABar) {
         Canvas canvas;
         title.render(engine, 0.0);
         int hint = 0;
-        for (int y = 617; y < 641; ++y)
+        for (int y = 664; y < 680; ++y)
             for (int x = 200; x < 1080; ++x) hint += !canvas.isBlack(x, y);
         EXPECT_GT(hint, 200) << "the line for a player alone";
     }
@@ -227,6 +228,25 @@ TEST_F(Title, TitleSlidesInAndItsLandingSoundPlaysOncePerVisit) {
     tick(200);
     EXPECT_EQ(title.titleY, 16.0);
     EXPECT_EQ(sounds.count(kLanding), 2);
+}
+
+// Landed, the title does not stand still: it rises by one art pixel and another and
+// settles again, a step each half second, and never lands a second time.
+TEST_F(Title, OnceLandedTheTitleRisesAndSettlesByWholeArtPixels) {
+    while (!title.titleLanded) tick();
+    std::set<double> heights;
+    int changes = 0;
+    double last = title.titleY;
+    // Four seconds, and a step for the sums of sixtieths to reach the last.
+    for (int i = 0; i < 4 * 60 + 1; ++i) {
+        tick();
+        heights.insert(title.titleY);
+        changes += title.titleY != last;
+        last = title.titleY;
+    }
+    EXPECT_EQ(heights, (std::set<double>{16.0, 18.0, 20.0}));
+    EXPECT_EQ(changes, 8) << "a step each half second";
+    EXPECT_EQ(sounds.count(kLanding), 1);
 }
 
 TEST_F(Title, PromptBlinksEveryHalfSecond) {
@@ -378,8 +398,8 @@ TEST_F(TitleDrawing, PromptInWhiteThenGetReadyInYellow) {
     pastFadeIn();
     while (!title.textVisible) tick();
     render();
-    EXPECT_TRUE(bandHas(canvas, 644, 668, isWhite));
-    EXPECT_TRUE(bandHas(canvas, 676, 700, isWhite));
+    EXPECT_TRUE(bandHas(canvas, 606, 638, isWhite));
+    EXPECT_TRUE(bandHas(canvas, 646, 662, isWhite));
     EXPECT_FALSE(bandHas(canvas, 600, 720, isYellow));
 
     while (title.textVisible) tick();
@@ -392,7 +412,7 @@ TEST_F(TitleDrawing, PromptInWhiteThenGetReadyInYellow) {
     // Drawn without the fade-out's veil to see the text's own colour.
     title.transition = nullptr;
     render();
-    EXPECT_TRUE(bandHas(canvas, 660, 684, isYellow));
+    EXPECT_TRUE(bandHas(canvas, 620, 652, isYellow));
     EXPECT_FALSE(bandHas(canvas, 600, 720, isWhite));
 }
 

@@ -7,8 +7,6 @@
 #include <arpa/inet.h>
 #include <enet/enet.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -23,6 +21,8 @@
 #include "session/NetworkSession.h"
 #include "session/PartnerSeat.h"
 #include "support/EnetForger.h"
+#include "support/LoopbackSender.h"
+#include "support/Polling.h"
 #include "support/RawPartner.h"
 #include "support/relay/UdpRelay.h"
 
@@ -37,15 +37,6 @@ constexpr double kSettled = 12.0;
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-bool until(const std::function<bool()>& done, double limit, const std::function<void()>& pump) {
-    const Clock::time_point start = Clock::now();
-    while (since(start) < limit) {
-        pump();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
 
 NetSession::Settings hosting() {
     NetSession::Settings settings;
@@ -65,25 +56,6 @@ NetSession::Settings joining(int port, const std::string& code) {
     settings.code = code;
     return settings;
 }
-
-// Datagrams from a plain socket on 127.0.0.1, at most `perSecond` of them.
-class Sender {
-public:
-    Sender() : s(socket(AF_INET, SOCK_DGRAM, 0)) {}
-    ~Sender() {
-        if (s >= 0) close(s);
-    }
-    void send(int port, const std::vector<std::uint8_t>& bytes) const {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        to.sin_port = htons(static_cast<std::uint16_t>(port));
-        sendto(s, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    }
-
-private:
-    int s;
-};
 
 // An ENet connection request that will never be followed up.
 std::vector<std::uint8_t> connectRequest(std::uint32_t connectID) {
@@ -148,7 +120,7 @@ TEST_F(Stranger, ARefusalFromAStrangerDoesNotEndTheHosting) {
 // Connection requests never followed up, 100 a second for 4 s, do not keep the
 // partner out; nor does a stranger that connects and then says nothing.
 TEST_F(Stranger, HalfOpenAndSilentConnectionsDoNotKeepThePartnerOut) {
-    Sender flood;
+    LoopbackSender flood;
     RawPartner silent(host.port());
     const Clock::time_point start = Clock::now();
     std::uint32_t sent = 0;
@@ -176,7 +148,7 @@ TEST_F(Stranger, HalfOpenAndSilentConnectionsDoNotKeepThePartnerOut) {
 // Random datagrams at 3000 a second for 2 s: the partners stay together and can start.
 TEST_F(Stranger, RandomDatagramsDoNotPartThePartners) {
     ASSERT_TRUE(joinsWithin(kPatience, [] {}));
-    Sender noise;
+    LoopbackSender noise;
     std::mt19937 random(31);
     const Clock::time_point start = Clock::now();
     int sent = 0;

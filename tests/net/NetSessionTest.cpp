@@ -20,6 +20,8 @@
 #include "match/Match.h"
 #include "net/NetSession.h"
 #include "net/NetPlay.h"
+#include "support/LoopbackSender.h"
+#include "support/Polling.h"
 #include "support/RawPartner.h"
 #include "support/relay/UdpRelay.h"
 
@@ -32,16 +34,6 @@ constexpr double kPatience = 10.0;
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-// Runs `pump` until `done` holds or `limit` seconds passed; true when it held.
-bool until(const std::function<bool()>& done, double limit, const std::function<void()>& pump) {
-    const Clock::time_point start = Clock::now();
-    while (seconds(start) < limit) {
-        pump();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
 
 // Quicker than a player's 5 s, slower than a loaded machine's hiccups.
 constexpr std::uint32_t kTimeoutMs = 3000;
@@ -171,6 +163,37 @@ TEST_F(Net, MachinesOfDifferentVersionsAreRefusedNamingBothVersions) {
     EXPECT_EQ(host.state(), NetSession::State::kWaiting);
 }
 
+// After a game ends, however it ended, the host hosts again with the same code and
+// the joiner joins again, without a new program.
+TEST_F(Net, AfterAGameEndsTheHostHostsAgainAndTheJoinerJoinsAgain) {
+    const std::string code = host.joinCode();
+    NetSession joiner;
+    join(joiner);
+    const auto startGame = [&] {
+        host.setReady(true);
+        joiner.setReady(true);
+        return until([&] { return host.state() == NetSession::State::kStarted &&
+                                  joiner.state() == NetSession::State::kStarted; },
+                     kPatience, pump({&host, &joiner}));
+    };
+    ASSERT_TRUE(startGame());
+    joiner.quit(100);
+    ASSERT_TRUE(until([&] { return host.state() == NetSession::State::kEnded; }, kPatience, pump({&host})));
+    EXPECT_EQ(host.problem(), "partner left");
+    host.again();
+    EXPECT_EQ(host.state(), NetSession::State::kWaiting);
+    EXPECT_EQ(host.joinCode(), code);
+    joiner.again();
+    EXPECT_EQ(joiner.state(), NetSession::State::kConnecting);
+    ASSERT_TRUE(partnered(joiner));
+    ASSERT_TRUE(startGame());
+    // The second partnership's game messages pass as the first's did.
+    Message hash;
+    hash.kind = Message::kHash;
+    joiner.send(hash, false);
+    EXPECT_TRUE(until([&] { return host.gameMessages().size() == 1; }, kPatience, pump({&host, &joiner})));
+}
+
 TEST(NetSessionWords, AVersionMismatchNamesBothVersionsAndTheProtocolsWhereTheyDiffer) {
     const int other = Message::kProtocol + 1;
     const std::string ours = std::to_string(Message::kProtocol), theirs = std::to_string(other);
@@ -284,25 +307,6 @@ TEST(NetAddress, IPv6AddressesAreRefusedWithAReason) {
     }
 }
 
-// Sends raw datagrams from a plain socket on 127.0.0.1.
-class RawSender {
-public:
-    RawSender() : s(socket(AF_INET, SOCK_DGRAM, 0)) {}
-    ~RawSender() {
-        if (s >= 0) close(s);
-    }
-    void send(int port, const std::vector<std::uint8_t>& bytes) const {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        to.sin_port = htons(static_cast<std::uint16_t>(port));
-        sendto(s, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    }
-
-private:
-    int s;
-};
-
 std::vector<std::uint8_t> randomBytes(std::mt19937& random, std::size_t most) {
     std::vector<std::uint8_t> bytes(random() % (most + 1));
     for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
@@ -312,7 +316,7 @@ std::vector<std::uint8_t> randomBytes(std::mt19937& random, std::size_t most) {
 TEST_F(Net, GarbageAtTheHostsPortIsDroppedAndCountedWhileTheGameGoesOn) {
     std::mt19937 random(99);
     // Stray datagrams: ENet itself throws them away.
-    RawSender raw;
+    LoopbackSender raw;
     for (int i = 0; i < 300; ++i) {
         raw.send(host.port(), randomBytes(random, 1500));
         if (i % 50 == 0) host.service();

@@ -2,6 +2,8 @@
 #include <allegro5/allegro_primitives.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "PlayDoubles.h"
 #include "items/Gold.h"
 #include "monsters/Goblin.h"
+#include "monsters/Monster.h"
 #include "play/Hud.h"
 #include "support/Canvas.h"
 
@@ -52,6 +55,10 @@ struct BarCase {
     int white;  // where the trailing bar ends
 };
 
+// The bar's own colours: the red of health left, its empty trough.
+const Rgba kBarRed{204, 44, 50, 255};
+const Rgba kTrough{52, 20, 30, 255};
+
 TEST(GameDrawing, HealthBarsTrailInWhiteAndMirrorOnTheRight) {
     const BarCase cases[] = {
         {50, 80.0, 100, 58, 92},    // the trailing bar of a recent blow
@@ -59,6 +66,7 @@ TEST(GameDrawing, HealthBarsTrailInWhiteAndMirrorOnTheRight) {
         {0, 30.0, 100, 0, 34},      // a dead hero's red bar is empty
         {80, 80.0, 80, 116, 116},
         {33, 33.0, 100, 38, 38},    // 38.28 truncated
+        {34, 35.0, 100, 38, 40},    // 39.44 and 40.6: whole art pixels of two
     };
     for (const BarCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.health) + "/" + std::to_string(c.maxHealth));
@@ -71,16 +79,24 @@ TEST(GameDrawing, HealthBarsTrailInWhiteAndMirrorOnTheRight) {
         Canvas canvas;
         hud.hud.drawHeroes(hud.players);
 
-        // Hero 1 grows rightward from 78.
+        // Hero 1 grows rightward from 78, over its trough to 194.
         EXPECT_EQ(canvas.at(77, kBarY), kBlack);
-        for (int x = 78; x < 78 + c.red; ++x) ASSERT_EQ(canvas.at(x, kBarY), kRed) << x;
+        for (int x = 78; x < 78 + c.red; ++x) ASSERT_EQ(canvas.at(x, kBarY), kBarRed) << x;
         for (int x = 78 + c.red; x < 78 + c.white; ++x) ASSERT_EQ(canvas.at(x, kBarY), kWhite) << x;
-        EXPECT_EQ(canvas.at(78 + c.white, kBarY), kBlack);
+        for (int x = 78 + c.white; x < 194; ++x) ASSERT_EQ(canvas.at(x, kBarY), kTrough) << x;
+        EXPECT_EQ(canvas.at(194, kBarY), kBlack);
         // Hero 2 grows leftward from 1202.
         EXPECT_EQ(canvas.at(1202, kBarY), kBlack);
-        for (int x = 1201; x >= 1202 - c.red; --x) ASSERT_EQ(canvas.at(x, kBarY), kRed) << x;
+        for (int x = 1201; x >= 1202 - c.red; --x) ASSERT_EQ(canvas.at(x, kBarY), kBarRed) << x;
         for (int x = 1201 - c.red; x >= 1202 - c.white; --x) ASSERT_EQ(canvas.at(x, kBarY), kWhite) << x;
-        EXPECT_EQ(canvas.at(1201 - c.white, kBarY), kBlack);
+        for (int x = 1201 - c.white; x >= 1086; --x) ASSERT_EQ(canvas.at(x, kBarY), kTrough) << x;
+        EXPECT_EQ(canvas.at(1085, kBarY), kBlack);
+        // Lit along its top and shaded along its bottom, as the frame's metal.
+        if (c.red > 0) {
+            const Rgba top = canvas.at(78, 46), bottom = canvas.at(78, 61);
+            EXPECT_GT(top.r + top.g + top.b, kBarRed.r + kBarRed.g + kBarRed.b);
+            EXPECT_LT(bottom.r + bottom.g + bottom.b, kBarRed.r + kBarRed.g + kBarRed.b);
+        }
         // 16 pixels high: rows 46 to 61.
         if (c.white > 0) {
             EXPECT_FALSE(canvas.isBlack(78 + c.white - 1, 46));
@@ -235,15 +251,20 @@ TEST(GameDrawing, TheClockShowsWholeSecondsCentredAtTheTop) {
     struct Case {
         double timeLeft;
         const char* shown;
+        bool red;
     };
-    const Case cases[] = {{90.0, "90"}, {59.999, "59"}, {5.99, "5"}, {0.4, "0"}, {0.0, "0"}};
+    // Red from six seconds left, as the clock's last ticks sound.
+    const Case cases[] = {{90.0, "90", false}, {59.999, "59", false}, {6.0, "6", false},
+                          {5.99, "5", true},   {0.4, "0", true},      {0.0, "0", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         Hud hud;
         hud.clockFont = al_create_builtin_font();
         ASSERT_NE(hud.clockFont, nullptr);
         Canvas expected;
-        al_draw_text(hud.clockFont, al_map_rgb(255, 255, 255), 640, 20, ALLEGRO_ALIGN_CENTRE, c.shown);
+        Hud::drawPlate(584, 14, 696, 74);
+        al_draw_text(hud.clockFont, c.red ? al_map_rgb(255, 96, 80) : al_map_rgb(255, 255, 255), 640, 20,
+                     ALLEGRO_ALIGN_CENTRE, c.shown);
         Canvas canvas;
         hud.drawClock(c.timeLeft, 1280);
         EXPECT_TRUE(anyLit(canvas, 600, 20, 680, 40));
@@ -257,6 +278,7 @@ TEST(GameDrawing, TheWaitingMarkIsYellowAndCentredUnderTheClock) {
     hud.hudFont = al_create_builtin_font();
     ASSERT_NE(hud.hudFont, nullptr);
     Canvas expected;
+    Hud::drawPlate(474, 76, 806, 100);
     al_draw_text(hud.hudFont, al_map_rgb(255, 255, 0), 640, 78, ALLEGRO_ALIGN_CENTRE, "waiting for partner");
     Canvas canvas;
     hud.drawWaiting(1280);
@@ -264,6 +286,50 @@ TEST(GameDrawing, TheWaitingMarkIsYellowAndCentredUnderTheClock) {
     EXPECT_TRUE(sameRegion(canvas, expected, 400, 60, 880, 110));
     // Under the clock's numbers, which stay clear.
     EXPECT_FALSE(anyLit(canvas, 560, 0, 720, 70));
+}
+
+// WCAG's relative luminance of a colour, channels 0..255.
+double luminance(const Rgba& c) {
+    const auto linear = [](double v) {
+        v /= 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double contrast(const Rgba& a, const Rgba& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Over the whitest maze there can be, the clock (white, then red), the waiting mark
+// (yellow) and "TIME UP" (red) stand on plates that give them 4.5 to 1.
+TEST(GameDrawing, TheClockTheWaitingMarkAndTimeUpReadOverAnything) {
+    Hud hud;
+    Canvas canvas;
+    al_clear_to_color(al_map_rgb(255, 255, 255));
+    hud.drawClock(50.0, 1280);
+    hud.drawWaiting(1280);
+    hud.drawTimeUp(1280, 720);
+    const Rgba white{255, 255, 255, 255}, red{255, 96, 80, 255}, yellow{255, 255, 0, 255};
+    struct Case {
+        const char* what;
+        int x, y;  // inside the plate, off its text
+        Rgba text;
+    };
+    const Case cases[] = {
+        {"clock", 588, 71, white}, {"last seconds", 588, 71, red}, {"waiting", 478, 97, yellow},
+        {"time up", 444, 376, red},
+    };
+    for (const Case& c : cases) {
+        const double ratio = contrast(canvas.at(c.x, c.y), c.text);
+        RecordProperty(std::string(c.what) + " contrast x100", static_cast<int>(100 * ratio));
+        EXPECT_GE(ratio, 4.5) << c.what;
+    }
+    // The plate's rim is crisp: one colour along its straight run, no soft fall-off outside.
+    EXPECT_EQ(canvas.at(600, 14), canvas.at(680, 14));
+    EXPECT_EQ(canvas.at(600, 13), white);
+    EXPECT_EQ(canvas.at(583, 40), white);
 }
 
 TEST(GameDrawing, GoldIsCentredUnderEachFrameAndNamesFaceInward) {
@@ -291,6 +357,46 @@ TEST(GameDrawing, GoldIsCentredUnderEachFrameAndNamesFaceInward) {
     // Names, from the portraits' edge to the players' badges beside them (8 pixels a letter here).
     EXPECT_TRUE(sameRegion(canvas, expected, 70, 16, 76 + 7 * 8 + 2, 44));
     EXPECT_TRUE(sameRegion(canvas, expected, 1204 - 5 * 8 - 2, 16, 1210, 44));
+}
+
+// Under each frame the HUD says whom the hero can hurt: the icon the monsters it hurts
+// wear. Gear that makes it another class changes the icon and says "now" in yellow.
+TEST(GameDrawing, UnderEachFrameTheHudSaysWhomTheHeroCanHurt) {
+    struct Case {
+        const char* what;
+        int classId;
+        bool now;
+    };
+    const Case cases[] = {{"as made", Player::kRogue, false}, {"made a Mage by gear", Player::kMage, true}};
+    ALLEGRO_BITMAP* loaded = Monster::weaknessImg;
+    // One 16 x 16 cell per class, each its own colour.
+    Monster::weaknessImg = Canvas::solid(48, 16, al_map_rgb(0, 0, 0));
+    ALLEGRO_BITMAP* previous = al_get_target_bitmap();
+    al_set_target_bitmap(Monster::weaknessImg);
+    for (int k = 0; k < 3; ++k) al_draw_filled_rectangle(16 * k, 0, 16 * k + 16, 16, al_map_rgb(60 + 60 * k, 0, 250));
+    al_set_target_bitmap(previous);
+    for (const Case& c : cases) {
+        HudScreen hud;
+        hud.hero1->classId = hud.hero1->startClass = Player::kWarrior;
+        hud.hero2->classId = c.classId;
+        hud.hud.hudFont = al_create_builtin_font();
+        ASSERT_NE(hud.hud.hudFont, nullptr);
+        Canvas canvas;
+        hud.hud.drawHeroes(hud.players);
+        // Hero 2's line ends at its frame's right edge with the icon (8 pixels a letter here).
+        EXPECT_EQ(canvas.at(1255 - 8, 150), (Rgba{60 + 60 * c.classId, 0, 250, 255})) << c.what;
+        EXPECT_EQ(canvas.at(24 + 5 * 8 + 4 + 8, 150), (Rgba{60, 0, 250, 255})) << c.what << ": hero 1's";
+        bool yellow = false;
+        for (int y = 144; y < 152; ++y)
+            for (int x = 1100; x < 1236; ++x) {
+                const Rgba p = canvas.at(x, y);
+                yellow = yellow || (p.r == 255 && p.g == 255 && p.b == 0);
+            }
+        EXPECT_EQ(yellow, c.now) << c.what;
+        al_destroy_font(hud.hud.hudFont);
+    }
+    al_destroy_bitmap(Monster::weaknessImg);
+    Monster::weaknessImg = loaded;
 }
 
 class GameDrawingPlay : public PlayTest {};

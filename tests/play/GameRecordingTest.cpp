@@ -176,8 +176,9 @@ TEST_F(GameRecording, OnlyAReplayedGameHandsOverAReplayedResult) {
         shown().timeLeft = Game::Engine::kStep / 2;
         hands = 0;
         testing::internal::CaptureStderr();
-        // The step the clock runs out, and the one after: the result goes with the game-over screen.
-        tick(2);
+        // The step the clock runs out, the one after and "TIME UP"'s moment: the result goes
+        // with the game-over screen.
+        tick(2 + static_cast<int>(Game::GameScreen::kTimeUpSeconds / Game::Engine::kStep) + 1);
         testing::internal::GetCapturedStderr();
         EXPECT_TRUE(shown().ended);
         EXPECT_EQ(hands, 1);

@@ -25,7 +25,7 @@ int classOf(const Player* hero) {
 
 class GameTick : public PlayTest {};
 
-TEST_F(GameTick, AFullGameEndsAfterNinetySecondsAndHandsOverOneTickLater) {
+TEST_F(GameTick, AFullGameEndsAfterNinetySecondsStandsAsTimeUpThenHandsOver) {
     SoundLog sounds;
     game.start(engine);
     Match& match = this->match();
@@ -47,6 +47,18 @@ TEST_F(GameTick, AFullGameEndsAfterNinetySecondsAndHandsOverOneTickLater) {
     EXPECT_EQ(gameOver.starts, 0);
     EXPECT_TRUE(match.particleSystems.empty());
 
+    // One tick later "TIME UP" stands over the game, held as it ended, with its sting
+    // played after every sound of the game stopped.
+    tick();
+    EXPECT_EQ(hands, 0);
+    EXPECT_EQ(sounds.count(kTimeUpSound), 1);
+    EXPECT_EQ(sounds.played().back(), kTimeUpSound);
+    const std::uint64_t ended = match.hash();
+    const int holding = static_cast<int>(Game::GameScreen::kTimeUpSeconds / Game::Engine::kStep);
+    for (int i = 0; i < holding - 1; ++i) tick();
+    EXPECT_EQ(hands, 0) << "still standing";
+    EXPECT_EQ(match.hash(), ended);
+    tick();
     tick();
     EXPECT_EQ(hands, 1);
     EXPECT_EQ(handed.points, 12);
@@ -57,9 +69,7 @@ TEST_F(GameTick, AFullGameEndsAfterNinetySecondsAndHandsOverOneTickLater) {
     EXPECT_EQ(engine->currentScreen, Game::kGameOverScreen);
     EXPECT_EQ(sounds.count(kClockSound), 6);
     EXPECT_EQ(sounds.count(kDeathSound), 0);
-    // Played as the game's screen lets go, after it stopped every sound of the game.
-    EXPECT_EQ(sounds.count(kTimeUpSound), 1);
-    EXPECT_EQ(sounds.played().back(), kTimeUpSound);
+    EXPECT_EQ(sounds.count(kTimeUpSound), 1) << "not again as the screen lets go";
 }
 
 TEST_F(GameTick, TheClockTicksAsEachOfTheLastSixSecondsBegins) {

@@ -133,7 +133,7 @@ TEST(HeroMarkers, EachHudShowsItsPlayersBadgeBesideTheName) {
     Player* const heroes[2] = {&warrior, &rogue};
     Hud hud;
     Canvas canvas;
-    hud.draw(heroes, 50.0, 1280, 720);
+    hud.draw(heroes, 50.0, false, 1280, 720);
     EXPECT_GT(countIn(canvas, 0, 0, 640, 60, blue), 40);
     EXPECT_EQ(countIn(canvas, 640, 0, 1280, 60, blue), 0);
     EXPECT_GT(countIn(canvas, 640, 0, 1280, 60, orange), 40);

@@ -91,8 +91,8 @@ std::vector<std::uint8_t> EnetForger::unsequenced(std::uint16_t unsequencedGroup
 }
 
 std::vector<std::uint8_t> EnetForger::fragmentStart(std::uint32_t totalLength, std::uint32_t fragmentCount,
-                                                    std::uint32_t fragmentLength) const {
-    const std::uint16_t next = static_cast<std::uint16_t>(reliable + 1);
+                                                    std::uint32_t fragmentLength, std::uint16_t ahead) const {
+    const std::uint16_t next = static_cast<std::uint16_t>(reliable + ahead);
     std::vector<std::uint8_t> out = header();
     out.push_back(ENET_PROTOCOL_COMMAND_SEND_FRAGMENT | ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE);
     out.push_back(0);

@@ -18,9 +18,10 @@ public:
     std::vector<std::uint8_t> disconnect(std::uint32_t data) const;
     std::vector<std::uint8_t> unsequenced(std::uint16_t group, std::uint8_t channel,
                                           const std::vector<std::uint8_t>& data) const;
-    // The first fragment of a reliable packet on channel 0, numbered as the next one.
+    // The first fragment of a reliable packet on channel 0, numbered as the next one
+    // (or `ahead` of the last).
     std::vector<std::uint8_t> fragmentStart(std::uint32_t totalLength, std::uint32_t fragmentCount,
-                                            std::uint32_t fragmentLength) const;
+                                            std::uint32_t fragmentLength, std::uint16_t ahead = 1) const;
 
 private:
     std::vector<std::uint8_t> header() const;

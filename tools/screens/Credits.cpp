@@ -13,9 +13,13 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 46;
 constexpr int kMargin = 12;
 
-// The texts the title screen draws over the strip, centred at x 640 in the 24 px font.
-const char* const kPrompts[] = {"Player 1 and Player 2", "press start together to begin",
-                                "Get ready to loot!"};
+// The texts the title screen draws above the strip, centred at x 640, with their sizes.
+struct Prompt {
+    const char* text;
+    int size;
+};
+const Prompt kPrompts[] = {{"Player 1 and Player 2", 32}, {"press start together to begin", 16},
+                           {"Get ready to loot!", 32}};
 
 struct Line {
     const char* text;
@@ -30,7 +34,7 @@ Image makeCredits(const Kit& kit) {
     Image img(kWidth, kHeight);
     ALLEGRO_FONT* small = kit.fonts.at(16);
     int promptHalf = 0;
-    for (const char* p : kPrompts) promptHalf = std::max(promptHalf, textWidth(kit.fonts.at(24), p) / 2);
+    for (const Prompt& p : kPrompts) promptHalf = std::max(promptHalf, textWidth(kit.fonts.at(p.size), p.text) / 2);
     int leftEnd = 0, rightStart = kWidth;
     for (int i = 0; i < 2; ++i) {
         const int y = 6 + 20 * i;

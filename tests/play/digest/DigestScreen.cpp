@@ -40,7 +40,9 @@ void DigestScreen::stop(Game::Engine* engine) {
 void DigestScreen::update(Game::Engine* engine, double dt) {
     const int before = game.session->match()->steps;
     game.update(engine, dt);
-    if (over || game.session->match()->steps == before) return;
+    // The step that finishes the game is the game screen's last: it is left on it, or
+    // holds still after it, and either way that step is not folded in.
+    if (over || game.session->match()->steps == before || game.session->state() == Session::State::kFinished) return;
     foldStep();
     if (game.session->match()->steps % kEvery == 0) note("step");
 }
