@@ -114,12 +114,11 @@ static void seatPlayers(Session& session, Game::InfoScreen& info, int alone) {
                                : "Hero 1: the computer (CPU)";
 }
 
-// The network game shown last was left by the partner and kept: it may go on here.
-static bool partnerLeftGame(const Session& shown, const Session* network, const Connection& connection,
-                            const ReplayRecorder& recorder) {
-    std::uint32_t steps = 0;
-    return &shown == network && shown.state() == Session::State::kBroken && connection.partnerKept(steps) &&
-           recorder.replay().end.how == Replay::kLeft;
+// The network game shown last lost its partner (who left, or whose line went quiet) and
+// was kept as left: it may go on here. One whose two games came apart may not.
+static bool partnerLeftGame(const Session& shown, const NetworkSession* network, const ReplayRecorder& recorder) {
+    return &shown == network && shown.state() == Session::State::kBroken && network->play() &&
+           !network->play()->desynced() && recorder.replay().end.how == Replay::kLeft;
 }
 
 // The game the partner left goes on at this machine, the computer steering the
@@ -301,8 +300,9 @@ int main(int argc, char** argv) {
         if (computerHero != Settings::kNoComputer) title->onlyPlayer = 1 - computerHero;
     }
     if (options.network != Options::Network::kNone) {
-        static Session* network = game->session;
-        title->network->canCarryOn = [] { return partnerLeftGame(*game->session, network, connection, recorder); };
+        // The network session, which chooseSession made for a network game.
+        static NetworkSession* network = static_cast<NetworkSession*>(game->session);
+        title->network->canCarryOn = [] { return partnerLeftGame(*game->session, network, recorder); };
         title->choosePlayers = [](int players) {
             if (players == Game::TitleScreen::kCarryOn) carryOn(*game, *gameOver, recorder, connection.localHero());
             else backToNetwork(*game, *gameOver, *network, connection);

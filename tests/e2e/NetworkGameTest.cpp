@@ -454,7 +454,7 @@ TEST(NetworkGame, AGameThePartnerLeftGoesOnWithTheComputerWhenThePlayerWants) {
         << host.errors();
     joiner.focusGame();
     joiner.press("Escape");
-    const ShotTest offered = line("Start: go on with the computer", kHintY, kGrey);
+    const ShotTest offered = line("Last partner: partner left  Start: go on with the computer", kHintY, kGrey);
     Screenshot last = host.screenshot();
     const bool offer = waitUntil(host, offered, 20.0, &last);
     last.save("network-carry-on-offered");

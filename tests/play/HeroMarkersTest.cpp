@@ -185,7 +185,7 @@ TEST(HeroMarkers, AHeroTheComputerSteersWearsTheComputersBadge) {
     for (bool byComputer : {false, true}) {
         hud.byComputer[1] = byComputer;
         Canvas canvas;
-        hud.draw(heroes, 50.0, 1280, 720);
+        hud.draw(heroes, 50.0, false, 1280, 720);
         (byComputer ? withComputer : withPlayer)[0] = picture(canvas, 0, 0, 640, 60);
         (byComputer ? withComputer : withPlayer)[1] = picture(canvas, 640, 0, 1280, 60);
     }

@@ -54,8 +54,8 @@ std::vector<Sheet> gameSheets() {
     sheets.push_back({"markers.png", 104, 26,
                       {{"badge-1", 0, 0, 26, 2, Look::Plain},
                        {"badge-2", 26, 0, 26, 2, Look::Plain},
-                       {"badge-cpu-1", 52, 0, 26, 1, Look::Plain},
-                       {"badge-cpu-2", 78, 0, 26, 1, Look::Plain}}});
+                       {"badge-cpu-1", 52, 0, 26, 2, Look::Plain},
+                       {"badge-cpu-2", 78, 0, 26, 2, Look::Plain}}});
 
     sheets.push_back(hero("warrior", "sword", true));
     sheets.push_back(hero("mage", "fireball", false));
