@@ -12,6 +12,7 @@
 #include "frontend/GameOverScreen.h"
 #include "frontend/InfoScreen.h"
 #include "frontend/NetworkTitle.h"
+#include "frontend/OptionsScreen.h"
 #include "frontend/TitleScreen.h"
 #include "input/InitialsLayout.h"
 #include "input/KeyLayout.h"
@@ -246,12 +247,15 @@ int main(int argc, char** argv) {
     static Game::GameOverScreen* gameOver = new Game::GameOverScreen(initials);
     gameOver->table.path = paths.highscores;
     game->handResult = [](const GameResult& result) { gameOver->result = result; };
-    static Game::Screen* demo = new Game::DemoScreen(demoFiles(paths));
+    static Game::DemoScreen* demo = new Game::DemoScreen(demoFiles(paths));
+    demo->table.path = paths.highscores;
     engine->addScreen(Game::kTitleScreen, title);
     engine->addScreen(Game::kInfoScreen, info);
     engine->addScreen(Game::kGameScreen, game);
     engine->addScreen(Game::kGameOverScreen, gameOver);
     engine->addScreen(Game::kDemoScreen, demo);
+    static Game::Screen* optionsScreen = new Game::OptionsScreen(settings, gameKeys(), paths.settings);
+    engine->addScreen(Game::kOptionsScreen, optionsScreen);
 
     // Left politely when the program ends, however it ends.
     static NetSession connection;

@@ -18,6 +18,9 @@ namespace Game {
 
 namespace {
 constexpr float kDemoY = 90;
+const char* const kTablePagePath = "resources/graphics/highscores.png";
+constexpr int kTableFontSize = 32;
+constexpr float kEmptyTableY = 300;
 // The invitation's two lines, where the title draws them.
 constexpr float kInviteTop = TitleScreen::kInvitationY[0], kInviteLastLine = TitleScreen::kInvitationY[1];
 // The words stand on dark panels, so that no bright wall or tint passing under them
@@ -37,7 +40,9 @@ void panel(float centreX, float top, float width, float bottom) {
 
 DemoScreen::DemoScreen(std::vector<std::string> demos) : demos(std::move(demos)) {}
 
-DemoScreen::~DemoScreen() = default;
+DemoScreen::~DemoScreen() {
+    if (tablePage) al_destroy_bitmap(tablePage);
+}
 
 bool DemoScreen::loadNext() {
     for (std::size_t tried = 0; tried < demos.size(); ++tried) {
@@ -62,6 +67,14 @@ void DemoScreen::start(Engine*) {
     demoVisible = true;
     blinkTimer = kBlinkSeconds;
     Sound::setMuted(true);
+    showingTable = tableNext;
+    tableNext = !tableNext;
+    tableShown = 0.0;
+    playing = false;
+    if (showingTable) {
+        table.peek();
+        return;
+    }
     playing = loadNext();
     if (!playing) {
         leave();
@@ -104,6 +117,11 @@ void DemoScreen::update(Engine* engine, double dt) {
         transition->update(dt);
         if (transition->isFinished()) transition = nullptr;
     }
+    if (showingTable) {
+        tableShown += dt;
+        if (tableShown >= kTableSeconds) leave();
+        return;
+    }
     if (!playing) return;
     demo->update(0.0);
     MatchView::centre(*demo->match(), camera);
@@ -112,11 +130,36 @@ void DemoScreen::update(Engine* engine, double dt) {
 }
 
 bool DemoScreen::pictureChanged(bool touched, double remainder) const {
+    // The table's page stands still but for its blink and its fades.
+    if (showingTable)
+        return !tablePage || !tableFont || Transition::veilOf(transition, remainder) != shownVeil ||
+               demoVisible != shownBlink;
     return touched || !demoFont || !inviteFont || Transition::veilOf(transition, remainder) != shownVeil;
+}
+
+void DemoScreen::drawTable() const {
+    if (tablePage) al_draw_bitmap(tablePage, 0, 0, 0);
+    for (int row = 0; row < static_cast<int>(table.scores.size()); ++row)
+        rows.draw(table.scores[row], row, tableFont, al_map_rgb(255, 255, 255));
+    if (table.scores.empty() && inviteFont)
+        al_draw_text(inviteFont, al_map_rgb(178, 176, 190), Engine::kWidth / 2, kEmptyTableY, ALLEGRO_ALIGN_CENTRE,
+                     "no scores yet");
+    if (demoVisible) TitleScreen::drawInvitation(titleFont, inviteFont);
 }
 
 void DemoScreen::render(Engine* engine, double remainder) {
     shownVeil = Transition::veilOf(transition, remainder);
+    if (showingTable) {
+        shownBlink = demoVisible;
+        Assets::load(tablePage, kTablePagePath);
+        Assets::load(tableFont, Assets::kFontPath, kTableFontSize);
+        Assets::load(titleFont, Assets::kFontPath, TitleScreen::kFontSize);
+        Assets::load(inviteFont, Assets::kFontPath, TitleScreen::kSmallFontSize);
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        drawTable();
+        if (transition) transition->render(remainder);
+        return;
+    }
     if (playing) view.draw(*demo->match(), camera, engine && engine->displayWindow.viewport.isFiltered());
     else al_clear_to_color(al_map_rgb(0, 0, 0));
     Assets::load(demoFont, Assets::kFontPath, kDemoFontSize);

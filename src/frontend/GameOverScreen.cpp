@@ -34,16 +34,8 @@ constexpr int kMidSize = 24;
 constexpr int kSmallSize = 16;
 constexpr int kLetters = 26;
 
-// The high scores' panel: a row per result, names either side of the points.
-constexpr int kFirstRowY = 112;
-constexpr int kRowHeight = 84;
-constexpr int kRowTextOffset = 24;
-constexpr int kRowPortraitOffset = 16;
+// The high scores' panel, where an empty table says so.
 constexpr int kTableCentreY = 300;
-// From the centre of the screen: where names end/start and portraits stand.
-constexpr int kNameGap = 160;
-constexpr int kPortrait1Offset = -140;
-constexpr int kPortrait2Offset = 92;
 // The arrows over and under the letter being chosen, from the text's top.
 constexpr int kArrowAbove = -14;
 constexpr int kArrowBelow = 38;
@@ -100,7 +92,7 @@ void drawArrow(float centreX, float baseY, int direction, ALLEGRO_COLOR colour) 
 }  // namespace
 
 GameOverScreen::GameOverScreen(const InitialsLayout& keys)
-    : warriorPortrait(new Warrior()), roguePortrait(new Rogue()), magePortrait(new Mage()), keys(keys) {}
+    : keys(keys) {}
 
 GameOverScreen::~GameOverScreen() {
     if (page) al_destroy_bitmap(page);
@@ -269,23 +261,6 @@ void GameOverScreen::update(Engine* engine, double dt) {
 
 bool GameOverScreen::blinkLit() const { return static_cast<long>(shownFor / kBlinkSeconds) % 2 == 0; }
 
-Player* GameOverScreen::portrait(int classCode) const {
-    switch (classCode) {
-    case Player::kWarrior:
-        return warriorPortrait.get();
-    case Player::kMage:
-        return magePortrait.get();
-    case Player::kRogue:
-        return roguePortrait.get();
-    default:
-        return nullptr;
-    }
-}
-
-void GameOverScreen::drawPortrait(int classCode, int x, int y) const {
-    if (Player* hero = portrait(classCode)) hero->renderScreen(x, y);
-}
-
 void GameOverScreen::drawCursor(const std::string& name, int cursor, float x, float y, int align) const {
     if (cursor == kConfirmed) {
         al_draw_text(textFont, green(), x, y, align, name.c_str());
@@ -305,28 +280,17 @@ void GameOverScreen::drawCursor(const std::string& name, int cursor, float x, fl
 
 void GameOverScreen::drawRow(int row) const {
     const Score& score = table.scores[row];
+    rows.draw(score, row, textFont, row == newRow ? yellow() : white());
+    if (row != newRow || !textFont) return;
     const int centre = Engine::kWidth / 2;
-    const int top = kFirstRowY + kRowHeight * row;
-    const float textY = top + kRowTextOffset;
-    if (textFont) {
-        const ALLEGRO_COLOR colour = row == newRow ? yellow() : white();
-        char points[16];
-        std::snprintf(points, sizeof points, "%d", score.points);
-        al_draw_text(textFont, colour, centre - kNameGap, textY, ALLEGRO_ALIGN_RIGHT, score.player1Name.c_str());
-        al_draw_text(textFont, colour, centre + kNameGap, textY, ALLEGRO_ALIGN_LEFT, score.player2Name.c_str());
-        al_draw_text(textFont, colour, centre, textY, ALLEGRO_ALIGN_CENTRE, points);
-        if (row == newRow) {
-            drawCursor(score.player1Name, cursor1, centre - kNameGap, textY, ALLEGRO_ALIGN_RIGHT);
-            drawCursor(score.player2Name, cursor2, centre + kNameGap, textY, ALLEGRO_ALIGN_LEFT);
-        }
-    }
-    drawPortrait(score.player1Class, centre + kPortrait1Offset, top + kRowPortraitOffset);
-    drawPortrait(score.player2Class, centre + kPortrait2Offset, top + kRowPortraitOffset);
+    const float y = ScoreRows::textY(row);
+    drawCursor(score.player1Name, cursor1, centre - ScoreRows::kNameGap, y, ALLEGRO_ALIGN_RIGHT);
+    drawCursor(score.player2Name, cursor2, centre + ScoreRows::kNameGap, y, ALLEGRO_ALIGN_LEFT);
 }
 
 void GameOverScreen::drawEnding() const {
-    drawPortrait(result.classes[0], kEndingCentre - kEndingPortraitGap - 24, kEndingPortraitsY);
-    drawPortrait(result.classes[1], kEndingCentre + kEndingPortraitGap - 24, kEndingPortraitsY);
+    rows.drawPortrait(result.classes[0], kEndingCentre - kEndingPortraitGap - 24, kEndingPortraitsY);
+    rows.drawPortrait(result.classes[1], kEndingCentre + kEndingPortraitGap - 24, kEndingPortraitsY);
     if (!midFont || !smallFont || !textFont) return;
     float y = kReasonY;
     if (result.fell[0] && result.fell[1]) {

@@ -9,9 +9,7 @@
 #include "engine/Screen.h"
 #include "frontend/ScreenFades.h"
 #include "frontend/HighScoreTable.h"
-#include "heroes/Mage.h"
-#include "heroes/Rogue.h"
-#include "heroes/Warrior.h"
+#include "frontend/ScoreRows.h"
 #include "input/InitialsLayout.h"
 #include "session/GameResult.h"
 
@@ -49,10 +47,8 @@ public:
     ScreenFades fades;
     // One of the fades while it runs; input is ignored meanwhile.
     Transition* transition = nullptr;
-    // Heroes used only to draw their portraits.
-    std::unique_ptr<Warrior> warriorPortrait;
-    std::unique_ptr<Rogue> roguePortrait;
-    std::unique_ptr<Mage> magePortrait;
+    // The table's rows and the heroes' portraits.
+    ScoreRows rows;
     // The table row holding the new result, or kNoRow.
     int newRow = kNoRow;
     bool entering = false;
@@ -97,9 +93,6 @@ private:
     // The partner's initials once they came; back to the title once the partner is gone.
     void hearPartner(Engine* engine);
     std::string& name(int player);
-    // The hero drawing the portrait of a class code, or null for an unknown code.
-    Player* portrait(int classCode) const;
-    void drawPortrait(int classCode, int x, int y) const;
     void drawRow(int row) const;
     // The blinking green letter under a cursor with its arrows, or the whole name once confirmed.
     void drawCursor(const std::string& name, int cursor, float x, float y, int align) const;

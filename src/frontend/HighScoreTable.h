@@ -37,6 +37,8 @@ public:
     // stay; one line on stderr tells of them. A missing, unreadable or not regular file
     // leaves it empty (one line on stderr says why, unless it is simply not there yet).
     void open();
+    // Reads the file only to show it, saying nothing of damage (the game-over screen does).
+    void peek() { read(false); }
     // Replaces the file with the table through the game's FileWriter, so the old table
     // stays whole whatever happens. A table the player may not write is left alone.
     // False, with one line on stderr, when not saved.

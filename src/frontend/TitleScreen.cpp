@@ -29,12 +29,15 @@ constexpr float kReadyY = 620;
 constexpr int kBob[] = {0, 1, 2, 1};
 constexpr int kArtPixel = 2;
 // Under the invitation, clear of the credits at both ends.
-constexpr float kHintY = 664;
+constexpr float kAloneHintY = 664;
 // The bar that fills while one start key is held alone, under its two lines.
 constexpr float kHoldBarWidth = 400;
 constexpr float kHoldBarHeight = 8;
 constexpr float kHoldBarY = 668;
 constexpr int kHoldSteps = 100;
+// Under the title picture, at the right, clear of the invitation.
+constexpr float kHintX = kGameWidth - 12;
+constexpr float kHintY = 622;
 }  // namespace
 
 TitleScreen::~TitleScreen() {
@@ -52,6 +55,7 @@ void TitleScreen::start(Engine* engine) {
     player1Held = player2Held = false;
     heldAlone = 0.0;
     carryingOn = false;
+    backHeld = kNotHeld;
     titleLanded = false;
     landedFor = 0.0;
     titleY = kTitleStartY;
@@ -67,6 +71,11 @@ void TitleScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     if (event->type == ALLEGRO_EVENT_KEY_DOWN || event->type == ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN) idleTime = 0.0;
     if (transition) return;
     if (network && event->type == ALLEGRO_EVENT_KEY_CHAR) network->type(event->keyboard.unichar, event->keyboard.keycode);
+    // Over the network the title must go on hearing the partner: no options there.
+    if (!network && event->type == ALLEGRO_EVENT_KEY_DOWN && event->keyboard.keycode == ALLEGRO_KEY_O) {
+        engine->jumpScreen(kOptionsScreen);
+        return;
+    }
     for (const Command& command : commands) {
         if (network) network->hear(command);
         if (network && command.kind == Command::kStartDown && network->carryOnOffered()) carryingOn = true;
@@ -74,6 +83,9 @@ void TitleScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
         case Command::kStartDown:
         case Command::kStartUp:
             if (!network) (command.player == 0 ? player1Held : player2Held) = command.kind == Command::kStartDown;
+            break;
+        case Command::kBackDown:
+            if (!network) backHeld = 0.0;
             break;
         case Command::kBack:
             if (network) network->leave();
@@ -87,6 +99,7 @@ void TitleScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
 
 void TitleScreen::releaseHeld(Engine*) {
     player1Held = player2Held = false;
+    backHeld = kNotHeld;
     if (network) network->releaseHeld();
 }
 
@@ -124,6 +137,12 @@ void TitleScreen::update(Engine* engine, double dt) {
     slideTitle(dt);
     const int alone = holdingAlone();
     heldAlone = alone != kBothPlayers && !starting && !transition ? heldAlone + dt : 0.0;
+    if (backHeld != kNotHeld && (backHeld += dt) >= kOptionsHoldSeconds) {
+        // Its release comes to the options screen, which does not take it for a leave.
+        backHeld = kNotHeld;
+        engine->jumpScreen(kOptionsScreen);
+        return;
+    }
     // Over the network the partners' start keys meet in the session.
     int players = kBothPlayers;
     bool start = false;
@@ -201,13 +220,15 @@ void TitleScreen::render(Engine*, double remainder) {
     al_clear_to_color(al_map_rgb(0, 0, 0));
     if (titleImage) al_draw_bitmap(titleImage, 0, titleY, 0);
     if (creditsImage) al_draw_bitmap(creditsImage, 0, kCreditsY, 0);
+    if (smallFont && !network)
+        al_draw_text(smallFont, al_map_rgb(200, 200, 210), kHintX, kHintY, ALLEGRO_ALIGN_RIGHT, kOptionsHint);
     if (network && !starting) {
         network->draw(smallFont);
     } else if (shown.holding != kBothPlayers) {
         drawHold();
     } else if (font) {
         if (!starting && onlyPlayer == kBothPlayers && smallFont)
-            al_draw_text(smallFont, al_map_rgb(200, 200, 200), kCentreX, kHintY, ALLEGRO_ALIGN_CENTRE, kAloneHint);
+            al_draw_text(smallFont, al_map_rgb(200, 200, 200), kCentreX, kAloneHintY, ALLEGRO_ALIGN_CENTRE, kAloneHint);
         if (textVisible && starting) {
             al_draw_text(font, al_map_rgb(255, 255, 0), kCentreX, kReadyY, ALLEGRO_ALIGN_CENTRE, "Get ready to loot!");
         } else if (textVisible && onlyPlayer != kBothPlayers) {

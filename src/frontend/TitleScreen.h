@@ -38,6 +38,10 @@ public:
     static constexpr int kBothPlayers = -1;
     // A network game whose partner left, taken up again here with the computer.
     static constexpr int kCarryOn = -2;
+    // A pad's Back held this long opens the options; let go sooner, it quits as Escape does.
+    static constexpr double kOptionsHoldSeconds = 1.0;
+    static constexpr double kNotHeld = -1.0;
+    static constexpr const char* kOptionsHint = "O, hold Back: options";
 
     static ALLEGRO_SAMPLE* titleStopSnd;
     static ALLEGRO_SAMPLE* startSnd;
@@ -48,6 +52,8 @@ public:
     ALLEGRO_FONT* font = nullptr;
     // The invitation's second line and the network lines, in the HUD's size.
     ALLEGRO_FONT* smallFont = nullptr;
+    // How long a pad's Back has been held, or kNotHeld.
+    double backHeld = kNotHeld;
     // Both start keys were held together: on the way out.
     bool starting = false;
     // Left alone long enough: on the way to the demo.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FrontendRig.h"
+#include "engine/Assets.h"
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
 #include "frontend/DemoScreen.h"
@@ -182,12 +183,60 @@ TEST_F(Demo, DemosTakeTurnsAndThoseThatCannotBePlayedAreSkipped) {
     demo.reset(new Game::DemoScreen(files));
     engine->addScreen(Game::kDemoScreen, demo.get());
     std::vector<unsigned> seeds;
-    for (int visit = 0; visit < 3; ++visit) {
+    std::vector<bool> tables;
+    for (int visit = 0; visit < 5; ++visit) {
         engine->jumpScreen(Game::kDemoScreen);
         seeds.push_back(shownSeed({11, 22, 33}));
+        tables.push_back(demo->showingTable);
         engine->jumpScreen(Game::kTitleScreen);
     }
-    EXPECT_EQ(seeds, (std::vector<unsigned>{11, 22, 11}));
+    // A demo and the high scores in turn.
+    EXPECT_EQ(seeds, (std::vector<unsigned>{11, 0, 22, 0, 11}));
+    EXPECT_EQ(tables, (std::vector<bool>{false, true, false, true, false}));
+}
+
+// When it is their turn the high scores stand, read afresh from the file, under the
+// blinking invitation, until their time is up or a key is pressed.
+TEST_F(Demo, TheHighScoresTakeTheirTurnAndStandAWhile) {
+    const std::string scores = file("highscores", "ROB MIA 0 2 50\nKIT JON 1 0 40\n");
+    for (const bool key : {false, true}) {
+        show({demoFile("a", 11)});
+        demo->table.path = scores;
+        engine->jumpScreen(Game::kTitleScreen);
+        engine->jumpScreen(Game::kDemoScreen);
+        ASSERT_TRUE(demo->showingTable);
+        EXPECT_FALSE(demo->playing);
+        ASSERT_EQ(demo->table.scores.size(), 2u);
+        EXPECT_EQ(demo->table.scores[1].player1Name, "KIT");
+        if (gameFontPresent()) {
+            Assets::setDataFolder(projectRoot());
+            tick(kFadeSteps);
+            Canvas canvas;
+            demo->render(engine, 0.0);
+            // Both rows' names in white, where the game-over page puts them.
+            for (int row : {0, 1}) {
+                const int y = 112 + 84 * row + 24;
+                int white = 0;
+                for (int yy = y; yy < y + 32; ++yy)
+                    for (int x = 380; x < 480; ++x) {
+                        const Canvas::Rgba p = canvas.at(x, yy);
+                        white += p.r > 200 && p.g > 200 && p.b > 200;
+                    }
+                EXPECT_GT(white, 50) << "row " << row;
+            }
+            Assets::setDataFolder(".");
+        }
+        if (key) {
+            keyDown(ALLEGRO_KEY_W);
+            tick(kFadeSteps + 1);
+            EXPECT_EQ(engine->currentScreen, Game::kTitleScreen) << "a key";
+            continue;
+        }
+        tick(static_cast<int>(Game::DemoScreen::kTableSeconds * 60) - kFadeSteps - 2);
+        EXPECT_EQ(engine->currentScreen, Game::kDemoScreen) << "still standing";
+        tick(kFadeSteps + 4);
+        EXPECT_EQ(engine->currentScreen, Game::kTitleScreen) << "their time is up";
+    }
 }
 
 TEST_F(Demo, PlaysSilentlyAndAKeyOrButtonFadesBackToTheTitle) {

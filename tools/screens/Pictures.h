@@ -37,6 +37,7 @@ Image makeTitle(const Kit& kit);
 Image makeCredits(const Kit& kit);
 Image makeInstructions(const Kit& kit);
 Image makeGameOver(const Kit& kit);
+Image makeHighScores(const Kit& kit);
 
 // Sheets to look at while working, never shipped: every game text in the font,
 // and a mock game frame with darkness and HUD frames.

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         bool ok = write(hud, out + "playerhud.png") && write(darkness, out + "darkness.png") &&
                   write(title, out + "title.png") && write(credits, out + "credits.png") &&
                   write(makeInstructions(kit), out + "instructions.png") &&
-                  write(makeGameOver(kit), out + "gameover.png");
+                  write(makeGameOver(kit), out + "gameover.png") && write(makeHighScores(kit), out + "highscores.png");
         ok = ok && write(makeFontCheck(kit), preview + "/fontcheck.png") &&
              write(makeMockFrame(kit, hud, darkness), preview + "/mockframe.png") &&
              write(makeZoom(hud, 4), preview + "/hudzoom.png") &&
