@@ -144,7 +144,10 @@ static void backToNetwork(Game::GameScreen& game, Game::GameOverScreen& gameOver
 // live until the process exits.
 static Session* chooseSession(const Options& options, int inputDelay, const Replay& replay, Connection& connection,
                               const Paths& paths, int computerHero, SyncTestSession*& syncTest) {
-    const auto clockSeed = [] { return static_cast<unsigned>(std::time(nullptr)); };
+    // A seed asked for on the command line, or the clock's: a new maze for each game.
+    const auto newSeed = [&options] {
+        return options.seedGiven ? options.seed : static_cast<unsigned>(std::time(nullptr));
+    };
     if (options.network != Options::Network::kNone) {
         static LocalSeat here(LocalSeat::kAnyPlayer);
         static PartnerSeat there;
@@ -165,7 +168,7 @@ static Session* chooseSession(const Options& options, int inputDelay, const Repl
     Seat& hero2 = replayed ? static_cast<Seat&>(recording) : seat(1);
     if (options.syncTest > 0) {
         const auto seed = replayed ? std::function<unsigned()>([&replay] { return replay.seed; })
-                                   : std::function<unsigned()>(clockSeed);
+                                   : std::function<unsigned()>(newSeed);
         static SyncTestSession session(hero1, hero2, seed, options.syncTest, replayed ? &replay : nullptr);
         session.mismatchFile = paths.lastMismatch;
         session.version = Options::gameVersion();
@@ -176,7 +179,7 @@ static Session* chooseSession(const Options& options, int inputDelay, const Repl
         static ReplaySession session(replay);
         return &session;
     }
-    static LocalSession session(hero1, hero2, clockSeed);
+    static LocalSession session(hero1, hero2, newSeed);
     return &session;
 }
 

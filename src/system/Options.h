@@ -47,6 +47,10 @@ public:
     Partner partner = Partner::kAsSet;
     // The hero the computer steers (0 or 1) when it is the partner.
     int computerHero = 1;
+    // Every game played here starts from this seed, as a recording's seed line names
+    // one (only when `seedGiven`; otherwise each game takes the clock's).
+    bool seedGiven = false;
+    unsigned seed = 0;
     // Why the command line was refused ("" when it was accepted).
     std::string error;
 
