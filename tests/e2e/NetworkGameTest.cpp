@@ -411,10 +411,11 @@ TEST(NetworkGame, RandomPacketsDoNotStopTheGameAndAPartnerGoneQuietSendsTheHostT
     host.screenshot().save("network-game-host");
 
     // The joiner's machine goes away without a goodbye: after 5 s of silence the host
-    // says so on its title, and hosts again.
+    // says so on its title, offers to go on with the computer, and hosts again. With the
+    // offer "Last partner: " no longer fits before it.
     joiner.signal(SIGKILL);
-    EXPECT_TRUE(waitUntil(host, line("Last partner: connection lost: nothing heard for 5 s", kHintY, kGrey), 20.0))
-        << host.errors();
+    const std::string lost = "connection lost: nothing heard for 5 s  Start: go on with the computer";
+    EXPECT_TRUE(waitUntil(host, line(lost, kHintY, kGrey), 20.0)) << host.errors();
     EXPECT_TRUE(waitUntil(host, line("Waiting on UDP port " + port + ", join code " + kCode, kStatusY, kWhite), 20.0));
     host.screenshot().save("network-host-partner-lost");
     EXPECT_NE(host.errors().find("network game: connection lost: nothing heard for 5 s"), std::string::npos)
