@@ -11,6 +11,7 @@
 #include "frontend/GameOverScreen.h"
 #include "frontend/InfoScreen.h"
 #include "frontend/NetworkTitle.h"
+#include "frontend/OptionsScreen.h"
 #include "frontend/TitleScreen.h"
 #include "input/InitialsLayout.h"
 #include "input/KeyLayout.h"
@@ -95,7 +96,10 @@ static bool openNetwork(const Options& options, const Settings& standing, NetSes
 // live until the process exits.
 static Session* chooseSession(const Options& options, int inputDelay, const Replay& replay, Connection& connection,
                               const Paths& paths, SyncTestSession*& syncTest) {
-    const auto clockSeed = [] { return static_cast<unsigned>(std::time(nullptr)); };
+    // A seed asked for on the command line, or the clock's: a new maze for each game.
+    const auto newSeed = [&options] {
+        return options.seedGiven ? options.seed : static_cast<unsigned>(std::time(nullptr));
+    };
     if (options.network != Options::Network::kNone) {
         static LocalSeat here(LocalSeat::kAnyPlayer);
         static PartnerSeat there;
@@ -113,7 +117,7 @@ static Session* chooseSession(const Options& options, int inputDelay, const Repl
     Seat& hero2 = replayed ? static_cast<Seat&>(recording) : second;
     if (options.syncTest > 0) {
         const auto seed = replayed ? std::function<unsigned()>([&replay] { return replay.seed; })
-                                   : std::function<unsigned()>(clockSeed);
+                                   : std::function<unsigned()>(newSeed);
         static SyncTestSession session(hero1, hero2, seed, options.syncTest, replayed ? &replay : nullptr);
         session.mismatchFile = paths.lastMismatch;
         session.version = Options::gameVersion();
@@ -124,7 +128,7 @@ static Session* chooseSession(const Options& options, int inputDelay, const Repl
         static ReplaySession session(replay);
         return &session;
     }
-    static LocalSession session(first, second, clockSeed);
+    static LocalSession session(first, second, newSeed);
     return &session;
 }
 
@@ -202,6 +206,8 @@ int main(int argc, char** argv) {
     engine->addScreen(Game::kGameScreen, game);
     engine->addScreen(Game::kGameOverScreen, gameOver);
     engine->addScreen(Game::kDemoScreen, demo);
+    static Game::Screen* optionsScreen = new Game::OptionsScreen(settings, gameKeys(), paths.settings);
+    engine->addScreen(Game::kOptionsScreen, optionsScreen);
 
     // Left politely when the program ends, however it ends.
     static NetSession connection;

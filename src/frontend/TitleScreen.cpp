@@ -27,6 +27,9 @@ constexpr float kReadyY = 620;
 // The landed title's rise and fall, in art pixels from where it rests.
 constexpr int kBob[] = {0, 1, 2, 1};
 constexpr int kArtPixel = 2;
+// Under the title picture, at the right, clear of the invitation.
+constexpr float kHintX = kGameWidth - 12;
+constexpr float kHintY = 622;
 }  // namespace
 
 TitleScreen::~TitleScreen() {
@@ -42,6 +45,7 @@ void TitleScreen::start(Engine* engine) {
     idleTime = 0.0;
     transition = fades.restart();
     player1Held = player2Held = false;
+    backHeld = kNotHeld;
     titleLanded = false;
     landedFor = 0.0;
     titleY = kTitleStartY;
@@ -57,12 +61,20 @@ void TitleScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     if (event->type == ALLEGRO_EVENT_KEY_DOWN || event->type == ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN) idleTime = 0.0;
     if (transition) return;
     if (network && event->type == ALLEGRO_EVENT_KEY_CHAR) network->type(event->keyboard.unichar, event->keyboard.keycode);
+    // Over the network the title must go on hearing the partner: no options there.
+    if (!network && event->type == ALLEGRO_EVENT_KEY_DOWN && event->keyboard.keycode == ALLEGRO_KEY_O) {
+        engine->jumpScreen(kOptionsScreen);
+        return;
+    }
     for (const Command& command : commands) {
         if (network) network->hear(command);
         switch (command.kind) {
         case Command::kStartDown:
         case Command::kStartUp:
             if (!network) (command.player == 0 ? player1Held : player2Held) = command.kind == Command::kStartDown;
+            break;
+        case Command::kBackDown:
+            if (!network) backHeld = 0.0;
             break;
         case Command::kBack:
             if (network) network->leave();
@@ -76,6 +88,7 @@ void TitleScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
 
 void TitleScreen::releaseHeld(Engine*) {
     player1Held = player2Held = false;
+    backHeld = kNotHeld;
     if (network) network->releaseHeld();
 }
 
@@ -106,6 +119,12 @@ void TitleScreen::update(Engine* engine, double dt) {
     if (network) network->update();
     blink(dt);
     slideTitle(dt);
+    if (backHeld != kNotHeld && (backHeld += dt) >= kOptionsHoldSeconds) {
+        // Its release comes to the options screen, which does not take it for a leave.
+        backHeld = kNotHeld;
+        engine->jumpScreen(kOptionsScreen);
+        return;
+    }
     // Over the network the partners' start keys meet in the session.
     if (network ? network->started() : player1Held && player2Held) {
         if (!starting) {
@@ -166,6 +185,8 @@ void TitleScreen::render(Engine*, double remainder) {
     al_clear_to_color(al_map_rgb(0, 0, 0));
     if (titleImage) al_draw_bitmap(titleImage, 0, titleY, 0);
     if (creditsImage) al_draw_bitmap(creditsImage, 0, kCreditsY, 0);
+    if (smallFont && !network)
+        al_draw_text(smallFont, al_map_rgb(200, 200, 210), kHintX, kHintY, ALLEGRO_ALIGN_RIGHT, kOptionsHint);
     if (network && !starting) {
         network->draw(smallFont);
     } else if (textVisible && font) {

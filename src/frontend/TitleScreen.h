@@ -28,6 +28,10 @@ public:
     static constexpr double kBobStepSeconds = 0.5;
     // No key or button pressed for this long starts the attract demo.
     static constexpr double kAttractSeconds = 30.0;
+    // A pad's Back held this long opens the options; let go sooner, it quits as Escape does.
+    static constexpr double kOptionsHoldSeconds = 1.0;
+    static constexpr double kNotHeld = -1.0;
+    static constexpr const char* kOptionsHint = "O, hold Back: options";
 
     static ALLEGRO_SAMPLE* titleStopSnd;
     static ALLEGRO_SAMPLE* startSnd;
@@ -38,6 +42,8 @@ public:
     ALLEGRO_FONT* font = nullptr;
     // The invitation's second line and the network lines, in the HUD's size.
     ALLEGRO_FONT* smallFont = nullptr;
+    // How long a pad's Back has been held, or kNotHeld.
+    double backHeld = kNotHeld;
     // Both start keys were held together: on the way out.
     bool starting = false;
     // Left alone long enough: on the way to the demo.

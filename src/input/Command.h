@@ -21,7 +21,8 @@ struct Command {
         kInitials,
         // Enter pressed: a page with nothing left to enter is left by it.
         kEnter,
-        // Pause or Backspace pressed, or a pad's Start: a game pauses or goes on.
+        // Pause or Backspace pressed, or a pad's Start: a game pauses or goes on. P and
+        // the letters steer in one build or the other: the pause has keys of its own.
         kPause,
         // A pad's Back/Select went down (its release is kBack): held, it opens the options.
         kBackDown,

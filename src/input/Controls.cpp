@@ -7,8 +7,6 @@ namespace {
 
 // The title's start keys, the same in both builds.
 constexpr int kStartKeys[PadInput::kPlayers] = {ALLEGRO_KEY_1, ALLEGRO_KEY_2};
-// P and the letters steer in one build or the other: a game pauses on keys of its own.
-constexpr int kPauseKeys[] = {ALLEGRO_KEY_PAUSE, ALLEGRO_KEY_BACKSPACE};
 
 Command of(Command::Kind kind, int player = 0) {
     Command command;
@@ -47,9 +45,9 @@ void Controls::readKey(const ALLEGRO_EVENT& event, const KeyLayout* game, const 
     for (int player = 0; player < PadInput::kPlayers; ++player)
         if (key == kStartKeys[player]) commands.push_back(of(down ? Command::kStartDown : Command::kStartUp, player));
 
-    if (down)
-        for (int pause : kPauseKeys)
-            if (key == pause) commands.push_back(of(Command::kPause));
+    // Allegro on X reports the Pause key as a switch: one press comes as its down, the
+    // next as its up. Each is a press.
+    if (key == ALLEGRO_KEY_PAUSE || (down && key == ALLEGRO_KEY_BACKSPACE)) commands.push_back(of(Command::kPause));
 
     bool back = false;
     if (game) {

@@ -46,6 +46,7 @@ constexpr int kPlateRimWidth = 2;
 // Under each frame: whom the hero can hurt, the icon monsters wear for it.
 constexpr int kHurtsY = 144;
 constexpr int kHurtsIconGap = 4;
+constexpr float kHurtsBottom = kHurtsY + 20;
 constexpr int kIconSize = 16;
 constexpr const char* kHurtsText = "hurts";
 constexpr const char* kNowHurtsText = "now hurts";
@@ -113,10 +114,11 @@ bool Hud::covers(float x0, float y0, float x1, float y1, float* bottom) {
     };
     const float centre = kGameWidth / 2.0f;
     const Area areas[] = {
+        // Each frame with the line under it that says whom the hero hurts.
         {static_cast<float>(kHudSides[0].frameX), kFrameY, static_cast<float>(kHudSides[0].frameX + kFrameWidth),
-         kFrameY + kFrameHeight},
+         kHurtsBottom},
         {static_cast<float>(kHudSides[1].frameX), kFrameY, static_cast<float>(kHudSides[1].frameX + kFrameWidth),
-         kFrameY + kFrameHeight},
+         kHurtsBottom},
         {centre - kClockHalfWidth, kClockTop, centre + kClockHalfWidth, kClockBottom},
     };
     bool met = false;
@@ -142,7 +144,6 @@ void Hud::draw(Player* const heroes[2], double timeLeft, bool timeUp, int width,
     Assets::load(clockFont, Assets::kFontPath, kClockFontSize);
     Assets::load(hudFont, Assets::kFontPath, kHudFontSize);
     Assets::load(pulseFont, Assets::kFontPath, kPulseFontSize);
-    drawDarkness(width, height);
     drawClock(timeLeft, width);
     drawHeroes(heroes);
     if (timeUp) drawTimeUp(width, height);

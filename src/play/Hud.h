@@ -34,8 +34,8 @@ public:
 
     // The pictures, at a game's start; each retries while it is missing.
     void loadPictures();
-    // Everything, in its order, onto a picture of width x height; `timeUp` once the
-    // clock has ended the game.
+    // The clock, both heroes' frames and "TIME UP" once the clock has ended the game,
+    // onto a picture of width x height; the darkness under them is drawn first, on its own.
     void draw(Player* const heroes[2], double timeLeft, bool timeUp, int width, int height);
     void drawDarkness(int width, int height) const;
     // Whole seconds left on a plate, centred at the top of a picture `width` wide: white,

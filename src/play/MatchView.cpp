@@ -38,6 +38,11 @@ void MatchView::centre(const Match& match, Camera& camera) {
 
 void MatchView::draw(const Match& match, const Camera& camera, bool filtered) {
     drawWorld(match, camera, filtered);
+    hud.drawDarkness(camera.width, camera.height);
+    // Over the darkness: a badge at the edge of the view must show where it is deepest.
+    Camera drawn = camera;
+    drawn.grid = Viewport::kArtPixel;
+    HeroMarkers::draw(match.players[0]->position, match.players[1]->position, drawn.getBounds());
     hud.draw(match.players, match.timeLeft, match.ended && match.ending() == Replay::kClock, camera.width,
              camera.height);
 }
@@ -61,5 +66,4 @@ void MatchView::drawWorld(const Match& match, const Camera& seen, bool filtered)
     for (ParticleSystem* system : match.particleSystems) system->render(shown);
     for (Entity* entity : match.entities)
         if (mayShow(*entity, view)) entity->render(shown);
-    HeroMarkers::draw(match.players[0]->position, match.players[1]->position, view);
 }

@@ -17,6 +17,7 @@ public:
     static void centre(const Match& match, Camera& camera);
     // `filtered`: the frame's pictures are filtered, as the viewport does below a scale of 1.
     void draw(const Match& match, const Camera& camera, bool filtered);
-    // The same without the HUD: the maze, what is in it, the effects and the heroes' badges.
+    // The same without the darkness, the heroes' badges and the HUD: the maze, what is
+    // in it and the effects.
     void drawWorld(const Match& match, const Camera& camera, bool filtered);
 };

@@ -29,6 +29,7 @@ const OptionHelp kOptionHelp[] = {
     {"--join HOST[:PORT] [CODE]", "join the network game hosted by HOST with its join CODE ([ADDRESS]:PORT for IPv6)"},
     {"--no-open-port", "host without asking the home router to open the port"},
     {"--input-delay STEPS", "network game: your inputs run STEPS 1/60 s steps late (0-8, 2)"},
+    {"--seed N", "play every game from seed N (0-4294967295), the maze a recording's seed line names"},
     {"--sync-test STEPS", "check the rules: every step, run the last STEPS steps again (1-60)"},
 };
 constexpr std::size_t kHelpColumn = 27;
@@ -137,6 +138,18 @@ bool joinOption(int argc, const char* const* argv, int& i, Options& options) {
     return true;
 }
 
+// --seed N: any 32-bit seed, written in decimal as a recording writes it.
+bool seedOption(int argc, const char* const* argv, int& i, Options& options) {
+    std::string text;
+    if (!valueOption("--seed", argc, argv, i, text, options.error, "a seed")) return false;
+    options.seedGiven = true;
+    if (!options.error.empty()) return true;
+    const bool digits = text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
+    if (digits && std::stoull(text) <= 0xffffffffULL) options.seed = static_cast<unsigned>(std::stoull(text));
+    else options.error = "option --seed needs a seed of 0 to 4294967295, not '" + Printable::excerpt(text) + "'";
+    return true;
+}
+
 // An option that takes a number of steps within [min, max].
 bool stepsOption(const char* name, int min, int max, int argc, const char* const* argv, int& i, Options& options,
                  int& value) {
@@ -172,6 +185,7 @@ Options Options::parse(int argc, const char* const* argv) {
         } else if (stepsOption("--input-delay", 0, kMaxInputDelay, argc, argv, i, options, options.inputDelay)) {
             options.inputDelayGiven = true;
         }
+        else if (seedOption(argc, argv, i, options)) continue;
         else if (stepsOption("--sync-test", 1, kMaxSyncTestDepth, argc, argv, i, options, options.syncTest)) continue;
         else options.error = "unknown option: " + Printable::excerpt(arg);
     }
@@ -180,6 +194,10 @@ Options Options::parse(int argc, const char* const* argv) {
         options.error = "a recorded game is played back alone, not in a network game";
     if (options.error.empty() && options.network != Network::kNone && options.syncTest > 0)
         options.error = "a sync test plays here alone, not in a network game";
+    if (options.error.empty() && options.seedGiven && options.network != Network::kNone)
+        options.error = "a network game's seed comes from the host's clock, not from --seed";
+    if (options.error.empty() && options.seedGiven && !options.replay.empty())
+        options.error = "a recorded game keeps its own seed: --seed goes with a new game";
     return options;
 }
 

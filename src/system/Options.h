@@ -41,6 +41,10 @@ public:
     // Every step, put the game back this many steps and run them again, comparing the
     // digests (0: no sync test).
     int syncTest = 0;
+    // Every game played here starts from this seed, as a recording's seed line names
+    // one (only when `seedGiven`; otherwise each game takes the clock's).
+    bool seedGiven = false;
+    unsigned seed = 0;
     // Why the command line was refused ("" when it was accepted).
     std::string error;
 

@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kCentreX = 640;
 constexpr int kCentreY = 360;
+// The journey's game is the same maze every run, one where both heroes have room to
+// walk before a monster comes: the clock's seed made each run meet another.
+const char* const kJourneySeed = "42";
 
 class Journeys : public testing::TestWithParam<Program> {
 protected:
@@ -55,7 +58,7 @@ TEST_P(Journeys, TitleInstructionsAndAGameUnderEachPlayersKeys) {
     const Program& program = GetParam();
     Desktop desktop;
     ASSERT_TRUE(desktop.ok());
-    GameProcess game(desktop, {program.path});
+    GameProcess game(desktop, {program.path, "--seed", kJourneySeed});
     ASSERT_TRUE(game.waitForWindow()) << game.errors();
 
     // The title slides in from above: the title area changes while it moves...

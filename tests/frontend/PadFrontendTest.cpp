@@ -34,6 +34,25 @@ protected:
     SoundLog sounds;
 };
 
+// Back let go at once quits, as Escape does; held a second it opens the options instead.
+TEST_F(PadFrontend, BackHeldOnTheTitleOpensTheOptionsAndAQuickBackQuits) {
+    RecordingScreen options;
+    engine->addScreen(Game::kOptionsScreen, &options);
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "let go at once");
+        Game::TitleScreen title;
+        enter(Game::kTitleScreen, &title);
+        engine->quit = false;
+        tick(kFadeSteps);
+        button(0, profile.select, true);
+        tick(held ? 61 : 30);
+        EXPECT_EQ(engine->currentScreen, held ? Game::kOptionsScreen : Game::kTitleScreen);
+        if (!held) button(0, profile.select, false);
+        EXPECT_EQ(engine->quit, !held);
+        engine->jumpScreen(Game::kTitleScreen);
+    }
+}
+
 struct StartCase {
     const char* what;
     bool key1, start1, start2;

@@ -172,6 +172,17 @@ TEST_F(Title, EscapeReleasedAfterTheFadeEndsTheProgram) {
     EXPECT_EQ(engine->currentScreen, Game::kTitleScreen);
 }
 
+TEST_F(Title, OOpensTheOptionsOnceTheFadeInIsOver) {
+    RecordingScreen options;
+    engine->addScreen(Game::kOptionsScreen, &options);
+    keyDown(ALLEGRO_KEY_O);
+    EXPECT_EQ(engine->currentScreen, Game::kTitleScreen) << "during the fade-in";
+    pastFadeIn();
+    keyDown(ALLEGRO_KEY_O);
+    EXPECT_EQ(engine->currentScreen, Game::kOptionsScreen);
+    engine->jumpScreen(Game::kTitleScreen);
+}
+
 TEST_F(Title, EveryVisitStartsAfresh) {
     pastFadeIn();
     keyDown(ALLEGRO_KEY_1);

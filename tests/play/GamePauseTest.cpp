@@ -25,12 +25,22 @@ protected:
     }
 };
 
+// Allegro on X sends the Pause key's down at one press and its up at the next;
+// Backspace is an ordinary key, down and up at each press.
 TEST_F(GamePause, EitherPauseKeyHoldsTheGameAndTheSameKeyGoesOn) {
-    for (int key : {ALLEGRO_KEY_PAUSE, ALLEGRO_KEY_BACKSPACE}) {
-        SCOPED_TRACE("key " + std::to_string(key));
+    const struct {
+        int key;
+        int first[2];
+        int second[2];
+    } cases[] = {
+        {ALLEGRO_KEY_PAUSE, {ALLEGRO_EVENT_KEY_DOWN, 0}, {ALLEGRO_EVENT_KEY_UP, 0}},
+        {ALLEGRO_KEY_BACKSPACE, {ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_EVENT_KEY_UP}, {ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_EVENT_KEY_UP}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("key " + std::to_string(c.key));
         startGame();
-        send(ALLEGRO_EVENT_KEY_DOWN, key);
-        send(ALLEGRO_EVENT_KEY_UP, key);
+        for (int type : c.first)
+            if (type) send(type, c.key);
         EXPECT_EQ(session.paused(), Session::Pause::kHere);
         EXPECT_TRUE(Sound::isPaused());
         const int steps = match().steps;
@@ -40,7 +50,8 @@ TEST_F(GamePause, EitherPauseKeyHoldsTheGameAndTheSameKeyGoesOn) {
         EXPECT_EQ(match().timeLeft, timeLeft);
         EXPECT_EQ(engine->currentScreen, Game::kGameScreen);
 
-        send(ALLEGRO_EVENT_KEY_DOWN, key);
+        for (int type : c.second)
+            if (type) send(type, c.key);
         EXPECT_EQ(session.paused(), Session::Pause::kNone);
         EXPECT_FALSE(Sound::isPaused());
         tick();
@@ -61,7 +72,7 @@ TEST_F(GamePause, KeysHeldThroughThePauseCountAfterItAndAnAttackPressedMeanwhile
     send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_R);
     tick();
     EXPECT_EQ(hero->direction.x, 0.0);
-    send(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_PAUSE);
+    send(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_PAUSE);
     tick();
     EXPECT_EQ(hero->direction.x, 1.0);
     EXPECT_EQ(hero->lastAttack, nullptr);

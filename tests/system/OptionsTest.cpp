@@ -103,6 +103,35 @@ TEST(SyncTestOption, TakesADepthOfOneToSixtyStepsAndNeverANetworkGame) {
     EXPECT_NE(Options::usage("game").find("--sync-test STEPS"), std::string::npos);
 }
 
+TEST(SeedOption, TakesAnyThirtyTwoBitSeedForNewGamesOnly) {
+    struct Line {
+        std::vector<const char*> argv;
+        unsigned seed;
+        const char* error;
+    };
+    const Line lines[] = {
+        {{"game", "--seed", "0"}, 0, ""},
+        {{"game", "--seed=4294967295"}, 4294967295u, ""},
+        {{"game", "--seed", "4294967296"}, 0, "option --seed needs a seed of 0 to 4294967295, not '4294967296'"},
+        {{"game", "--seed", "-1"}, 0, "option --seed needs a seed of 0 to 4294967295, not '-1'"},
+        {{"game", "--seed", "12x"}, 0, "option --seed needs a seed of 0 to 4294967295, not '12x'"},
+        {{"game", "--seed"}, 0, "option --seed needs a seed"},
+        {{"game", "--seed", "7", "--host"}, 0, "a network game's seed comes from the host's clock, not from --seed"},
+        {{"game", "--replay", "a.replay", "--seed", "7"}, 0,
+         "a recorded game keeps its own seed: --seed goes with a new game"},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.argv.back());
+        const Options options = Options::parse(static_cast<int>(l.argv.size()), l.argv.data());
+        EXPECT_EQ(options.error, l.error);
+        if (options.error.empty()) {
+            EXPECT_TRUE(options.seedGiven);
+            EXPECT_EQ(options.seed, l.seed);
+        }
+    }
+    EXPECT_FALSE(Options::parse(1, std::vector<const char*>{"game"}.data()).seedGiven);
+}
+
 // A value the program did not make is shown escaped and cut, whichever option it came
 // with; an empty one is refused as a missing one.
 TEST(OptionValues, AreQuotedPrintableAndShortAndNeverEmpty) {
