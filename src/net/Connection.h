@@ -13,7 +13,7 @@ class Connection : public Link {
 public:
     // Sends and receives what is due; never waits.
     virtual void service() = 0;
-    // Inputs and hashes received since the game last took them.
+    // Inputs, hashes and pauses received since the game last took them.
     virtual std::vector<Message>& gameMessages() = 0;
     // The partner left, the line went quiet, or the games came apart: no more game.
     virtual bool closed() const = 0;

@@ -147,6 +147,7 @@ void Message::encode(std::vector<std::uint8_t>& out) const {
         w.text(version);
         break;
     case kReady:
+    case kPause:
         w.u8(held ? 1 : 0);
         break;
     case kStart:
@@ -222,7 +223,8 @@ bool Message::decode(const std::uint8_t* data, std::size_t size, Message& m) {
         m.version = in.text();
         break;
     }
-    case kReady: {
+    case kReady:
+    case kPause: {
         const int held = in.u8();
         if (held > 1) return false;
         m.held = held == 1;

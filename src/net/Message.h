@@ -34,9 +34,10 @@
 //             messages the sender has sent, so that the partner sees when some never came
 //   Bye       reason u8, step u32: the sender leaves, with its last step whose inputs
 //             both machines knew, where both keep the game
+//   Pause     held u8 (0 or 1): the sender's player paused the game, or goes on
 struct Message {
     enum Kind : std::uint8_t {
-        kHello = 1, kRefuse, kReady, kStart, kInputs, kHash, kInitials, kOffer, kAnswer, kAccept, kAlive, kBye
+        kHello = 1, kRefuse, kReady, kStart, kInputs, kHash, kInitials, kOffer, kAnswer, kAccept, kAlive, kBye, kPause
     };
     enum Refusal : std::uint8_t { kVersionMismatch = 0, kBusy = 1, kWrongCode = 2 };
     // Why a machine leaves, as its Bye says.
@@ -44,7 +45,7 @@ struct Message {
 
     // Changes whenever a message's layout or meaning does (the state digest a Hash
     // carries included); Hello's layout never changes.
-    static constexpr std::uint16_t kProtocol = 5;
+    static constexpr std::uint16_t kProtocol = 6;
     static constexpr std::uint32_t kMagic = 0x4E4C4444;  // "DDLN"
     static constexpr std::size_t kMaxVersionLength = 32;
     // The most steps one Inputs message repeats, and the most inputs one step holds.
@@ -68,7 +69,7 @@ struct Message {
     std::uint16_t protocol = kProtocol;
     std::string version;
     Refusal reason = kVersionMismatch;
-    // Ready.
+    // Ready, Pause.
     bool held = false;
     // Start.
     std::uint32_t seed = 0;

@@ -478,7 +478,8 @@ void NetSession::handleMessage(const Message& message) {
         break;
     case State::kStarted:
         // An honest partner sends a few a frame; a flood waits for no one.
-        if ((message.kind == Message::kInputs || message.kind == Message::kHash) && received.size() < kMaxWaiting) {
+        if ((message.kind == Message::kInputs || message.kind == Message::kHash || message.kind == Message::kPause) &&
+            received.size() < kMaxWaiting) {
             received.push_back(message);
             return;
         }

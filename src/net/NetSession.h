@@ -93,7 +93,7 @@ public:
     // The local player's initials for the partner, and the partner's once they came.
     void sendInitials(const char initials[Message::kInitialsLength]);
     bool partnerInitials(char initials[Message::kInitialsLength]) const;
-    // Inputs and hashes received since the last call, for the game's rollback.
+    // Inputs, hashes and pauses received since the last call, for the game.
     std::vector<Message>& gameMessages() override { return received; }
     bool closed() const override { return now == State::kEnded; }
     void quit(std::uint32_t keptSteps) override { leave(kQuit, keptSteps); }

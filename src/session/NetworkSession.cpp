@@ -28,29 +28,99 @@ void NetworkSession::started(double now) {
     flushed = false;
     keptSteps = 0;
     waitingSince = -1.0;
+    pauses[0] = pauses[1] = 0;
+    pausedSeconds[0] = pausedSeconds[1] = 0.0;
+    refusalShown = 0.0;
 }
 
 void NetworkSession::heard() {
     std::vector<Message>& messages = connection.gameMessages();
-    for (const Message& message : messages) net->receive(message);
+    for (const Message& message : messages) {
+        if (message.kind == Message::kPause) partnerPaused(message.held);
+        else net->receive(message);
+    }
     messages.clear();
     // Found here, or by the partner first (the step is then named here too).
     if (net->desynced()) connection.apart(net->desyncStep());
 }
 
+bool NetworkSession::pause(bool on) {
+    if (!net || (state() != State::kPlaying && state() != State::kWaiting)) return false;
+    // The partner's pause is theirs to end.
+    if (pausedBy == Pause::kPartner) return on;
+    if (on == (pausedBy == Pause::kHere)) return true;
+    if (!on) {
+        pausedBy = Pause::kNone;
+        tellPause(false);
+        return true;
+    }
+    refusal.clear();
+    refusalShown = 0.0;
+    if (pauses[0] >= kPausesPerGame) refusal = "no pauses left: three a game";
+    else if (pausedSeconds[0] >= kPauseSecondsPerGame) refusal = "no pause time left: a minute a game";
+    if (!refusal.empty()) return false;
+    ++pauses[0];
+    pausedBy = Pause::kHere;
+    tellPause(true);
+    return true;
+}
+
+void NetworkSession::tellPause(bool held) {
+    Message message;
+    message.kind = Message::kPause;
+    message.held = held;
+    connection.send(message, true);
+}
+
+void NetworkSession::partnerPaused(bool held) {
+    if (!held) {
+        if (pausedBy == Pause::kPartner) pausedBy = Pause::kNone;
+        return;
+    }
+    // Beyond the partner's share the game goes on here, as it does on theirs.
+    if (pausedBy != Pause::kNone || pauses[1] >= kPausesPerGame || pausedSeconds[1] >= kPauseSecondsPerGame) return;
+    ++pauses[1];
+    pausedBy = Pause::kPartner;
+}
+
 void NetworkSession::update(double now) {
     if (!net || (state() != State::kPlaying && state() != State::kWaiting)) return;
-    // Every press here is the local player's, whichever keys or pad gave it.
-    given.clear();
-    gather(given);
-    for (const StepInputs::Input& input : given.inputs)
-        if (input.hero == connection.localHero()) net->addLocal(input.event);
     // The game keeps the machine's own time, as the partner does, whatever the loop skipped.
     const double seconds = now - lastTime;
     lastTime = now;
+    if (!refusal.empty() && (refusalShown += seconds) >= kRefusalSeconds) refusal.clear();
+    // Every press here is the local player's, whichever keys or pad gave it; those made
+    // while paused wait for the game to go on.
+    given.clear();
+    if (pausedBy == Pause::kNone) gather(given);
+    for (const StepInputs::Input& input : given.inputs)
+        if (input.hero == connection.localHero()) net->addLocal(input.event);
     connection.service();
     heard();
+    if (pausedBy != Pause::kNone) {
+        const int who = pausedBy == Pause::kHere ? 0 : 1;
+        pausedSeconds[who] += seconds;
+        if (pausedSeconds[who] >= kPauseSecondsPerGame) {
+            // A pause's minute ran out: the game goes on on both machines, each by itself.
+            if (pausedBy == Pause::kHere) {
+                refusal = "the pause time is used up: a minute a game";
+                tellPause(false);
+            }
+            refusalShown = 0.0;
+            pausedBy = Pause::kNone;
+        }
+    }
     const bool broken = connection.closed() || net->desynced();
+    if (!broken && pausedBy != Pause::kNone) {
+        // Paused, nothing runs and nobody waits for the partner.
+        waitingSince = -1.0;
+        connection.service();
+        if (connection.closed()) {
+            keepKnown();
+            finishWith(State::kBroken);
+        }
+        return;
+    }
     if (!broken) {
         // Once over, nothing runs; what was heard may still put the last steps right.
         if (finishedOnBoth()) net->hold();

@@ -29,8 +29,16 @@ public:
     void update(double now) override;
     // The local player leaves: the partner is told, the game kept as both knew it.
     void leave() override;
-    // Both machines would have to stand still together: not yet.
-    bool pause(bool) override { return false; }
+    // Each player may pause a game this many times and this long in all; after that the
+    // pause key does nothing and says why. A partner's pause past them is not followed.
+    static constexpr int kPausesPerGame = 3;
+    static constexpr double kPauseSecondsPerGame = 60.0;
+    // How long a refused pause's reason shows.
+    static constexpr double kRefusalSeconds = 3.0;
+
+    // Pauses both machines (the partner sees "paused by your partner"), or goes on from
+    // this player's own pause.
+    bool pause(bool on) override;
 
     // The game's rollback, for measurements and tests; null before the first game.
     const NetPlay<Match>* play() const { return net.get(); }
@@ -71,5 +79,13 @@ private:
     std::uint32_t keptSteps = 0;
     // Since when the game has been held for the partner (-1: it is not).
     double waitingSince = -1.0;
+    // The partner's pause message, followed within the partner's bounds.
+    void partnerPaused(bool held);
+    // Both players' pauses so far (this machine's player first) and seconds paused.
+    int pauses[2] = {0, 0};
+    double pausedSeconds[2] = {0.0, 0.0};
+    // How long the refusal has shown.
+    double refusalShown = 0.0;
+    void tellPause(bool held);
     StepInputs given;
 };

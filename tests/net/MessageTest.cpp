@@ -38,7 +38,9 @@ std::vector<Message> everyKind() {
     all[5].hash = 0x0123456789ABCDEFull;
     all[6].kind = Message::kInitials;
     std::memcpy(all[6].initials, "QRZ", 3);
-    Message offer, answer, accept, alive, bye, wrong;
+    Message offer, answer, accept, alive, bye, wrong, pause;
+    pause.kind = Message::kPause;
+    pause.held = true;
     offer.kind = Message::kOffer;
     offer.salt.fill(7);
     offer.publicKey.fill(0xA5);
@@ -55,7 +57,7 @@ std::vector<Message> everyKind() {
     wrong.kind = Message::kRefuse;
     wrong.reason = Message::kWrongCode;
     wrong.version = "1";
-    for (const Message& m : {offer, answer, accept, alive, bye, wrong}) all.push_back(m);
+    for (const Message& m : {offer, answer, accept, alive, bye, wrong, pause}) all.push_back(m);
     return all;
 }
 
@@ -118,6 +120,7 @@ TEST(Message, FieldsOutOfRangeAreRefused) {
         {Message::kHello, 'D', 'D', 'L', 'X', 1, 0, 0},
         {Message::kInitials, 'A', 'b', 'C'},
         {Message::kReady, 2},
+        {Message::kPause, 2},
         {Message::kRefuse, 7, 1, 0, 0},
         {Message::kHello, 0x44, 0x44, 0x4C, 0x4E, 1, 0, 1, 0x07},
     };

@@ -218,6 +218,68 @@ TEST(NetworkGame, GamesThatComeApartStopOnBothMachinesNamingTheStepAndKeepTheirR
     rmdir(folder);
 }
 
+// Either player pauses both machines; the steps stand still on both until the same
+// player goes on, and the game both keep is the one they would have played unpaused.
+TEST(NetworkGame, APauseHoldsBothMachinesAndAddsNothingToTheGame) {
+    for (const Line& line : {kLines[0], kLines[3]}) {
+        SCOPED_TRACE(line.name);
+        TwoMachines pair(settingsFor(line, 31));
+        pair.play(3.0);
+        NetworkSession& joiner = *pair.machine(1).game;
+        NetworkSession& host = *pair.machine(0).game;
+        ASSERT_TRUE(joiner.pause(true));
+        pair.play(1.0);
+        EXPECT_EQ(joiner.paused(), Session::Pause::kHere);
+        EXPECT_EQ(host.paused(), Session::Pause::kPartner);
+        EXPECT_FALSE(host.pause(false)) << "only the one who paused goes on";
+        const int steps[2] = {host.match()->steps, joiner.match()->steps};
+        pair.play(20.0);
+        EXPECT_EQ(host.match()->steps, steps[0]);
+        EXPECT_EQ(joiner.match()->steps, steps[1]);
+        EXPECT_NE(host.state(), Session::State::kBroken) << "a long pause is no lost line";
+        ASSERT_TRUE(joiner.pause(false));
+        pair.play(1.0);
+        EXPECT_EQ(host.paused(), Session::Pause::kNone);
+        EXPECT_GT(host.match()->steps, steps[0]);
+        ASSERT_TRUE(pair.finish(200.0));
+        EXPECT_FALSE(pair.machine(0).rollback().desynced() || pair.machine(1).rollback().desynced());
+        const Replay& kept = pair.machine(0).recorder.replay();
+        EXPECT_EQ(kept.text(), pair.machine(1).recorder.replay().text());
+        EXPECT_NE(kept.end.how, Replay::kLeft);
+        EXPECT_TRUE(replaysAlone(kept));
+    }
+}
+
+// Three pauses a game and a minute in all per player: then the key does nothing and
+// says why, and a pause runs out by itself on both machines.
+TEST(NetworkGame, EachPlayerPausesAtMostThreeTimesAndAMinuteAGame) {
+    TwoMachines pair(settingsFor(kLines[0], 37));
+    pair.play(1.0);
+    NetworkSession& host = *pair.machine(0).game;
+    NetworkSession& joiner = *pair.machine(1).game;
+    // The first pause runs out after its minute, on both machines.
+    ASSERT_TRUE(host.pause(true));
+    pair.play(61.0);
+    EXPECT_EQ(host.paused(), Session::Pause::kNone);
+    EXPECT_EQ(joiner.paused(), Session::Pause::kNone);
+    EXPECT_NE(host.pauseRefused().find("used up"), std::string::npos) << host.pauseRefused();
+    EXPECT_FALSE(host.pause(true));
+    EXPECT_NE(host.pauseRefused().find("no pause time left"), std::string::npos) << host.pauseRefused();
+    EXPECT_EQ(joiner.paused(), Session::Pause::kNone);
+    // The joiner's own three, short.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(joiner.pause(true)) << i;
+        pair.play(0.5);
+        EXPECT_EQ(host.paused(), Session::Pause::kPartner);
+        ASSERT_TRUE(joiner.pause(false));
+        pair.play(0.5);
+    }
+    EXPECT_FALSE(joiner.pause(true));
+    EXPECT_NE(joiner.pauseRefused().find("no pauses left"), std::string::npos) << joiner.pauseRefused();
+    pair.play(0.5);
+    EXPECT_EQ(host.paused(), Session::Pause::kNone);
+}
+
 TEST(NetworkGame, APartnerLeavingEndsTheGameAsLeftOnBothAtStepsBothKnew) {
     for (const Line& line : {kLines[0], kLines[3]}) {
         SCOPED_TRACE(line.name);
