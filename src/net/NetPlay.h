@@ -200,7 +200,9 @@ private:
         if (++messagesHeard < kRoomMessages) return;
         const long long line = kRoomMessages * (settings.window + settings.inputDelay) - roomHeard -
                                kRoomMessages * (quietFrames - 1) / 2;
-        quietFrames = line <= kRoomMessages * kLongestLineForLongQuiet ? kLongQuietFrames : kQuietFrames;
+        // A line near the limit keeps what it has: jitter would otherwise swap the two.
+        if (2 * line <= kRoomMessages * (2 * kLongestLineForLongQuiet - 1)) quietFrames = kLongQuietFrames;
+        else if (line > kRoomMessages * kLongestLineForLongQuiet) quietFrames = kQuietFrames;
         roomHeard = 0;
         messagesHeard = 0;
     }
@@ -230,8 +232,9 @@ private:
 
     // Frames between two Inputs messages when the local player gives no new input.
     static constexpr int kQuietFrames = 2;
-    // Every third frame while the line takes at most this many steps: a lost message
-    // then leaves the partner's window short by twice the gap, and still 3 steps to spare.
+    // Every third frame while the line takes at most this many steps (from half a step
+    // under it): a lost message then leaves the partner's window short by twice the
+    // gap, and still 3 steps to spare.
     static constexpr int kLongQuietFrames = 3;
     static constexpr long long kLongestLineForLongQuiet = 5;
     // Messages over which the line is measured.
