@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "replay/Replay.h"
 #include "replay/ReplayRecorder.h"
 #include "router/RouterPort.h"
+#include "session/CarryOnSession.h"
+#include "session/ComputerSeat.h"
 #include "session/LocalSeat.h"
 #include "session/LocalSession.h"
 #include "session/NetworkSession.h"
@@ -91,11 +94,56 @@ static bool openNetwork(const Options& options, const Settings& standing, NetSes
     return session.open(settings, why);
 }
 
+// The seats of a game at this machine: each player's key set and pad, and the computer.
+static LocalSeat& playerSeat(int player) {
+    static LocalSeat seats[2] = {LocalSeat(0), LocalSeat(1)};
+    return seats[player];
+}
+static ComputerSeat& computerSeat() {
+    static ComputerSeat computer;
+    return computer;
+}
+
+// Who plays the next local game: both players, or one player with the computer
+// steering the other hero; the instructions say which.
+static void seatPlayers(Session& session, Game::InfoScreen& info, int alone) {
+    for (int hero = 0; hero < 2; ++hero)
+        session.seatHero(hero, alone == Game::TitleScreen::kBothPlayers || hero == alone ? static_cast<Seat&>(playerSeat(hero))
+                                                                                            : computerSeat());
+    info.lineup = alone == Game::TitleScreen::kBothPlayers ? ""
+                  : alone == 0 ? "Hero 2: the computer (CPU)"
+                               : "Hero 1: the computer (CPU)";
+}
+
+// The network game shown last lost its partner (who left, or whose line went quiet) and
+// was kept as left: it may go on here. One whose two games came apart may not.
+static bool partnerLeftGame(const Session& shown, const NetworkSession* network, const ReplayRecorder& recorder) {
+    return &shown == network && shown.state() == Session::State::kBroken && network->play() &&
+           !network->play()->desynced() && recorder.replay().end.how == Replay::kLeft;
+}
+
+// The game the partner left goes on at this machine, the computer steering the
+// partner's hero; it is kept as a game of this machine, its initials entered here.
+static void carryOn(Game::GameScreen& game, Game::GameOverScreen& gameOver, ReplayRecorder& recorder, int localHero) {
+    static std::unique_ptr<CarryOnSession> carried;
+    carried = std::make_unique<CarryOnSession>(recorder.replay(), localHero);
+    carried->recorder = &recorder;
+    game.session = carried.get();
+    gameOver.network = nullptr;
+}
+
+// The next game is played with a partner again.
+static void backToNetwork(Game::GameScreen& game, Game::GameOverScreen& gameOver, Session& network,
+                          NetSession& connection) {
+    game.session = &network;
+    gameOver.network = &connection;
+}
+
 // How the games are fed, chosen once: the players here, a recording, the partner's
 // machine, and any of the first two under a sync test. The seats and the session
 // live until the process exits.
 static Session* chooseSession(const Options& options, int inputDelay, const Replay& replay, Connection& connection,
-                              const Paths& paths, SyncTestSession*& syncTest) {
+                              const Paths& paths, int computerHero, SyncTestSession*& syncTest) {
     // A seed asked for on the command line, or the clock's: a new maze for each game.
     const auto newSeed = [&options] {
         return options.seedGiven ? options.seed : static_cast<unsigned>(std::time(nullptr));
@@ -110,11 +158,14 @@ static Session* chooseSession(const Options& options, int inputDelay, const Repl
         session.version = Options::gameVersion();
         return &session;
     }
-    static LocalSeat first(0), second(1);
     static RecordingSeat recording(replay);
     const bool replayed = !options.replay.empty();
-    Seat& hero1 = replayed ? static_cast<Seat&>(recording) : first;
-    Seat& hero2 = replayed ? static_cast<Seat&>(recording) : second;
+    // A sync test may check the computer's play too.
+    const auto seat = [computerHero](int hero) -> Seat& {
+        return hero == computerHero ? static_cast<Seat&>(computerSeat()) : playerSeat(hero);
+    };
+    Seat& hero1 = replayed ? static_cast<Seat&>(recording) : seat(0);
+    Seat& hero2 = replayed ? static_cast<Seat&>(recording) : seat(1);
     if (options.syncTest > 0) {
         const auto seed = replayed ? std::function<unsigned()>([&replay] { return replay.seed; })
                                    : std::function<unsigned()>(newSeed);
@@ -128,7 +179,7 @@ static Session* chooseSession(const Options& options, int inputDelay, const Repl
         static ReplaySession session(replay);
         return &session;
     }
-    static LocalSession session(first, second, newSeed);
+    static LocalSession session(hero1, hero2, newSeed);
     return &session;
 }
 
@@ -242,7 +293,28 @@ int main(int argc, char** argv) {
     }
     static SyncTestSession* syncTest = nullptr;
     const int inputDelay = options.inputDelayGiven ? options.inputDelay : settings.inputDelay;
-    game->session = chooseSession(options, inputDelay, replay, connection, paths, syncTest);
+    // The computer as the partner in every game, if the command line or the settings ask.
+    const int computerHero = options.partner == Options::Partner::kComputer ? options.computerHero
+                             : options.partner == Options::Partner::kPlayer ? Settings::kNoComputer
+                             : options.network != Options::Network::kNone || !options.replay.empty()
+                                 ? Settings::kNoComputer
+                                 : settings.computerHero;
+    game->session = chooseSession(options, inputDelay, replay, connection, paths, computerHero, syncTest);
+    if (options.network == Options::Network::kNone && options.replay.empty()) {
+        static Session* local = game->session;
+        static Game::InfoScreen* instructions = info;
+        title->choosePlayers = [](int alone) { seatPlayers(*local, *instructions, alone); };
+        if (computerHero != Settings::kNoComputer) title->onlyPlayer = 1 - computerHero;
+    }
+    if (options.network != Options::Network::kNone) {
+        // The network session, which chooseSession made for a network game.
+        static NetworkSession* network = static_cast<NetworkSession*>(game->session);
+        title->network->canCarryOn = [] { return partnerLeftGame(*game->session, network, recorder); };
+        title->choosePlayers = [](int players) {
+            if (players == Game::TitleScreen::kCarryOn) carryOn(*game, *gameOver, recorder, connection.localHero());
+            else backToNetwork(*game, *gameOver, *network, connection);
+        };
+    }
     // A replay is a game already kept: it is not kept again.
     if (options.replay.empty()) game->session->recorder = &recorder;
     engine->controls.pads.setProfile(settings.pad);

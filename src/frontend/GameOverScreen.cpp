@@ -27,6 +27,8 @@ const char* const kStingPath = "resources/sound/gameover.wav";
 const char* const kPagePath = "resources/graphics/gameover.png";
 const char* const kFanfarePath = "resources/sound/highscore.wav";
 const char* const kNewName = "AAA";
+// The computer's initials: a hero it steered is never asked for any.
+const char* const kComputerName = "CPU";
 constexpr int kTextSize = 32;
 constexpr int kMidSize = 24;
 constexpr int kSmallSize = 16;
@@ -117,9 +119,12 @@ void GameOverScreen::placeResult() {
     entry.points = result.points;
     entry.player1Class = result.classes[0];
     entry.player2Class = result.classes[1];
-    entry.player1Name = entry.player2Name = kNewName;
+    entry.player1Name = result.computer[0] ? kComputerName : kNewName;
+    entry.player2Name = result.computer[1] ? kComputerName : kNewName;
     newRow = table.place(entry);
     entering = newRow != kNoRow;
+    if (result.computer[0]) cursor1 = kConfirmed;
+    if (result.computer[1]) cursor2 = kConfirmed;
 }
 
 void GameOverScreen::saveRow() {
@@ -322,8 +327,10 @@ void GameOverScreen::drawKeys() const {
     if (!smallFont) return;
     for (int player = 0; player < 2; ++player) {
         int y = kKeysTop + kPlayerKeysHeight * player;
-        al_draw_text(smallFont, playerColour(player), kKeysCentre, y, ALLEGRO_ALIGN_CENTRE,
-                     player == 0 ? "Player 1" : "Player 2");
+        const char* who = result.computer[player] ? "Computer" : player == 0 ? "Player 1" : "Player 2";
+        al_draw_text(smallFont, playerColour(player), kKeysCentre, y, ALLEGRO_ALIGN_CENTRE, who);
+        // The computer's initials are its own: it has no keys to show.
+        if (result.computer[player]) continue;
         y += kKeyLineHeight;
         drawKey("letter", keys.keyOf(player, InitialsLayout::kNextLetter), y, -1);
         drawKey("letter", keys.keyOf(player, InitialsLayout::kPreviousLetter), y += kKeyLineHeight, 1);
@@ -343,8 +350,9 @@ void GameOverScreen::drawMessage() const {
                                      : "Get more gold to beat the high score!";
     al_draw_text(midFont, yellow(), centre, kMessageY, ALLEGRO_ALIGN_CENTRE, message);
     if (!doneHere()) {
+        const bool both = !network && !result.computer[0] && !result.computer[1];
         al_draw_text(smallFont, grey(), centre, kHintY, ALLEGRO_ALIGN_CENTRE,
-                     "Both players at once: choose each letter, then next.");
+                     both ? "Both players at once: choose each letter, then next." : "Choose each letter, then next.");
         al_draw_text(smallFont, grey(), centre, kHint2Y, ALLEGRO_ALIGN_CENTRE,
                      "Next on the third letter keeps your initials.");
     } else {

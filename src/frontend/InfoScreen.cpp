@@ -17,6 +17,10 @@ namespace Game {
 
 namespace {
 const char* const kInstructionsPath = "resources/graphics/instructions.png";
+constexpr int kFontSize = 16;
+// In the top right corner, beside the heading.
+constexpr float kLineupX = 1260;
+constexpr float kLineupY = 22;
 
 // Where the picture's key caps stand: a column an action, a row a player, the
 // keyboard build's two rows above the cabinet's.
@@ -82,7 +86,7 @@ void InfoScreen::update(Engine* engine, double dt) {
 }
 
 bool InfoScreen::pictureChanged(bool, double remainder) const {
-    return !instructionsImage || Transition::veilOf(transition, remainder) != shownVeil;
+    return !instructionsImage || (!lineup.empty() && !font) || Transition::veilOf(transition, remainder) != shownVeil;
 }
 
 void InfoScreen::render(Engine*, double remainder) {
@@ -90,6 +94,8 @@ void InfoScreen::render(Engine*, double remainder) {
     Assets::load(instructionsImage, kInstructionsPath);
     al_clear_to_color(al_map_rgb(0, 0, 0));
     if (instructionsImage) al_draw_bitmap(instructionsImage, 0, 0, 0);
+    if (!lineup.empty() && Assets::load(font, Assets::kFontPath, kFontSize))
+        al_draw_text(font, al_map_rgb(255, 255, 0), kLineupX, kLineupY, ALLEGRO_ALIGN_RIGHT, lineup.c_str());
     if (keys && buildKeys && *keys != *buildKeys) {
         Assets::load(bigFont, Assets::kFontPath, kBigSize);
         Assets::load(smallFont, Assets::kFontPath, kSmallSize);

@@ -3,6 +3,8 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
+#include <string>
+
 #include "engine/Screen.h"
 #include "frontend/ScreenFades.h"
 
@@ -23,6 +25,9 @@ public:
 
     // Loaded by the first draw and kept as long as the screen (the whole program).
     ALLEGRO_BITMAP* instructionsImage = nullptr;
+    ALLEGRO_FONT* font = nullptr;
+    // Which hero the computer steers, a line under the instructions ("" when two play).
+    std::string lineup;
     // A key was released: fading out towards a game.
     bool leaving = false;
     ScreenFades fades;

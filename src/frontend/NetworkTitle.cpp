@@ -127,7 +127,18 @@ std::string NetworkTitle::statusLine() const {
     return "Network game over: " + head(session.problem());
 }
 
+bool NetworkTitle::carryOnOffered() const {
+    const NetSession::State state = session.state();
+    // Only while no new partner is there to start with.
+    return (state == NetSession::State::kWaiting || state == NetSession::State::kEnded) && canCarryOn && canCarryOn();
+}
+
 std::string NetworkTitle::hintLine() const {
+    if (carryOnOffered()) {
+        const std::string problem = session.state() == NetSession::State::kWaiting ? kLastPartner + session.problem()
+                                                                                     : tail(session.problem());
+        return problem.empty() ? kCarryOnHint : problem + "  " + kCarryOnHint;
+    }
     switch (session.state()) {
     case NetSession::State::kCode:
         return "Type the host's join code, then Enter";

@@ -2,6 +2,7 @@
 
 #include <allegro5/allegro_font.h>
 
+#include <functional>
 #include <string>
 
 #include "input/Command.h"
@@ -44,6 +45,12 @@ public:
     static void drawFitted(ALLEGRO_FONT* font, ALLEGRO_COLOR colour, float y, const std::string& line);
     // What the host's router did with the port, or "" when there is nothing to say.
     std::string routerLine() const;
+
+    // Whether the game the partner left may go on here with the computer steering the
+    // partner's hero (set by whoever can take it up); the hint line then offers it.
+    std::function<bool()> canCarryOn;
+    bool carryOnOffered() const;
+    static constexpr const char* kCarryOnHint = "Start: go on with the computer";
 
     // The host's router, asked to open the port; null when it is not asked.
     RouterPort* router = nullptr;

@@ -1,5 +1,6 @@
 #include "frontend/TitleScreen.h"
 
+#include <allegro5/allegro_primitives.h>
 #include <iterator>
 
 #include "display/GameSize.h"
@@ -27,6 +28,13 @@ constexpr float kReadyY = 620;
 // The landed title's rise and fall, in art pixels from where it rests.
 constexpr int kBob[] = {0, 1, 2, 1};
 constexpr int kArtPixel = 2;
+// Under the invitation, clear of the credits at both ends.
+constexpr float kAloneHintY = 664;
+// The bar that fills while one start key is held alone, under its two lines.
+constexpr float kHoldBarWidth = 400;
+constexpr float kHoldBarHeight = 8;
+constexpr float kHoldBarY = 668;
+constexpr int kHoldSteps = 100;
 // Under the title picture, at the right, clear of the invitation.
 constexpr float kHintX = kGameWidth - 12;
 constexpr float kHintY = 622;
@@ -45,6 +53,8 @@ void TitleScreen::start(Engine* engine) {
     idleTime = 0.0;
     transition = fades.restart();
     player1Held = player2Held = false;
+    heldAlone = 0.0;
+    carryingOn = false;
     backHeld = kNotHeld;
     titleLanded = false;
     landedFor = 0.0;
@@ -68,6 +78,7 @@ void TitleScreen::handleEvents(Engine* engine, ALLEGRO_EVENT* event) {
     }
     for (const Command& command : commands) {
         if (network) network->hear(command);
+        if (network && command.kind == Command::kStartDown && network->carryOnOffered()) carryingOn = true;
         switch (command.kind) {
         case Command::kStartDown:
         case Command::kStartUp:
@@ -115,10 +126,17 @@ void TitleScreen::slideTitle(double dt) {
     titleY = kTitleRestY + kArtPixel * kBob[step];
 }
 
+int TitleScreen::holdingAlone() const {
+    if (network || player1Held == player2Held) return kBothPlayers;
+    return player1Held ? 0 : 1;
+}
+
 void TitleScreen::update(Engine* engine, double dt) {
     if (network) network->update();
     blink(dt);
     slideTitle(dt);
+    const int alone = holdingAlone();
+    heldAlone = alone != kBothPlayers && !starting && !transition ? heldAlone + dt : 0.0;
     if (backHeld != kNotHeld && (backHeld += dt) >= kOptionsHoldSeconds) {
         // Its release comes to the options screen, which does not take it for a leave.
         backHeld = kNotHeld;
@@ -126,8 +144,23 @@ void TitleScreen::update(Engine* engine, double dt) {
         return;
     }
     // Over the network the partners' start keys meet in the session.
-    if (network ? network->started() : player1Held && player2Held) {
+    int players = kBothPlayers;
+    bool start = false;
+    if (network) {
+        start = network->started() || carryingOn;
+        if (!network->started() && carryingOn) players = kCarryOn;
+    } else if (onlyPlayer != kBothPlayers) {
+        start = onlyPlayer == 0 ? player1Held : player2Held;
+        players = onlyPlayer;
+    } else if (player1Held && player2Held) {
+        start = true;
+    } else if (alone != kBothPlayers && heldAlone >= kAloneSeconds) {
+        start = true;
+        players = alone;
+    }
+    if (start) {
         if (!starting) {
+            if (choosePlayers) choosePlayers(players);
             Sound::play(startSnd, kStartPath);
             // Over the network the game comes next: the theme fades with the title.
             if (network) Sound::fadeOutMusic(ScreenFades::kSeconds);
@@ -160,7 +193,9 @@ void TitleScreen::leave(Engine* engine, double dt) {
 }
 
 TitleScreen::Look TitleScreen::look(double remainder) const {
-    Look now{titleY, textVisible, starting, Transition::veilOf(transition, remainder), {}};
+    const int alone = onlyPlayer == kBothPlayers && !starting ? holdingAlone() : kBothPlayers;
+    const int filled = alone == kBothPlayers ? 0 : static_cast<int>(heldAlone / kAloneSeconds * kHoldSteps);
+    Look now{titleY, textVisible, starting, Transition::veilOf(transition, remainder), alone, filled, {}};
     if (network) now.network = network->statusLine() + "\n" + network->hintLine() + "\n" + network->routerLine();
     return now;
 }
@@ -189,14 +224,40 @@ void TitleScreen::render(Engine*, double remainder) {
         al_draw_text(smallFont, al_map_rgb(200, 200, 210), kHintX, kHintY, ALLEGRO_ALIGN_RIGHT, kOptionsHint);
     if (network && !starting) {
         network->draw(smallFont);
-    } else if (textVisible && font) {
-        if (starting) {
+    } else if (shown.holding != kBothPlayers) {
+        drawHold();
+    } else if (font) {
+        if (!starting && onlyPlayer == kBothPlayers && smallFont)
+            al_draw_text(smallFont, al_map_rgb(200, 200, 200), kCentreX, kAloneHintY, ALLEGRO_ALIGN_CENTRE, kAloneHint);
+        if (textVisible && starting) {
             al_draw_text(font, al_map_rgb(255, 255, 0), kCentreX, kReadyY, ALLEGRO_ALIGN_CENTRE, "Get ready to loot!");
-        } else {
+        } else if (textVisible && onlyPlayer != kBothPlayers) {
+            const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
+            al_draw_text(font, white, kCentreX, kInvitationY[0], ALLEGRO_ALIGN_CENTRE,
+                         onlyPlayer == 0 ? "Player 1" : "Player 2");
+            if (smallFont)
+                al_draw_text(smallFont, white, kCentreX, kInvitationY[1], ALLEGRO_ALIGN_CENTRE, kOnlyInvitation);
+        } else if (textVisible) {
             drawInvitation(font, smallFont);
         }
     }
     if (transition) transition->render(remainder);
+}
+
+void TitleScreen::drawHold() const {
+    // Steady while it fills, in the holder's badge colour.
+    const ALLEGRO_COLOR colour = shown.holding == 0 ? al_map_rgb(120, 194, 244) : al_map_rgb(236, 124, 36);
+    if (font)
+        al_draw_text(font, colour, kCentreX, kInvitationY[0], ALLEGRO_ALIGN_CENTRE,
+                     shown.holding == 0 ? "Player 1" : "Player 2");
+    if (smallFont)
+        al_draw_text(smallFont, colour, kCentreX, kInvitationY[1], ALLEGRO_ALIGN_CENTRE,
+                     "keep holding to play with the computer");
+    const float left = kCentreX - kHoldBarWidth / 2;
+    const float filled = kHoldBarWidth * (shown.filled < kHoldSteps ? shown.filled : kHoldSteps) / kHoldSteps;
+    al_draw_filled_rectangle(left, kHoldBarY, left + kHoldBarWidth, kHoldBarY + kHoldBarHeight, al_map_rgb(40, 40, 48));
+    al_draw_filled_rectangle(left, kHoldBarY, left + filled, kHoldBarY + kHoldBarHeight, colour);
+    al_draw_rectangle(left, kHoldBarY, left + kHoldBarWidth, kHoldBarY + kHoldBarHeight, al_map_rgb(255, 255, 255), 2);
 }
 
 void TitleScreen::drawInvitation(ALLEGRO_FONT* big, ALLEGRO_FONT* small) {

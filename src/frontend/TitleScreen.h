@@ -4,6 +4,7 @@
 #include <allegro5/allegro_audio.h>
 #include <allegro5/allegro_font.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/Screen.h"
@@ -14,7 +15,9 @@ namespace Game {
 class NetworkTitle;
 
 // The first screen: the title slides down from above and, landed, rises and settles
-// slowly; both players hold their start keys (1 and 2) together to go on to the instructions.
+// slowly; both players hold their start keys (1 and 2) together to go on to the
+// instructions, or one player holds their own start key alone for two seconds to play
+// with the computer.
 // Escape released while waiting ends the program. Left alone for a while, it
 // fades into a demo game, as arcade cabinets do.
 class TitleScreen : public Screen {
@@ -28,6 +31,13 @@ public:
     static constexpr double kBobStepSeconds = 0.5;
     // No key or button pressed for this long starts the attract demo.
     static constexpr double kAttractSeconds = 30.0;
+    // One start key held alone this long starts a game with the computer.
+    static constexpr double kAloneSeconds = 2.0;
+    // Who plays the game being started: both players, or the one player (0 or 1) who
+    // held their start key alone, the computer steering the other hero.
+    static constexpr int kBothPlayers = -1;
+    // A network game whose partner left, taken up again here with the computer.
+    static constexpr int kCarryOn = -2;
     // A pad's Back held this long opens the options; let go sooner, it quits as Escape does.
     static constexpr double kOptionsHoldSeconds = 1.0;
     static constexpr double kNotHeld = -1.0;
@@ -55,6 +65,16 @@ public:
     Transition* transition = nullptr;
     bool player1Held = false;
     bool player2Held = false;
+    // A start key went down while the network game the partner left may go on.
+    bool carryingOn = false;
+    // How long one start key has been held alone.
+    double heldAlone = 0.0;
+    // Told who plays as a game is started, before the screen leaves.
+    std::function<void(int player)> choosePlayers;
+    // Every game is played by this player with the computer (the settings or the
+    // command line asked so): their start key alone starts at once. kBothPlayers: as
+    // the players choose on the title.
+    int onlyPlayer = kBothPlayers;
     // A network game's part of the title (null at one machine): the local player's
     // start keys go to the partner and both machines start together. Owned by main.
     NetworkTitle* network = nullptr;
@@ -85,6 +105,10 @@ public:
     static void drawInvitation(ALLEGRO_FONT* big, ALLEGRO_FONT* small);
     // Its two lines, and where their tops are.
     static constexpr const char* kInvitation[2] = {"Player 1 and Player 2", "press start together to begin"};
+    // The line under the invitation that tells a player alone how to play with the computer.
+    static constexpr const char* kAloneHint = "Alone? Hold your start key to play with the computer";
+    // The invitation's second line when the computer plays every game, under the player's name.
+    static constexpr const char* kOnlyInvitation = "press start to play with the computer";
     static constexpr float kInvitationY[2] = {606, 646};
     // Sizes whose letters are whole art pixels: four screen pixels and two.
     static constexpr int kFontSize = 32;
@@ -97,17 +121,23 @@ private:
         bool textVisible;
         bool starting;
         int veil;
+        // The player holding their start key alone and how much of the hold is filled.
+        int holding;
+        int filled;
         // The network lines, which change with the connection.
         std::string network;
         bool operator==(const Look& o) const {
             return titleY == o.titleY && textVisible == o.textVisible && starting == o.starting && veil == o.veil &&
-                   network == o.network;
+                   holding == o.holding && filled == o.filled && network == o.network;
         }
     };
     Look look(double remainder) const;
     // The look of the frame drawn last.
     Look shown = {};
 
+    // The one player holding their start key while the other does not, or kBothPlayers.
+    int holdingAlone() const;
+    void drawHold() const;
     void blink(double dt);
     void slideTitle(double dt);
     void leave(Engine* engine, double dt);

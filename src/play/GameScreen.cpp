@@ -124,6 +124,7 @@ void GameScreen::handOver(Engine* engine) {
 void GameScreen::render(Engine* engine, double) {
     const Match* match = session->match();
     if (!match) return;
+    for (int hero = 0; hero < 2; ++hero) view.hud.byComputer[hero] = session->steeredByComputer(hero);
     view.draw(*match, camera, engine && engine->displayWindow.viewport.isFiltered());
     if (session->state() == Session::State::kWaiting) view.hud.drawWaiting(Engine::kWidth);
     switch (session->paused()) {

@@ -94,7 +94,8 @@ void HeroMarkers::place(const Vector2D heroes[2], int width, int height, Place p
     }
 }
 
-void HeroMarkers::draw(const Vector2D& hero1, const Vector2D& hero2, const BoundingBox& view) {
+void HeroMarkers::draw(const Vector2D& hero1, const Vector2D& hero2, const BoundingBox& view,
+                       const bool computer[2]) {
     const Vector2D onPicture[2] = {Vector2D(hero1.x - view.getMinX(), hero1.y - view.getMinY()),
                                    Vector2D(hero2.x - view.getMinX(), hero2.y - view.getMinY())};
     Place places[2];
@@ -104,7 +105,7 @@ void HeroMarkers::draw(const Vector2D& hero1, const Vector2D& hero2, const Bound
         // On whole art pixels, as every sprite lands.
         places[player].x = onArtGrid(places[player].x);
         places[player].y = onArtGrid(places[player].y);
-        drawBadge(player, places[player].x, places[player].y);
+        drawBadge(player, places[player].x, places[player].y, computer[player]);
         if (places[player].outOfSight) drawArrow(player, places[player]);
     }
 }
@@ -129,7 +130,9 @@ void HeroMarkers::drawArrow(int player, const Place& place) {
     }
 }
 
-void HeroMarkers::drawBadge(int player, float x, float y) {
+void HeroMarkers::drawBadge(int player, float x, float y, bool computer) {
     if (!Assets::load(badges, kBadgesPath)) return;
-    al_draw_bitmap_region(badges, kBadgeSize * player, 0, kBadgeSize, kBadgeSize, x, y, 0);
+    // The computer's badges follow the two players' in the sheet.
+    const int cell = player + (computer ? 2 : 0);
+    al_draw_bitmap_region(badges, kBadgeSize * cell, 0, kBadgeSize, kBadgeSize, x, y, 0);
 }

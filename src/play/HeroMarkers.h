@@ -23,12 +23,15 @@ public:
         int towardY = 0;
     };
 
-    // Both heroes' badges, from their world positions; the view is in world pixels.
-    static void draw(const Vector2D& hero1, const Vector2D& hero2, const BoundingBox& view);
+    // Both heroes' badges, from their world positions; the view is in world pixels. A
+    // hero the computer steers (`computer`, one flag a hero) shows the computer's badge.
+    static void draw(const Vector2D& hero1, const Vector2D& hero2, const BoundingBox& view,
+                     const bool computer[2]);
     // Where both badges go for heroes at these points of a picture `width` x `height`.
     static void place(const Vector2D heroes[2], int width, int height, Place places[2]);
-    // Player 0's or 1's badge with its top-left corner at a screen point.
-    static void drawBadge(int player, float x, float y);
+    // Player 0's or 1's badge with its top-left corner at a screen point; with
+    // `computer`, the computer's badge in that player's colours.
+    static void drawBadge(int player, float x, float y, bool computer = false);
 
 private:
     static void drawArrow(int player, const Place& place);

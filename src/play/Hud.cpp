@@ -234,7 +234,7 @@ void Hud::drawHero(Player* hero, int side) const {
         const int badgeX = at.nameAlign == ALLEGRO_ALIGN_LEFT
                                ? at.nameX + nameWidth + kBadgeGap
                                : at.nameX - nameWidth - kBadgeGap - HeroMarkers::kBadgeSize;
-        HeroMarkers::drawBadge(side, badgeX, kBadgeY);
+        HeroMarkers::drawBadge(side, badgeX, kBadgeY, byComputer[side]);
     }
 
     drawBar(hero, side);

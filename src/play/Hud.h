@@ -26,6 +26,8 @@ public:
     // Both heroes' frames, with two slots (top row) and one (bottom row).
     ALLEGRO_BITMAP* frames = nullptr;
     ALLEGRO_BITMAP* darkness = nullptr;
+    // The heroes the computer steers: their badges are the computer's.
+    bool byComputer[2] = {false, false};
 
     Hud() = default;
     ~Hud();

@@ -42,7 +42,7 @@ void MatchView::draw(const Match& match, const Camera& camera, bool filtered) {
     // Over the darkness: a badge at the edge of the view must show where it is deepest.
     Camera drawn = camera;
     drawn.grid = Viewport::kArtPixel;
-    HeroMarkers::draw(match.players[0]->position, match.players[1]->position, drawn.getBounds());
+    HeroMarkers::draw(match.players[0]->position, match.players[1]->position, drawn.getBounds(), hud.byComputer);
     hud.draw(match.players, match.timeLeft, match.ended && match.ending() == Replay::kClock, camera.width,
              camera.height);
 }

@@ -8,6 +8,7 @@
 // is kept and replayed like any other.
 class ComputerSeat : public Seat {
 public:
+    bool computer() const override { return true; }
     void restart() override { partner.restart(); }
     bool decide(const Match& match, int hero, StepInputs& into) override;
 

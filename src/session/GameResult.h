@@ -10,4 +10,6 @@ struct GameResult {
     bool replayed = false;
     // The heroes that had fallen when it ended; neither when the clock ran out.
     bool fell[2] = {false, false};
+    // The heroes the computer steered: its initials are its own, never asked for.
+    bool computer[2] = {false, false};
 };

@@ -15,6 +15,9 @@ public:
     void update(double now) override;
 
 protected:
+    // One step on what the seats gave since the last; `fresh`: its sounds are to be
+    // heard, as a step run for the first time.
+    void advance(bool fresh);
     unsigned seed() override { return newSeed(); }
     void started(double now) override;
     std::uint32_t confirmedSteps() const override { return ledger.confirmedEnd(); }

@@ -15,6 +15,8 @@ public:
         (void)player;
         return false;
     }
+    // Whether the computer steers the seat's hero, which the players are shown.
+    virtual bool computer() const { return false; }
     // A new game starts.
     virtual void restart() {}
     // Adds what the seat gives by itself before step `match.steps` runs, after the

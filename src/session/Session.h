@@ -64,6 +64,12 @@ public:
     Pause paused() const { return pausedBy; }
     const std::string& pauseRefused() const { return refusal; }
 
+    // Between games: hero `hero` (0 or 1) is steered by `seat` from the next begin on,
+    // owned by whoever made the session and outliving it.
+    void seatHero(int hero, Seat& seat) { seats[hero] = &seat; }
+    // Whether the computer steers hero `hero`, for the players to see.
+    bool steeredByComputer(int hero) const;
+
     // The match being played; null before the first begin.
     const Match* match() const { return playing.get(); }
     State state() const { return now; }

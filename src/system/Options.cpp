@@ -31,6 +31,7 @@ const OptionHelp kOptionHelp[] = {
     {"--input-delay STEPS", "network game: your inputs run STEPS 1/60 s steps late (0-8, 2)"},
     {"--seed N", "play every game from seed N (0-4294967295), the maze a recording's seed line names"},
     {"--sync-test STEPS", "check the rules: every step, run the last STEPS steps again (1-60)"},
+    {"--partner WHO", "who plays beside you: player, or computer (it steers hero 2; computer:1 hero 1)"},
 };
 constexpr std::size_t kHelpColumn = 27;
 
@@ -161,6 +162,23 @@ bool stepsOption(const char* name, int min, int max, int argc, const char* const
     return true;
 }
 
+// --partner player, computer, computer:1 or computer:2.
+bool partnerOption(int argc, const char* const* argv, int& i, Options& options) {
+    std::string who;
+    if (!valueOption("--partner", argc, argv, i, who, options.error, "player or computer")) return false;
+    if (!options.error.empty()) return true;
+    if (who == "player") {
+        options.partner = Options::Partner::kPlayer;
+    } else if (who == "computer" || who == "computer:2" || who == "computer:1") {
+        options.partner = Options::Partner::kComputer;
+        options.computerHero = who == "computer:1" ? 0 : 1;
+    } else {
+        options.error = "option --partner takes player, computer, computer:1 or computer:2, not '" +
+                        Printable::excerpt(who) + "'";
+    }
+    return true;
+}
+
 }  // namespace
 
 Options Options::parse(int argc, const char* const* argv) {
@@ -187,11 +205,16 @@ Options Options::parse(int argc, const char* const* argv) {
         }
         else if (seedOption(argc, argv, i, options)) continue;
         else if (stepsOption("--sync-test", 1, kMaxSyncTestDepth, argc, argv, i, options, options.syncTest)) continue;
+        else if (partnerOption(argc, argv, i, options)) continue;
         else options.error = "unknown option: " + Printable::excerpt(arg);
     }
     if (options.error.empty() && hosting && joining) options.error = "a machine either hosts or joins, not both";
     if (options.error.empty() && options.network != Network::kNone && !options.replay.empty())
         options.error = "a recorded game is played back alone, not in a network game";
+    if (options.error.empty() && options.partner == Partner::kComputer && options.network != Network::kNone)
+        options.error = "the computer partners a player at one machine, not in a network game";
+    if (options.error.empty() && options.partner == Partner::kComputer && !options.replay.empty())
+        options.error = "a recorded game is played back as it was played, without a partner of its own";
     if (options.error.empty() && options.network != Network::kNone && options.syncTest > 0)
         options.error = "a sync test plays here alone, not in a network game";
     if (options.error.empty() && options.seedGiven && options.network != Network::kNone)

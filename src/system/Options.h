@@ -14,6 +14,9 @@ public:
     // The deepest a sync test puts a game back: a second of steps.
     static constexpr int kMaxSyncTestDepth = 60;
     enum class Network { kNone, kHost, kJoin };
+    // Who plays beside the player at this machine: as the settings say, a second
+    // player, or the computer.
+    enum class Partner { kAsSet, kPlayer, kComputer };
 
     bool help = false;
     bool version = false;
@@ -41,6 +44,9 @@ public:
     // Every step, put the game back this many steps and run them again, comparing the
     // digests (0: no sync test).
     int syncTest = 0;
+    Partner partner = Partner::kAsSet;
+    // The hero the computer steers (0 or 1) when it is the partner.
+    int computerHero = 1;
     // Every game played here starts from this seed, as a recording's seed line names
     // one (only when `seedGiven`; otherwise each game takes the clock's).
     bool seedGiven = false;

@@ -62,6 +62,8 @@ const Key kKeys[] = {
     {"window_scale", Settings::kMinWindowScale, Settings::kMaxWindowScale, [](Settings& s, int v) { s.windowScale = v; }},
     {"input_delay", 0, Options::kMaxInputDelay, [](Settings& s, int v) { s.inputDelay = v; }},
     {"open_port", 0, 1, [](Settings& s, int v) { s.openPort = v != 0; }},
+    // 0: a second player; 1 or 2: the computer steers that hero in every game.
+    {"partner", 0, 2, [](Settings& s, int v) { s.computerHero = v - 1; }},
 };
 
 // The game keys' settings: "keys1_up" to "keys2_item2", a key's name each.

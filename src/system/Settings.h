@@ -40,6 +40,10 @@ public:
     // A join code the host keeps from one hosting to the next, as JoinCode reads it
     // ("": a fresh one each time).
     std::string joinCode;
+    // The hero the computer steers in every game here (0 or 1), or kNoComputer: two
+    // players, as the title's start keys choose.
+    static constexpr int kNoComputer = -1;
+    int computerHero = kNoComputer;
 
     // The settings in `path`. Each value that cannot be used keeps its default and
     // adds one line to `problems`; a missing file is no problem. Keys that cannot be

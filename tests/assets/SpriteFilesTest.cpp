@@ -57,7 +57,7 @@ const std::vector<SheetCase>& sheets() {
     static const std::vector<SheetCase> table = {
         {"resources/graphics/tileset.png", 64, 128, column(0, 64, 2), true},
         {"resources/graphics/rock.png", 64, 64, column(0, 64, 1), true},
-        {"resources/graphics/markers.png", 52, 26, row(26, 2), false},
+        {"resources/graphics/markers.png", 104, 26, row(26, 4), false},
         {"resources/graphics/warrior.png", 96, 96, heroCells(true), false},
         {"resources/graphics/mage.png", 96, 96, heroCells(false), false},
         {"resources/graphics/rogue.png", 96, 96, heroCells(false), false},

@@ -13,6 +13,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <random>
@@ -426,6 +427,62 @@ TEST(NetworkGame, RandomPacketsDoNotStopTheGameAndAPartnerGoneQuietSendsTheHostT
     host.focusGame();
     host.press("Escape");
     EXPECT_EQ(host.waitForExit(10.0), 0) << host.errors();
+}
+
+// The partner leaves in the middle of a game: the host's title offers to go on with
+// the computer, and a start key takes the game up where it stood, the partner's hero
+// walking by itself.
+TEST(NetworkGame, AGameThePartnerLeftGoesOnWithTheComputerWhenThePlayerWants) {
+    const std::string port = std::to_string(freePort());
+    Desktop hostDesk, joinDesk;
+    ASSERT_TRUE(hostDesk.ok() && joinDesk.ok());
+    GameProcess::Options hosting{keyboardProgram().path};
+    hosting.highscores = kHighTable;
+    hosting.args = {"--host", port};
+    hosting.settings = kCodeSetting;
+    GameProcess host(hostDesk, hosting);
+    ASSERT_TRUE(host.waitForWindow()) << host.errors();
+    GameProcess::Options joining{cabinetProgram().path};
+    joining.highscores = kHighTable;
+    joining.args = {"--join", "127.0.0.1:" + port, kCode};
+    GameProcess joiner(joinDesk, joining);
+    ASSERT_TRUE(joiner.waitForWindow()) << joiner.errors();
+    startTogether(host, joiner);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitUntil(host, [](const Screenshot& s) { const int c = Seen::clock(s); return c >= 0 && c <= 88; },
+                          20.0))
+        << host.errors();
+    joiner.focusGame();
+    joiner.press("Escape");
+    const ShotTest offered = line("Last partner: partner left  Start: go on with the computer", kHintY, kGrey);
+    Screenshot last = host.screenshot();
+    const bool offer = waitUntil(host, offered, 20.0, &last);
+    last.save("network-carry-on-offered");
+    ASSERT_TRUE(offer) << host.errors();
+    ASSERT_TRUE(waitUntil(host, Seen::titleLanded, 20.0));
+    host.focusGame();
+    host.hold("1");
+    ASSERT_TRUE(waitUntil(host, Seen::game, 20.0, &last)) << host.errors();
+    host.release("1");
+    const int partnersHero = Seen::heroClass(last, 1);
+    ASSERT_GE(partnersHero, 0);
+    Seen::Spot start{false, 0, 0}, now{false, 0, 0};
+    ASSERT_TRUE(waitUntil(host, [&](const Screenshot& s) { return (start = Seen::heroSprite(s, partnersHero)).found; },
+                          10.0, &last));
+    const bool walked = waitUntil(
+        host,
+        [&](const Screenshot& s) {
+            now = Seen::heroSprite(s, partnersHero);
+            return now.found && std::hypot(now.x - start.x, now.y - start.y) > 40.0;
+        },
+        20.0, &last);
+    last.save("network-carried-on");
+    EXPECT_TRUE(walked) << "the partner's hero stood still";
+    host.press("Escape");
+    EXPECT_TRUE(waitUntil(host, Seen::titleLanded, 20.0)) << host.errors();
+    host.closeWindow();
+    EXPECT_EQ(host.waitForExit(), 0) << host.errors();
+    EXPECT_EQ(sanitizerReport(host), "");
 }
 
 }  // namespace

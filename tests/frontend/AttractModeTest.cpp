@@ -90,13 +90,17 @@ TEST_F(Attract, AnyKeyOrPadButtonPressedStartsTheWaitAgain) {
 
 TEST_F(Attract, APlayerHoldingAStartKeyKeepsTheTitle) {
     enter(Game::kTitleScreen, &title);
-    tick(kFadeSteps);
+    tick(kIdleSteps - 60);
+    // Held past the moment the demo was due, and let go before a game alone starts.
     keyDown(ALLEGRO_KEY_2);
-    tick(2 * kIdleSteps);
+    tick(90);
     EXPECT_FALSE(title.attracting);
+    EXPECT_FALSE(title.starting);
     keyUp(ALLEGRO_KEY_2);
-    tick(1);
-    EXPECT_TRUE(title.attracting) << "the wait began at the press";
+    tick(kIdleSteps - 150);
+    EXPECT_FALSE(title.attracting) << "the wait began at the press";
+    tick(120);
+    EXPECT_TRUE(title.attracting);
 }
 
 TEST_F(Attract, AfterADemoTheTitleIsAsAfterStartUp) {

@@ -290,6 +290,45 @@ TEST_F(GameOver, TheRowIsSavedOnceBothPlayersConfirm) {
     EXPECT_EQ(TemporaryDirectory::read("highscores"), saved) << "leaving saves it no second time";
 }
 
+// A game with the computer keeps its row like any other, with CPU for the computer's
+// hero; only the player is asked for initials, and their confirming saves the row.
+TEST_F(GameOver, OnlyThePlayerIsAskedForInitialsTheComputerIsCPU) {
+    const struct {
+        const char* what;
+        int computer;
+        std::vector<int> computersKeys;
+        std::vector<int> keys;
+        const char* saved;
+    } cases[] = {
+        {"the computer as hero 2", 1, {ALLEGRO_KEY_RIGHT, ALLEGRO_KEY_I, ALLEGRO_KEY_LEFT, ALLEGRO_KEY_O},
+         {ALLEGRO_KEY_D, ALLEGRO_KEY_R, ALLEGRO_KEY_R, ALLEGRO_KEY_R},
+         "ROB MIA 0 2 50\nBAA CPU 0 2 45\nKIT JON 1 0 40\nELI SAM 2 1 35\nZOE TED 0 1 20\n"},
+        {"the computer as hero 1", 0, {ALLEGRO_KEY_D, ALLEGRO_KEY_R, ALLEGRO_KEY_A, ALLEGRO_KEY_T},
+         {ALLEGRO_KEY_RIGHT, ALLEGRO_KEY_I, ALLEGRO_KEY_I, ALLEGRO_KEY_I},
+         "ROB MIA 0 2 50\nCPU BAA 0 2 45\nKIT JON 1 0 40\nELI SAM 2 1 35\nZOE TED 0 1 20\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryDirectory fresh;
+        TemporaryDirectory::write("highscores", kFiveRows);
+        screen.reset(new Game::GameOverScreen(InitialsLayout::keyboard()));
+        screen->result.points = 45;
+        screen->result.classes[0] = Player::kWarrior;
+        screen->result.classes[1] = Player::kMage;
+        screen->result.computer[c.computer] = true;
+        enter(Game::kGameOverScreen, screen.get());
+        pastFadeIn();
+        ASSERT_EQ(screen->newRow, 1);
+        EXPECT_EQ(c.computer == 0 ? row(1).player1Name : row(1).player2Name, "CPU");
+        // The computer's own keys change nothing of its initials.
+        press(c.computersKeys);
+        EXPECT_EQ(TemporaryDirectory::read("highscores"), kFiveRows) << "nothing confirmed yet";
+        press(c.keys);
+        EXPECT_EQ(TemporaryDirectory::read("highscores"), c.saved);
+        EXPECT_EQ(c.computer == 0 ? row(1).player1Name : row(1).player2Name, "CPU");
+    }
+}
+
 // Another game that saved while this one showed the table keeps its row.
 TEST_F(GameOver, ARowSavedMeanwhileByAnotherGameIsKept) {
     begin(kFiveRows, 45);

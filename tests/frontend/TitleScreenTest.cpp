@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "FrontendRig.h"
@@ -73,6 +74,105 @@ TEST_F(Title, StartsOnlyWhenBothStartKeysAreHeldTogether) {
             EXPECT_EQ(title.blinkInterval, 0.05) << c.what;
         }
     }
+}
+
+// One start key held alone for two seconds starts a game with the computer as the
+// other hero; both together still start the two players' game at once; a hold let go
+// early, or joined late by the other key, starts no game with the computer.
+TEST_F(Title, OneStartKeyHeldAloneStartsAGameWithTheComputer) {
+    constexpr int kSecond = 60;
+    const int both = Game::TitleScreen::kBothPlayers;
+    const struct {
+        const char* what;
+        // (steps to wait first, down, keycode)
+        std::vector<std::tuple<int, bool, int>> keys;
+        int wait;
+        bool starts;
+        int players;
+    } cases[] = {
+        {"1 held two seconds", {{0, true, ALLEGRO_KEY_1}}, 2 * kSecond + 1, true, 0},
+        {"2 held two seconds", {{0, true, ALLEGRO_KEY_2}}, 2 * kSecond + 1, true, 1},
+        {"1 and 2 together", {{0, true, ALLEGRO_KEY_1}, {0, true, ALLEGRO_KEY_2}}, 1, true, both},
+        {"2 joins 1 before two seconds", {{0, true, ALLEGRO_KEY_1}, {kSecond, true, ALLEGRO_KEY_2}}, 1, true, both},
+        {"1 let go early", {{0, true, ALLEGRO_KEY_1}, {kSecond, false, ALLEGRO_KEY_1}}, 3 * kSecond, false, both},
+        {"1 let go early and held again", {{0, true, ALLEGRO_KEY_1}, {kSecond + 20, false, ALLEGRO_KEY_1},
+                                            {1, true, ALLEGRO_KEY_1}}, 2 * kSecond - 20, false, both},
+        {"1 held a moment short", {{0, true, ALLEGRO_KEY_1}}, 2 * kSecond - 2, false, both},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        title.start(engine);
+        std::vector<int> chosen;
+        title.choosePlayers = [&chosen](int players) { chosen.push_back(players); };
+        sounds.clear();
+        pastFadeIn();
+        for (const auto& key : c.keys) {
+            tick(std::get<0>(key));
+            std::get<1>(key) ? keyDown(std::get<2>(key)) : keyUp(std::get<2>(key));
+        }
+        tick(c.wait);
+        EXPECT_EQ(title.starting, c.starts);
+        EXPECT_EQ(sounds.count(kStart), c.starts ? 1 : 0);
+        if (c.starts) {
+            ASSERT_EQ(chosen.size(), 1u);
+            EXPECT_EQ(chosen[0], c.players);
+        } else {
+            EXPECT_TRUE(chosen.empty());
+        }
+        keyUp(ALLEGRO_KEY_1);
+        keyUp(ALLEGRO_KEY_2);
+    }
+}
+
+// When the computer plays every game (the settings or the command line), the one
+// player's start key starts at once; the other's starts nothing.
+TEST_F(Title, WithTheComputerAsEveryGamesPartnerThePlayersKeyStartsAtOnce) {
+    title.onlyPlayer = 0;
+    std::vector<int> chosen;
+    title.choosePlayers = [&chosen](int players) { chosen.push_back(players); };
+    pastFadeIn();
+    keyDown(ALLEGRO_KEY_2);
+    tick(3 * 60);
+    EXPECT_FALSE(title.starting);
+    keyUp(ALLEGRO_KEY_2);
+    keyDown(ALLEGRO_KEY_1);
+    tick();
+    EXPECT_TRUE(title.starting);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0], 0);
+}
+
+// The title tells a player alone how to start, and the hold fills a bar as it goes.
+TEST_F(Title, TheHoldAloneIsToldAndFillsABar) {
+    if (!gameFontPresent()) GTEST_SKIP() << "the game's font is missing";
+    pastFadeIn();
+    tick(60);
+    const auto barFilled = [this](int from, int to) {
+        Canvas canvas;
+        title.render(engine, 0.0);
+        int lit = 0;
+        for (int x = from; x < to; ++x) {
+            const Canvas::Rgba p = canvas.at(x, 672);
+            lit += p.r > 200 && p.g > 100 && p.b < 80;
+        }
+        return lit;
+    };
+    {
+        Canvas canvas;
+        title.render(engine, 0.0);
+        int hint = 0;
+        for (int y = 664; y < 680; ++y)
+            for (int x = 200; x < 1080; ++x) hint += !canvas.isBlack(x, y);
+        EXPECT_GT(hint, 200) << "the line for a player alone";
+    }
+    keyDown(ALLEGRO_KEY_2);
+    tick(30);
+    const int quarter = barFilled(440, 840);
+    tick(30);
+    const int half = barFilled(440, 840);
+    EXPECT_GT(quarter, 60);
+    EXPECT_GT(half, quarter + 60) << "the bar fills as the key stays down";
+    EXPECT_EQ(barFilled(700, 840), 0) << "not yet beyond its half";
 }
 
 // A start key let go while another window has the keyboard sends its release there.

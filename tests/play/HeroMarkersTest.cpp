@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "PlayDoubles.h"
 #include "play/HeroMarkers.h"
@@ -16,6 +17,8 @@ using Rgba = Canvas::Rgba;
 bool blue(const Rgba& p) { return std::abs(p.r - 58) < 8 && std::abs(p.g - 100) < 8 && std::abs(p.b - 206) < 8; }
 bool orange(const Rgba& p) { return std::abs(p.r - 236) < 8 && std::abs(p.g - 124) < 8 && std::abs(p.b - 36) < 8; }
 
+constexpr bool kPlayers[2] = {false, false};
+
 int countIn(const Canvas& canvas, int x0, int y0, int x1, int y1, bool (*colour)(const Rgba&)) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
@@ -28,7 +31,7 @@ TEST(HeroMarkers, ShowBothPlayersBesideHeroesStandingOnOneSpot) {
     Canvas canvas;
     const BoundingBox view(1000, 2000, 1280, 720);
     const Vector2D spot(1640.5, 2360.0);  // the middle of the screen
-    HeroMarkers::draw(spot, spot, view);
+    HeroMarkers::draw(spot, spot, view, kPlayers);
     const int x = 640, y = 360;
     EXPECT_GT(countIn(canvas, x - 40, y - 60, x, y - 20, blue), 40);
     EXPECT_EQ(countIn(canvas, x, y - 60, x + 40, y - 20, blue), 0);
@@ -117,7 +120,7 @@ TEST(HeroMarkers, AHeroOutOfSightIsShownAtTheNearestEdgeWithAnArrowTowardIt) {
 TEST(HeroMarkers, TheEdgeBadgeAndArrowAreDrawn) {
     Canvas canvas;
     const BoundingBox view(1000, 2000, 1280, 720);
-    HeroMarkers::draw(Vector2D(1640, 2360), Vector2D(3500, 2360), view);
+    HeroMarkers::draw(Vector2D(1640, 2360), Vector2D(3500, 2360), view, kPlayers);
     EXPECT_GT(countIn(canvas, 1240, 330, 1256, 390, orange), 40) << "the badge at the right edge";
     EXPECT_GT(countIn(canvas, 1256, 330, 1280, 390, orange), 10) << "the arrow beyond it";
     EXPECT_EQ(countIn(canvas, 0, 0, 1200, 720, orange), 0);
@@ -135,6 +138,59 @@ TEST(HeroMarkers, EachHudShowsItsPlayersBadgeBesideTheName) {
     EXPECT_EQ(countIn(canvas, 640, 0, 1280, 60, blue), 0);
     EXPECT_GT(countIn(canvas, 640, 0, 1280, 60, orange), 40);
     EXPECT_EQ(countIn(canvas, 0, 0, 640, 60, orange), 0);
+}
+
+// The picture within a box, row by row.
+std::vector<Rgba> picture(const Canvas& canvas, int x0, int y0, int x1, int y1) {
+    std::vector<Rgba> pixels;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) pixels.push_back(canvas.at(x, y));
+    return pixels;
+}
+
+int differing(const std::vector<Rgba>& a, const std::vector<Rgba>& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) n += !(a[i] == b[i]);
+    return n;
+}
+
+// A hero the computer steers wears the computer's badge, in its player's colour, in the
+// maze and on its HUD alike; the other hero keeps its number.
+TEST(HeroMarkers, AHeroTheComputerSteersWearsTheComputersBadge) {
+    const bool second[2] = {false, true};
+    const BoundingBox view(1000, 2000, 1280, 720);
+    const Vector2D spot(1640.5, 2360.0);
+    std::vector<Rgba> numbers[2], computer[2];
+    {
+        Canvas canvas;
+        HeroMarkers::draw(spot, spot, view, kPlayers);
+        numbers[0] = picture(canvas, 600, 290, 640, 330);
+        numbers[1] = picture(canvas, 640, 290, 680, 330);
+    }
+    {
+        Canvas canvas;
+        HeroMarkers::draw(spot, spot, view, second);
+        computer[0] = picture(canvas, 600, 290, 640, 330);
+        computer[1] = picture(canvas, 640, 290, 680, 330);
+        EXPECT_GT(countIn(canvas, 640, 290, 680, 330, orange), 60);
+    }
+    EXPECT_EQ(differing(numbers[0], computer[0]), 0) << "hero 1's badge keeps its number";
+    EXPECT_GT(differing(numbers[1], computer[1]), 60) << "hero 2's badge is another";
+
+    TestHero warrior("Warrior");
+    TestHero rogue("Rogue");
+    Player* const heroes[2] = {&warrior, &rogue};
+    Hud hud;
+    std::vector<Rgba> withPlayer[2], withComputer[2];
+    for (bool byComputer : {false, true}) {
+        hud.byComputer[1] = byComputer;
+        Canvas canvas;
+        hud.draw(heroes, 50.0, false, 1280, 720);
+        (byComputer ? withComputer : withPlayer)[0] = picture(canvas, 0, 0, 640, 60);
+        (byComputer ? withComputer : withPlayer)[1] = picture(canvas, 640, 0, 1280, 60);
+    }
+    EXPECT_EQ(differing(withPlayer[0], withComputer[0]), 0);
+    EXPECT_GT(differing(withPlayer[1], withComputer[1]), 60);
 }
 
 }  // namespace

@@ -103,6 +103,41 @@ TEST(SyncTestOption, TakesADepthOfOneToSixtyStepsAndNeverANetworkGame) {
     EXPECT_NE(Options::usage("game").find("--sync-test STEPS"), std::string::npos);
 }
 
+TEST(PartnerOption, NamesAPlayerOrTheComputerAndTheHeroItSteers) {
+    using P = Options::Partner;
+    struct Line {
+        std::vector<const char*> argv;
+        P partner;
+        int hero;
+        const char* error;
+    };
+    const Line lines[] = {
+        {{"game"}, P::kAsSet, 1, ""},
+        {{"game", "--partner", "computer"}, P::kComputer, 1, ""},
+        {{"game", "--partner=computer:1"}, P::kComputer, 0, ""},
+        {{"game", "--partner", "computer:2"}, P::kComputer, 1, ""},
+        {{"game", "--partner", "player"}, P::kPlayer, 1, ""},
+        {{"game", "--partner", "computer:3"}, P::kAsSet, 1,
+         "option --partner takes player, computer, computer:1 or computer:2, not 'computer:3'"},
+        {{"game", "--partner"}, P::kAsSet, 1, "option --partner needs player or computer"},
+        {{"game", "--partner", "computer", "--host"}, P::kAsSet, 1,
+         "the computer partners a player at one machine, not in a network game"},
+        {{"game", "--partner", "player", "--join", "here"}, P::kPlayer, 1, ""},
+        {{"game", "--replay", "a.replay", "--partner", "computer"}, P::kAsSet, 1,
+         "a recorded game is played back as it was played, without a partner of its own"},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.argv.size() > 2 ? l.argv[2] : "none");
+        const Options options = Options::parse(static_cast<int>(l.argv.size()), l.argv.data());
+        EXPECT_EQ(options.error, l.error);
+        if (options.error.empty()) {
+            EXPECT_EQ(options.partner, l.partner);
+            EXPECT_EQ(options.computerHero, l.hero);
+        }
+    }
+    EXPECT_NE(Options::usage("game").find("--partner WHO"), std::string::npos);
+}
+
 TEST(SeedOption, TakesAnyThirtyTwoBitSeedForNewGamesOnly) {
     struct Line {
         std::vector<const char*> argv;

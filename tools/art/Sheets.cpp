@@ -49,9 +49,13 @@ std::vector<Sheet> gameSheets() {
 
     // Drawn beyond the maze's edge, in the maze's tint.
     sheets.push_back({"rock.png", 64, 64, {{"rock", 0, 0, 64, 2, Look::Plain}}});
-    // Each player's badge, beside the hero and on the HUD.
-    sheets.push_back({"markers.png", 52, 26,
-                      {{"badge-1", 0, 0, 26, 2, Look::Plain}, {"badge-2", 26, 0, 26, 2, Look::Plain}}});
+    // Each player's badge, beside the hero and on the HUD, then the computer's in their
+    // colours, for a hero the computer steers.
+    sheets.push_back({"markers.png", 104, 26,
+                      {{"badge-1", 0, 0, 26, 2, Look::Plain},
+                       {"badge-2", 26, 0, 26, 2, Look::Plain},
+                       {"badge-cpu-1", 52, 0, 26, 2, Look::Plain},
+                       {"badge-cpu-2", 78, 0, 26, 2, Look::Plain}}});
 
     sheets.push_back(hero("warrior", "sword", true));
     sheets.push_back(hero("mage", "fireball", false));
