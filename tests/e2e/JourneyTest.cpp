@@ -58,7 +58,9 @@ TEST_P(Journeys, TitleInstructionsAndAGameUnderEachPlayersKeys) {
     const Program& program = GetParam();
     Desktop desktop;
     ASSERT_TRUE(desktop.ok());
-    GameProcess game(desktop, {program.path, "--seed", kJourneySeed});
+    GameProcess::Options options{program.path};
+    options.args = {"--seed", kJourneySeed};
+    GameProcess game(desktop, options);
     ASSERT_TRUE(game.waitForWindow()) << game.errors();
 
     // The title slides in from above: the title area changes while it moves...

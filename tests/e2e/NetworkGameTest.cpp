@@ -361,13 +361,14 @@ TEST(NetworkGame, APartnerOfAnotherVersionIsRefusedNamingBothVersions) {
     EXPECT_EQ(stranger.problem(), differ(ours, theirs));
 
     // The host refused this partner, not the hosting: it waits on and says why.
-    const std::string told = differ(theirs, ours);
-    // Too long with "Last partner: " before it, the line says only what happened, whole.
+    // Whole, versions and all: "Last partner: " goes only where it would not fit.
+    const std::string whole = "Last partner: " + differ(theirs, ours);
+    const std::string told = Picture::text(whole, kLineSize, kGrey).width() <= 1280 - 32 ? whole : differ(theirs, ours);
     EXPECT_LE(Picture::text(told, kLineSize, kGrey).width(), 1280);
     EXPECT_TRUE(waitUntil(host, line(told, kHintY, kGrey), 20.0)) << host.errors();
     EXPECT_TRUE(line(waiting, kStatusY, kWhite)(host.screenshot()));
     host.screenshot().save("network-host-refused-version");
-    EXPECT_NE(host.errors().find("network game: " + told), std::string::npos) << host.errors();
+    EXPECT_NE(host.errors().find("network game: " + differ(theirs, ours)), std::string::npos) << host.errors();
     // Keys count once the title has faded in.
     ASSERT_TRUE(waitUntil(host, Seen::titleLanded, 20.0));
     host.focusGame();
