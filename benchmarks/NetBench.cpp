@@ -194,7 +194,9 @@ private:
             }
             std::this_thread::sleep_for(std::chrono::duration<double>(kPoll));
         }
-        failure = "the two machines did not start a game";
+        failure = "the two machines did not start a game (states " + std::to_string(static_cast<int>(m[0].session.state())) +
+                  " / " + std::to_string(static_cast<int>(m[1].session.state())) + ": " + m[0].session.problem() + " / " +
+                  m[1].session.problem() + ")";
         return false;
     }
 

@@ -64,7 +64,10 @@ public:
         const std::uint32_t step = rolling.step();
         const bool near = message.step <= localEnd() + static_cast<std::uint32_t>(settings.window) &&
                           message.step + static_cast<std::uint32_t>(Message::kMaxOffset) >= step;
-        if (near) sync.heard(step, message.step, message.advantage);
+        if (near) {
+            sync.heard(step, message.step, message.advantage);
+            noteRoom(message);
+        }
         take(message);
     }
 
@@ -188,11 +191,30 @@ private:
         return false;
     }
 
+    // How far the partner could still run on the local steps it had when it sent
+    // this. Taken over a number of messages, with the frames our messages wait for on
+    // average added back, the rest is how long the line takes: a lost message does not
+    // shorten it, as a least room would.
+    void noteRoom(const Message& message) {
+        roomHeard += static_cast<long long>(message.ack) + settings.window - message.step;
+        if (++messagesHeard < kRoomMessages) return;
+        const long long line = kRoomMessages * (settings.window + settings.inputDelay) - roomHeard -
+                               kRoomMessages * (quietFrames - 1) / 2;
+        // A line near the limit keeps what it has: jitter would otherwise swap the two.
+        if (2 * line <= kRoomMessages * (2 * kLongestLineForLongQuiet - 1)) quietFrames = kLongQuietFrames;
+        else if (line > kRoomMessages * kLongestLineForLongQuiet) quietFrames = kQuietFrames;
+        roomHeard = 0;
+        messagesHeard = 0;
+    }
+
     // A new local input goes out at once; without one, every second frame is soon
-    // enough to tell the partner its steps hold nothing, well within its window.
+    // enough to tell the partner its steps hold nothing, well within its window, and
+    // every third while the line is short. A hash rides in the same datagram.
     void send() {
+        finals.clear();
+        hashes.confirm(rolling.confirmedSteps(), finals);
         ++framesUnsent;
-        if (framesUnsent >= kQuietFrames || localInputsSince(sentEnd)) {
+        if (framesUnsent >= quietFrames || !finals.empty() || localInputsSince(sentEnd)) {
             fill(outgoing, partnerHas);
             outgoing.step = rolling.step();
             outgoing.advantage = sync.advantage(rolling.step());
@@ -200,8 +222,6 @@ private:
             framesUnsent = 0;
             sentEnd = localEnd();
         }
-        finals.clear();
-        hashes.confirm(rolling.confirmedSteps(), finals);
         for (const auto& [step, hash] : finals) {
             hashMessage.kind = Message::kHash;
             hashMessage.step = step;
@@ -212,6 +232,13 @@ private:
 
     // Frames between two Inputs messages when the local player gives no new input.
     static constexpr int kQuietFrames = 2;
+    // Every third frame while the line takes at most this many steps (from half a step
+    // under it): a lost message then leaves the partner's window short by twice the
+    // gap, and still 3 steps to spare.
+    static constexpr int kLongQuietFrames = 3;
+    static constexpr long long kLongestLineForLongQuiet = 5;
+    // Messages over which the line is measured.
+    static constexpr long long kRoomMessages = 30;
     static constexpr std::uint32_t kMaxLead = 2 * Message::kMaxSteps;
 
     Sim& sim;
@@ -229,6 +256,10 @@ private:
     // Frames since the last Inputs message, and the local steps sealed when it left.
     int framesUnsent = 0;
     std::uint32_t sentEnd = 0;
+    int quietFrames = kQuietFrames;
+    // The partner's room summed over the messages heard since the line was last measured.
+    long long roomHeard = 0;
+    long long messagesHeard = 0;
     // Kept to reuse their storage.
     Message outgoing;
     Message hashMessage;

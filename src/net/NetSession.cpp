@@ -19,11 +19,16 @@ constexpr enet_uint8 kReliableChannel = 0;
 constexpr enet_uint8 kGameChannels[2] = {2, 1};
 // Pings keep the round trip fresh on the title, where little else is sent.
 constexpr enet_uint32 kPingMs = 250;
+// In a game the acknowledgements of the hashes keep it fresh: a ping is sent only
+// once none has come for this long, and would be two more datagrams each way.
+constexpr enet_uint32 kGamePingMs = 1000;
 // With nothing else to send, a sealed word this often tells the partner we are here:
 // the two machines then find a silent line within a fraction of a second of each other.
 constexpr enet_uint32 kAliveMs = 250;
 // And at least this often, for the count of reliable messages it carries.
 constexpr enet_uint32 kCountMs = 1000;
+// Within this of being due it rides along with a game message, in its datagram.
+constexpr enet_uint32 kCountEarlyMs = 200;
 // A slot held by a machine still connecting (or being let go) is freed after this:
 // ENet's handshake takes one round trip.
 constexpr enet_uint32 kHalfOpenMs = 2000;
@@ -200,13 +205,17 @@ void NetSession::service() {
     const enet_uint32 time = enet_time_get();
     if ((now == State::kPartnered || now == State::kStarted) &&
         (time - lastSent >= kAliveMs || time - lastAlive >= kCountMs)) {
-        lastAlive = time;
-        Message alive;
-        alive.kind = Message::kAlive;
-        alive.reliable = static_cast<std::uint32_t>(seal.reliableSent());
-        sendNow(alive, false);
+        sayAlive(time);
     }
     enet_host_flush(host);
+}
+
+void NetSession::sayAlive(std::uint32_t time) {
+    lastAlive = time;
+    Message alive;
+    alive.kind = Message::kAlive;
+    alive.reliable = static_cast<std::uint32_t>(seal.reliableSent());
+    sendNow(alive, false);
 }
 
 void NetSession::checkDeadlines() {
@@ -542,6 +551,7 @@ void NetSession::dropCandidate(ENetPeer* peer) {
 
 void NetSession::begin() {
     now = State::kStarted;
+    if (partner) enet_peer_ping_interval(partner, kGamePingMs);
     ++games;
     // What the partner held for this game is spent; it tells again for the next one.
     theirReady = false;
@@ -554,6 +564,7 @@ void NetSession::backToTitle() {
     now = State::kPartnered;
     ourReady = false;
     received.clear();
+    if (partner) enet_peer_ping_interval(partner, kPingMs);
 }
 
 void NetSession::again() {
@@ -602,7 +613,11 @@ void NetSession::end(const std::string& reason, Goodbye goodbye) {
 }
 
 void NetSession::send(const Message& message, bool reliable) {
-    if (now == State::kStarted) sendNow(message, reliable);
+    if (now != State::kStarted) return;
+    // The count goes in the datagram the game's message takes anyway.
+    const std::uint32_t time = enet_time_get();
+    if (!reliable && keysShared && time - lastAlive >= kCountMs - kCountEarlyMs) sayAlive(time);
+    sendNow(message, reliable);
 }
 
 void NetSession::sendNow(const Message& message, bool reliable) {

@@ -175,6 +175,7 @@ private:
     void begin();
     // Tells the partner whether the local player holds start.
     void sayReady();
+    void sayAlive(std::uint32_t time);
 
     Settings settings;
     ENetHost* host = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -66,7 +67,8 @@ TEST(NetPlay, ALocalInputLeavesInTheFrameItIsGivenOtherwiseInputsLeaveEverySecon
         session.advance(1.0 / 60.0);
         if (out.unreliable.size() > before) sentAt.push_back(frame);
     }
-    EXPECT_EQ(sentAt, (std::vector<int>{1, 3, 5, 6, 8}));
+    // Frame 0 also sends the hash of the start, which the inputs go along with.
+    EXPECT_EQ(sentAt, (std::vector<int>{0, 2, 4, 6, 8}));
     // Each carries every local step the partner has not confirmed, the new input's included.
     const Message& last = out.unreliable.back();
     EXPECT_EQ(last.first, 0u);
@@ -211,6 +213,67 @@ TEST(NetPlay, StepsFarFromThePresentAreNotTakenForHashesOrTime) {
     session.advance(1.0 / 60.0);
     EXPECT_TRUE(session.desynced());
     EXPECT_EQ(session.desyncStep(), 30u);
+}
+
+// A partner that says how many steps behind our latest it knows (its ack against its
+// step: the line's delay); the frames between our quiet Inputs messages in the last
+// third of `frames` frames.
+std::vector<int> quietGaps(int partnerBehind, int frames) {
+    Match sim(3);
+    Outbox out;
+    NetPlay<Match> session(sim, out, NetPlay<Match>::Settings());
+    std::vector<int> gaps;
+    int last = -1;
+    for (int frame = 0; frame < frames; ++frame) {
+        Message heard = partnerInputs(static_cast<std::uint32_t>(frame), {{}});
+        heard.step = session.step();
+        heard.ack = heard.step + 2 - static_cast<std::uint32_t>(std::min<int>(partnerBehind, static_cast<int>(heard.step) + 2));
+        session.receive(heard);
+        const std::size_t before = out.unreliable.size();
+        const std::size_t hashes = out.reliable.size();
+        session.advance(1.0 / 60.0);
+        if (out.unreliable.size() == before) continue;
+        // A hash takes inputs with it whenever it goes: the gap before it is not a quiet one.
+        if (last >= 0 && frame > 2 * frames / 3 && out.reliable.size() == hashes) gaps.push_back(frame - last);
+        last = frame;
+    }
+    return gaps;
+}
+
+// On a short line a quiet message every third frame is enough; on a long one, which
+// leaves the partner's window little room, every second.
+TEST(NetPlay, QuietInputsLeaveEveryThirdFrameOnlyWhileThePartnerHasRoom) {
+    struct Case {
+        int partnerBehind;
+        int gap;
+    };
+    for (const Case& c : {Case{0, 3}, Case{5, 3}, Case{6, 2}, Case{9, 2}}) {
+        SCOPED_TRACE(c.partnerBehind);
+        const std::vector<int> gaps = quietGaps(c.partnerBehind, 120);
+        ASSERT_FALSE(gaps.empty());
+        for (int gap : gaps) EXPECT_EQ(gap, c.gap);
+    }
+}
+
+// A hash is a reliable message: alone it would take a datagram of its own.
+TEST(NetPlay, EveryHashLeavesInAFrameThatSendsInputs) {
+    Match sim(3);
+    Outbox out;
+    NetPlay<Match> session(sim, out, NetPlay<Match>::Settings());
+    int hashes = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        Message heard = partnerInputs(static_cast<std::uint32_t>(frame), {{}});
+        heard.step = session.step();
+        heard.ack = heard.step + 2;
+        session.receive(heard);
+        const std::size_t inputs = out.unreliable.size();
+        const std::size_t reliable = out.reliable.size();
+        session.advance(1.0 / 60.0);
+        if (out.reliable.size() == reliable) continue;
+        ++hashes;
+        EXPECT_GT(out.unreliable.size(), inputs) << "frame " << frame;
+    }
+    EXPECT_GE(hashes, 5);
 }
 
 }  // namespace
