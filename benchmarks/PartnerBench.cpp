@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "Bot.h"
+#include "StopScreen.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
@@ -79,16 +80,6 @@ public:
     }
 };
 
-class Stop : public Game::Screen {
-public:
-    bool reached = false;
-    void start(Game::Engine*) override { reached = true; }
-    void stop(Game::Engine*) override {}
-    void handleEvents(Game::Engine*, ALLEGRO_EVENT*) override {}
-    void update(Game::Engine*, double) override {}
-    void render(Game::Engine*, double) override {}
-};
-
 enum class Way { kDemoBots, kComputers, kStandIn };
 
 struct Outcome {
@@ -109,7 +100,7 @@ bool heroOneKey(const ALLEGRO_EVENT& event) {
 TimedSeat computerOne, computerTwo;
 
 Outcome play(Game::Engine* engine, Way way, unsigned seed, Times& times) {
-    Stop title, gameOver;
+    StopScreen title, gameOver;
     Game::GameScreen game(KeyLayout::keyboard());
     LocalSeat first(0), second(1);
     computerOne.times = computerTwo.times = &times;

@@ -14,6 +14,7 @@
 #include "input/Controls.h"
 #include "input/KeyName.h"
 #include "net/NetSession.h"
+#include "play/HeroMarkers.h"
 
 namespace Game {
 
@@ -70,8 +71,6 @@ ALLEGRO_COLOR yellow() { return al_map_rgb(255, 255, 0); }
 ALLEGRO_COLOR green() { return al_map_rgb(0, 255, 0); }
 ALLEGRO_COLOR grey() { return al_map_rgb(178, 176, 190); }
 ALLEGRO_COLOR fallenRed() { return al_map_rgb(250, 120, 110); }
-// The players' badge colours, as over their heroes.
-ALLEGRO_COLOR playerColour(int player) { return player == 0 ? al_map_rgb(120, 194, 244) : al_map_rgb(236, 124, 36); }
 
 // One step through A..Z, wrapping at both ends.
 char stepLetter(char letter, int step) {
@@ -297,7 +296,7 @@ void GameOverScreen::drawEnding() const {
         al_draw_text(midFont, fallenRed(), kEndingCentre, y, ALLEGRO_ALIGN_CENTRE, "Both heroes");
     } else if (result.fell[0] || result.fell[1]) {
         const int fallen = result.fell[0] ? 0 : 1;
-        al_draw_text(midFont, playerColour(fallen), kEndingCentre, y, ALLEGRO_ALIGN_CENTRE,
+        al_draw_text(midFont, HeroMarkers::playerColour(fallen), kEndingCentre, y, ALLEGRO_ALIGN_CENTRE,
                      fallen == 0 ? "Player 1" : "Player 2");
     } else {
         al_draw_text(midFont, yellow(), kEndingCentre, y, ALLEGRO_ALIGN_CENTRE, "Time");
@@ -328,7 +327,7 @@ void GameOverScreen::drawKeys() const {
     for (int player = 0; player < 2; ++player) {
         int y = kKeysTop + kPlayerKeysHeight * player;
         const char* who = result.computer[player] ? "Computer" : player == 0 ? "Player 1" : "Player 2";
-        al_draw_text(smallFont, playerColour(player), kKeysCentre, y, ALLEGRO_ALIGN_CENTRE, who);
+        al_draw_text(smallFont, HeroMarkers::playerColour(player), kKeysCentre, y, ALLEGRO_ALIGN_CENTRE, who);
         // The computer's initials are its own: it has no keys to show.
         if (result.computer[player]) continue;
         y += kKeyLineHeight;

@@ -11,6 +11,7 @@
 #include "frontend/NetworkTitle.h"
 #include "input/Command.h"
 #include "input/Controls.h"
+#include "play/HeroMarkers.h"
 
 namespace Game {
 
@@ -246,7 +247,7 @@ void TitleScreen::render(Engine*, double remainder) {
 
 void TitleScreen::drawHold() const {
     // Steady while it fills, in the holder's badge colour.
-    const ALLEGRO_COLOR colour = shown.holding == 0 ? al_map_rgb(120, 194, 244) : al_map_rgb(236, 124, 36);
+    const ALLEGRO_COLOR colour = HeroMarkers::playerColour(shown.holding);
     if (font)
         al_draw_text(font, colour, kCentreX, kInvitationY[0], ALLEGRO_ALIGN_CENTRE,
                      shown.holding == 0 ? "Player 1" : "Player 2");

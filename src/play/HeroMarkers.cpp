@@ -110,6 +110,10 @@ void HeroMarkers::draw(const Vector2D& hero1, const Vector2D& hero2, const Bound
     }
 }
 
+ALLEGRO_COLOR HeroMarkers::playerColour(int player) {
+    return player == 0 ? al_map_rgb(120, 194, 244) : al_map_rgb(236, 124, 36);
+}
+
 void HeroMarkers::drawArrow(int player, const Place& place) {
     const float cx = place.x + kHalfBadge, cy = place.y + kHalfBadge;
     // Along the way toward the hero, and across it.

@@ -32,6 +32,8 @@ public:
     // Player 0's or 1's badge with its top-left corner at a screen point; with
     // `computer`, the computer's badge in that player's colours.
     static void drawBadge(int player, float x, float y, bool computer = false);
+    // Player 0's or 1's badge colour, for words that name that player.
+    static ALLEGRO_COLOR playerColour(int player);
 
 private:
     static void drawArrow(int player, const Place& place);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Bot.h"
+#include "StopScreen.h"
 #include "engine/Engine.h"
 #include "engine/ScreenId.h"
 #include "engine/Sound.h"
@@ -35,16 +36,6 @@ constexpr int kMinKills = 4;
 constexpr int kMinGold = 8;
 constexpr int kMinItemsHeld = 1;
 
-// Where the game goes when it ends; the recording is written by then.
-class Stop : public Game::Screen {
-public:
-    bool reached = false;
-    void start(Game::Engine*) override { reached = true; }
-    void stop(Game::Engine*) override {}
-    void handleEvents(Game::Engine*, ALLEGRO_EVENT*) override {}
-    void update(Game::Engine*, double) override {}
-    void render(Game::Engine*, double) override {}
-};
 
 int monstersIn(const Match& match) {
     int n = 0;
@@ -57,7 +48,7 @@ struct Outcome {
 };
 
 Outcome play(Game::Engine* engine, unsigned seed, const std::string& file) {
-    Stop title, gameOver;
+    StopScreen title, gameOver;
     Game::GameScreen game(KeyLayout::keyboard());
     ReplayRecorder recorder({file});
     LocalSeat first(0), second(1);
