@@ -121,6 +121,8 @@ std::string NetworkTitle::statusLine() const {
     case NetSession::State::kPartnered:
     case NetSession::State::kStarted:
         return "Partner " + session.partnerAddress() + "   round trip " + std::to_string(session.roundTripMs()) + " ms";
+    case NetSession::State::kHeld:
+        return "Waiting for your partner to come back";
     case NetSession::State::kEnded:
         break;
     }

@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "heroinput/StepInputs.h"
 #include "net/Link.h"
 #include "net/Message.h"
 
 // The connection to the partner's machine as a running network game uses it: the
 // game's messages both ways, whether the partner is still there, and how it ends.
 // ENet between two machines; the tests' in-memory network plays it on a test clock.
+class GameHistory;
+
 class Connection : public Link {
 public:
     // Sends and receives what is due; never waits.
@@ -30,4 +33,23 @@ public:
     virtual int localHero() const = 0;
     // The seed the game started with: the host's.
     virtual std::uint32_t seed() const = 0;
+
+    // Host: the game's next step known on both machines for good, in order from its
+    // first: what a partner coming back is given, and watchers.
+    virtual void confirmed(const StepInputs& inputs) { (void)inputs; }
+    // Host: the partner went in the middle of the game and may come back; how long it
+    // still may. The connection is not closed meanwhile.
+    virtual bool partnerAway(double& secondsLeft) const {
+        (void)secondsLeft;
+        return false;
+    }
+    // Host: stops waiting for the partner to come back; the connection closes.
+    virtual void stopWaiting() {}
+    // The game is over on both machines: a partner going now does not hold it.
+    virtual void gameOver() {}
+    // How many times the partner came back into the running game (host), or this
+    // machine came back into the host's (joiner); the game then goes on from
+    // resumed(), its history so far, which is null in a game started afresh.
+    virtual unsigned comebacks() const { return 0; }
+    virtual const GameHistory* resumed() const { return nullptr; }
 };

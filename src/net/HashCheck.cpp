@@ -10,6 +10,13 @@ void HashCheck::confirm(std::uint32_t confirmedStep, Hashes& toSend) {
     }
 }
 
+void HashCheck::settled(std::uint32_t step) {
+    while (!tentative.empty() && tentative.begin()->first <= step) {
+        finals.insert(*tentative.begin());
+        tentative.erase(tentative.begin());
+    }
+}
+
 void HashCheck::partner(std::uint32_t step, std::uint64_t hash) {
     if (!due(step) || (theirs.size() >= kMaxWaiting && theirs.count(step) == 0)) return;
     theirs[step] = hash;

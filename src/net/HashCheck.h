@@ -22,6 +22,8 @@ public:
     // Every step before `confirmedStep` is confirmed and simulated: the hashes up to it
     // are final. Appends those to send, each once.
     void confirm(std::uint32_t confirmedStep, Hashes& toSend);
+    // Every hash up to `step` is final and was compared before: none is sent again.
+    void settled(std::uint32_t step);
     // The partner's final hash of a step.
     void partner(std::uint32_t step, std::uint64_t hash);
 

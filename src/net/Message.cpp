@@ -87,6 +87,40 @@ private:
     bool good = true;
 };
 
+// The steps that hold inputs, in order, up to the one marked last: a packet cut short
+// lacks that mark (or all of them, when the count's mark says some follow). With
+// `heroes`, each code says whose it is, and a step holds both heroes' inputs.
+bool readSteps(Reader& in, Message& m, int countByte, bool heroes) {
+    const int count = countByte & ~Message::kLast;
+    m.counts.assign(static_cast<std::size_t>(count), 0);
+    m.events.clear();
+    m.heroes.clear();
+    const int most = heroes ? 2 * Message::kMaxEventsPerStep : Message::kMaxEventsPerStep;
+    int next = 0;
+    bool lastStep = (countByte & Message::kLast) == 0;
+    while (!lastStep) {
+        const int byte = in.u8();
+        lastStep = (byte & Message::kLast) != 0;
+        const int offset = byte & ~Message::kLast;
+        if (!in.ok() || offset < next || offset >= count) return false;
+        int n = 0;
+        bool lastEvent = false;
+        while (!lastEvent) {
+            const int code = in.u8();
+            lastEvent = (code & Message::kLast) != 0;
+            const int hero = heroes && (code & Message::kHero2) != 0 ? 1 : 0;
+            const int event = code & ~Message::kLast & ~(heroes ? Message::kHero2 : 0);
+            if (!in.ok() || n == most || !isInputCode(event)) return false;
+            m.events.push_back(static_cast<InputEvent>(event));
+            if (heroes) m.heroes.push_back(static_cast<std::uint8_t>(hero));
+            ++n;
+        }
+        m.counts[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(n);
+        next = offset + 1;
+    }
+    return in.finished();
+}
+
 bool readInputs(Reader& in, Message& m) {
     m.step = in.u24();
     const int ackOffset = static_cast<std::int8_t>(in.u8());
@@ -103,31 +137,33 @@ bool readInputs(Reader& in, Message& m) {
         return false;
     m.ack = static_cast<std::uint32_t>(ack);
     m.first = static_cast<std::uint32_t>(first);
-    m.counts.assign(static_cast<std::size_t>(count), 0);
-    m.events.clear();
-    // The steps that hold inputs, in order, up to the one marked last: a packet cut
-    // short lacks that mark (or all of them, when the count's mark says some follow).
-    int next = 0;
-    bool lastStep = (countByte & Message::kLast) == 0;
-    while (!lastStep) {
-        const int byte = in.u8();
-        lastStep = (byte & Message::kLast) != 0;
-        const int offset = byte & ~Message::kLast;
-        if (!in.ok() || offset < next || offset >= count) return false;
-        int n = 0;
-        bool lastEvent = false;
-        while (!lastEvent) {
-            const int code = in.u8();
-            lastEvent = (code & Message::kLast) != 0;
-            const int event = code & ~Message::kLast;
-            if (!in.ok() || n == Message::kMaxEventsPerStep || !isInputCode(event)) return false;
-            m.events.push_back(static_cast<InputEvent>(event));
-            ++n;
+    return readSteps(in, m, countByte, false);
+}
+
+bool readPast(Reader& in, Message& m) {
+    m.first = in.u24();
+    const int countByte = in.u8();
+    const int count = countByte & ~Message::kLast;
+    if (!in.ok() || count == 0 || count > Message::kMaxSteps || m.first + count > Message::kMaxHistory) return false;
+    return readSteps(in, m, countByte, true);
+}
+
+// The steps of an Inputs or Past message, as readSteps reads them.
+void writeSteps(Writer& w, const Message& m, bool heroes) {
+    const std::vector<std::uint8_t>& counts = m.counts;
+    std::size_t lastStep = counts.size();
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        if (counts[i] > 0) lastStep = i;
+    w.u8(static_cast<unsigned>(counts.size()) | (lastStep < counts.size() ? Message::kLast : 0u));
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] == 0) continue;
+        w.u8(static_cast<unsigned>(i) | (i == lastStep ? Message::kLast : 0u));
+        for (int e = 0; e < counts[i]; ++e, ++at) {
+            const unsigned hero = heroes && at < m.heroes.size() && m.heroes[at] == 1 ? Message::kHero2 : 0u;
+            w.u8(static_cast<unsigned>(m.events[at]) | hero | (e + 1 == counts[i] ? Message::kLast : 0u));
         }
-        m.counts[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(n);
-        next = offset + 1;
     }
-    return in.finished();
 }
 
 }  // namespace
@@ -163,17 +199,7 @@ void Message::encode(std::vector<std::uint8_t>& out) const {
         w.u8(offset(ack));
         w.u8(offset(first));
         w.u8(static_cast<std::uint8_t>(static_cast<std::int8_t>(advantage)));
-        std::size_t lastStep = counts.size();
-        for (std::size_t i = 0; i < counts.size(); ++i)
-            if (counts[i] > 0) lastStep = i;
-        w.u8(static_cast<unsigned>(counts.size()) | (lastStep < counts.size() ? kLast : 0u));
-        std::size_t at = 0;
-        for (std::size_t i = 0; i < counts.size(); ++i) {
-            if (counts[i] == 0) continue;
-            w.u8(static_cast<unsigned>(i) | (i == lastStep ? kLast : 0u));
-            for (int e = 0; e < counts[i]; ++e, ++at)
-                w.u8(static_cast<unsigned>(events[at]) | (e + 1 == counts[i] ? kLast : 0u));
-        }
+        writeSteps(w, *this, false);
         break;
     }
     case kHash:
@@ -190,6 +216,7 @@ void Message::encode(std::vector<std::uint8_t>& out) const {
     case kAnswer:
         w.bytes(publicKey);
         w.bytes(proof);
+        w.u8(watch ? 1 : 0);
         break;
     case kAccept:
         w.bytes(proof);
@@ -200,6 +227,14 @@ void Message::encode(std::vector<std::uint8_t>& out) const {
     case kBye:
         w.u8(why);
         w.u32(step);
+        break;
+    case kResume:
+        w.u32(seed);
+        w.u24(step);
+        break;
+    case kPast:
+        w.u24(first);
+        writeSteps(w, *this, true);
         break;
     }
 }
@@ -250,10 +285,14 @@ bool Message::decode(const std::uint8_t* data, std::size_t size, Message& m) {
         in.bytes(m.salt);
         in.bytes(m.publicKey);
         break;
-    case kAnswer:
+    case kAnswer: {
         in.bytes(m.publicKey);
         in.bytes(m.proof);
+        const int watch = in.u8();
+        if (watch > 1) return false;
+        m.watch = watch == 1;
         break;
+    }
     case kAccept:
         in.bytes(m.proof);
         break;
@@ -267,6 +306,13 @@ bool Message::decode(const std::uint8_t* data, std::size_t size, Message& m) {
         m.step = in.step();
         break;
     }
+    case kResume:
+        m.seed = in.u32();
+        m.step = in.u24();
+        if (m.step > kMaxHistory) return false;
+        break;
+    case kPast:
+        return readPast(in, m);
     default:
         return false;
     }

@@ -18,7 +18,8 @@
 //   Hello     magic u32, protocol u16, version (u8 length, printable ASCII)
 //   Refuse    reason u8, protocol u16, version: the refusing side's own
 //   Offer     salt 16 bytes, public key 32: the host's part of the handshake
-//   Answer    public key 32, proof 32: the joiner's, proving it knows the join code
+//   Answer    public key 32, proof 32, watch u8 (0 or 1): the joiner's, proving it knows
+//             the join code, and whether it comes to watch rather than play
 //   Accept    proof 32: the host's, proving it knows the code too
 //   Ready     held u8 (0 or 1): the sender's player holds start on the title
 //   Start     seed u32: both held start; the host's seed makes the game
@@ -35,9 +36,16 @@
 //   Bye       reason u8, step u32: the sender leaves, with its last step whose inputs
 //             both machines knew, where both keep the game
 //   Pause     held u8 (0 or 1): the sender's player paused the game, or goes on
+//   Resume    seed u32, step u24: the host's game of this seed runs; its confirmed
+//             inputs up to `step` follow as Past messages, for a partner coming back
+//             or a watcher coming in
+//   Past      first u24, count u8 (kLast set when some step holds inputs), then the
+//             steps holding inputs as in Inputs, each code with kHero2 set for hero 2:
+//             both heroes' confirmed inputs of `count` steps from `first`
 struct Message {
     enum Kind : std::uint8_t {
-        kHello = 1, kRefuse, kReady, kStart, kInputs, kHash, kInitials, kOffer, kAnswer, kAccept, kAlive, kBye, kPause
+        kHello = 1, kRefuse, kReady, kStart, kInputs, kHash, kInitials, kOffer, kAnswer, kAccept, kAlive, kBye, kPause,
+        kResume, kPast
     };
     enum Refusal : std::uint8_t { kVersionMismatch = 0, kBusy = 1, kWrongCode = 2 };
     // Why a machine leaves, as its Bye says.
@@ -45,7 +53,7 @@ struct Message {
 
     // Changes whenever a message's layout or meaning does (the state digest a Hash
     // carries included); Hello's layout never changes.
-    static constexpr std::uint16_t kProtocol = 6;
+    static constexpr std::uint16_t kProtocol = 7;
     static constexpr std::uint32_t kMagic = 0x4E4C4444;  // "DDLN"
     static constexpr std::size_t kMaxVersionLength = 32;
     // The most steps one Inputs message repeats, and the most inputs one step holds.
@@ -56,6 +64,11 @@ struct Message {
     // Inputs: marks a count followed by steps, the last step listed and each step's
     // last input code.
     static constexpr std::uint8_t kLast = 0x80;
+    // Past: marks hero 2's input codes.
+    static constexpr std::uint8_t kHero2 = 0x40;
+    // Past and Resume: the most steps a game's history holds (18 minutes of steps; a
+    // game runs 90 s, its pauses stand still).
+    static constexpr std::uint32_t kMaxHistory = 1u << 16;
     // Inputs: how far ack and first may lie from step. The rollback window keeps
     // them far closer; a value beyond is sent as the nearest that fits.
     static constexpr int kMaxOffset = 127;
@@ -71,17 +84,19 @@ struct Message {
     Refusal reason = kVersionMismatch;
     // Ready, Pause.
     bool held = false;
-    // Start.
+    // Start, Resume.
     std::uint32_t seed = 0;
     // Inputs: the next step the sender still needs from the receiver, the step the
     // sender is about to simulate and by how many steps it thinks it runs ahead.
     std::uint32_t ack = 0;
     std::uint32_t step = 0;
     int advantage = 0;
-    // Inputs: `counts[i]` inputs for step `first + i`, all of them in `events` in order.
+    // Inputs, Past: `counts[i]` inputs for step `first + i`, all of them in `events` in
+    // order; Past: `heroes` says whose each is (0 hero 1, 1 hero 2).
     std::uint32_t first = 0;
     std::vector<std::uint8_t> counts;
     std::vector<InputEvent> events;
+    std::vector<std::uint8_t> heroes;
     // Hash (its step is `step`).
     std::uint64_t hash = 0;
     // Initials.
@@ -94,6 +109,8 @@ struct Message {
     std::uint32_t reliable = 0;
     // Bye (its step is `step`).
     Reason why = kQuit;
+    // Answer.
+    bool watch = false;
 
     // Replaces `out` with the message's bytes.
     void encode(std::vector<std::uint8_t>& out) const;

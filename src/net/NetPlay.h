@@ -7,6 +7,7 @@
 
 #include "heroinput/InputEvent.h"
 #include "heroinput/StepInputs.h"
+#include "net/GameHistory.h"
 #include "net/HashCheck.h"
 #include "net/Link.h"
 #include "net/Message.h"
@@ -31,6 +32,8 @@ public:
         int window = 12;
         // Steps between two hashes compared with the partner's.
         int hashInterval = 30;
+        // The game goes on from its history: catchUp() comes first, before anything else.
+        bool resuming = false;
     };
     // Told after every step is run; `fresh` is false when it runs again after a correction.
     std::function<void(std::uint32_t step, bool fresh)> afterStep;
@@ -44,8 +47,18 @@ public:
             if (hashes.due(step + 1)) hashes.computed(step + 1, this->sim.hash());
             if (this->afterStep) this->afterStep(step, fresh);
         };
-        // The first steps come before any local input can: they are empty on both machines.
-        for (int s = 0; s < settings.inputDelay; ++s) rolling.tell(settings.localHero, nullptr, 0);
+        if (!settings.resuming) startLocal();
+    }
+
+    // The game so far, from the host: every step of it runs now, at once, and the
+    // game goes on from its end on both machines, as at a game's start. Its hashes
+    // were compared when they were played.
+    void catchUp(const GameHistory& past) {
+        for (std::uint32_t s = 0; s < past.steps(); ++s) rolling.inputs().tellBoth(past.at(s));
+        rolling.settleAt(past.steps());
+        hashes.settled(past.steps());
+        partnerHas = sentEnd = past.steps();
+        startLocal();
     }
 
     // An input of the local player, taken by the next step sealed.
@@ -123,6 +136,11 @@ public:
     long long stepsRunAgain() const { return rolling.stepsRunAgain(); }
 
 private:
+    // The first steps come before any local input can: they are empty on both machines.
+    void startLocal() {
+        for (int s = 0; s < settings.inputDelay; ++s) rolling.tell(settings.localHero, nullptr, 0);
+    }
+
     std::uint32_t localEnd() const { return rolling.inputs().known(settings.localHero); }
     std::uint32_t remoteEnd() const { return rolling.inputs().known(remote); }
 

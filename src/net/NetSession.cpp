@@ -196,6 +196,8 @@ void NetSession::service() {
     // The host decides: both held start, here is the seed.
     if (settings.role == Role::kHost && now == State::kPartnered && ourReady && theirReady) {
         gameSeed = settings.newSeed ? settings.newSeed() : 0;
+        history.clear();
+        comeBack = false;
         Message start;
         start.kind = Message::kStart;
         start.seed = gameSeed;
@@ -257,6 +259,11 @@ void NetSession::checkDeadlines() {
             }
         }
     }
+    // Nobody came back in time: the game ends as it would have without waiting.
+    if (now == State::kHeld && ENET_TIME_GREATER_EQUAL(time, heldUntil)) {
+        now = State::kEnded;
+        return;
+    }
     if (now != State::kPartnered && now != State::kStarted) return;
     if (time - lastHeard >= settings.timeoutMs) {
         lose("connection lost: nothing heard for " + seconds(settings.timeoutMs), kLost);
@@ -289,7 +296,7 @@ void NetSession::handleConnect(ENetPeer* peer) {
         sendPlain(partner, hello);
         return;
     }
-    if (partner || now != State::kWaiting) {
+    if (partner || (now != State::kWaiting && now != State::kHeld)) {
         // Another machine while partnered: told why, then let go once the word is out.
         refuse(peer, Message::kBusy);
         return;
@@ -377,15 +384,17 @@ void NetSession::handleCandidate(Candidate& candidate, const Message& message) {
             dropCandidate(peer);
             return;
         }
-        if (partner || now != State::kWaiting) {
+        if (partner || (now != State::kWaiting && now != State::kHeld)) {
             refuse(peer, Message::kBusy);
             dropCandidate(peer);
             return;
         }
         sendPlain(peer, accept);
+        const bool held = now == State::kHeld;
         const std::unique_ptr<Handshake> proved = std::move(candidate.handshake);
         dropCandidate(peer);
         partnered(peer, *proved);
+        if (held) resumeGame();
         return;
     }
     // A refusal counts only from the host; anything else out of turn is a stranger's.
@@ -470,9 +479,15 @@ void NetSession::handleMessage(const Message& message) {
             theirReady = message.held;
             return;
         }
-        if (message.kind == Message::kStart && joiner) {
+        if (message.kind == Message::kStart && joiner && !catchingUp) {
             gameSeed = message.seed;
+            history.clear();
+            comeBack = false;
             begin();
+            return;
+        }
+        if ((message.kind == Message::kResume || message.kind == Message::kPast) && joiner) {
+            catchUp(message);
             return;
         }
         break;
@@ -516,13 +531,7 @@ void NetSession::handleDisconnect(ENetPeer* peer, std::uint32_t data) {
     else if (data == kSilent) reason = "connection lost: nothing heard for " + seconds(2 * settings.timeoutMs);
     else if (data == kLost) reason = "connection lost: the partner heard nothing";
     else reason = "connection lost: the line was cut";
-    // Before a game the host simply waits for the next partner.
-    if (settings.role == Role::kHost && now != State::kStarted) {
-        why = reason;
-        forgetPartner();
-        return;
-    }
-    end(reason, kSilent);
+    lose(reason, kSilent);
 }
 
 void NetSession::partnered(ENetPeer* peer, const Handshake& proved) {
@@ -537,6 +546,7 @@ void NetSession::partnered(ENetPeer* peer, const Handshake& proved) {
     theirReliable = 0;
     missing = false;
     partnerLeft = false;
+    catchingUp = false;
     enet_peer_timeout(partner, 0, 2 * settings.timeoutMs, 2 * settings.timeoutMs);
     enet_peer_ping_interval(partner, kPingMs);
     enet_peer_throttle_configure(partner, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
@@ -551,6 +561,8 @@ void NetSession::dropCandidate(ENetPeer* peer) {
 
 void NetSession::begin() {
     now = State::kStarted;
+    inPlay = true;
+    catchingUp = false;
     if (partner) enet_peer_ping_interval(partner, kGamePingMs);
     ++games;
     // What the partner held for this game is spent; it tells again for the next one.
@@ -576,6 +588,8 @@ void NetSession::again() {
     partnerLeft = false;
     endedApart = false;
     ourReady = false;
+    catchingUp = false;
+    comeBack = false;
     if (settings.role == Role::kHost) return;
     const bool wrongCode = why == "wrong join code";
     why.clear();
@@ -595,6 +609,11 @@ void NetSession::forgetPartner() {
 }
 
 void NetSession::lose(const std::string& reason, Goodbye goodbye) {
+    // A game whose two machines came apart is over; any other may go on.
+    if (settings.role == Role::kHost && now == State::kStarted && inPlay && !endedApart) {
+        hold(reason);
+        return;
+    }
     // Before a game the host simply waits for the next partner.
     if (settings.role == Role::kHost && now != State::kStarted) {
         why = reason;
@@ -603,6 +622,71 @@ void NetSession::lose(const std::string& reason, Goodbye goodbye) {
         return;
     }
     end(reason, goodbye);
+}
+
+void NetSession::hold(const std::string& reason) {
+    why = reason;
+    // Let go at once: a partner coming back from the same address must hear nothing
+    // more of the old connection, not even its goodbye.
+    if (partner) enet_peer_reset(partner);
+    partner = nullptr;
+    seal.stop();
+    keysShared = false;
+    theirReady = false;
+    missing = false;
+    received.clear();
+    now = State::kHeld;
+    heldUntil = enet_time_get() + kComeBackMs;
+}
+
+void NetSession::resumeGame() {
+    Message resume;
+    resume.kind = Message::kResume;
+    resume.seed = gameSeed;
+    resume.step = history.steps();
+    sendNow(resume, true);
+    Message past;
+    for (std::uint32_t from = 0; from < history.steps();) {
+        from = history.pack(from, history.steps(), past);
+        sendNow(past, true);
+    }
+    begin();
+    comeBack = true;
+    ++returns;
+}
+
+void NetSession::catchUp(const Message& message) {
+    if (message.kind == Message::kResume && !catchingUp) {
+        gameSeed = message.seed;
+        resumeAt = message.step;
+        history.clear();
+        catchingUp = true;
+    } else if (message.kind != Message::kPast || !catchingUp) {
+        ++refused;
+        return;
+    } else if (!history.take(message) || history.steps() > resumeAt) {
+        lose("connection lost: the host's game could not be followed", kLost);
+        return;
+    }
+    if (history.steps() < resumeAt) return;
+    begin();
+    comeBack = true;
+    ++returns;
+}
+
+void NetSession::confirmed(const StepInputs& inputs) {
+    if (settings.role == Role::kHost && (now == State::kStarted || now == State::kHeld)) history.add(inputs);
+}
+
+bool NetSession::partnerAway(double& secondsLeft) const {
+    if (now != State::kHeld) return false;
+    const enet_uint32 time = enet_time_get();
+    secondsLeft = ENET_TIME_GREATER_EQUAL(time, heldUntil) ? 0.0 : (heldUntil - time) / 1000.0;
+    return true;
+}
+
+void NetSession::stopWaiting() {
+    if (now == State::kHeld) now = State::kEnded;
 }
 
 void NetSession::end(const std::string& reason, Goodbye goodbye) {
@@ -690,9 +774,9 @@ bool NetSession::partnerKept(std::uint32_t& steps) const {
 }
 
 void NetSession::giveUp(std::uint32_t keptSteps) {
-    if (now == State::kEnded) return;
+    if (now != State::kStarted) return;
     sayBye(Message::kLost, keptSteps);
-    end("connection lost: the partner sent nothing for 10 s", kLost);
+    lose("connection lost: the partner sent nothing for 10 s", kLost);
 }
 
 void NetSession::leave(Goodbye goodbye, std::uint32_t keptSteps) {

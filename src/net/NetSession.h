@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "net/Connection.h"
+#include "net/GameHistory.h"
 #include "net/Handshake.h"
 #include "net/Message.h"
 #include "net/MessageSeal.h"
@@ -21,9 +22,12 @@ typedef struct _ENetPeer ENetPeer;
 // too (Handshake); from then on every message goes sealed (MessageSeal). Both players
 // hold start, the host's seed starts the game; then the game's messages pass through
 // (reliable ones on channel 0, the rest unsequenced on channel 1 or 2, by turns from
-// game to game) until one side leaves or the line fails. Anything that is not a
-// genuine message expected at that moment is dropped and counted. Every wait is
-// bounded: reaching the host, proving the code, a silent line, messages that never come.
+// game to game) until one side leaves or the line fails. A partner gone in the middle
+// of a game may come back within a minute: the host holds the game and keeps its
+// history, and a machine that proves the code then is given it and plays on. Anything
+// that is not a genuine message expected at that moment is dropped and counted. Every
+// wait is bounded: reaching the host, proving the code, a silent line, messages that
+// never come, a partner who does not come back.
 class NetSession : public Connection {
 public:
     static constexpr int kDefaultPort = Options::kDefaultPort;
@@ -36,6 +40,8 @@ public:
     // Peers the host keeps at once: its partner and machines still connecting. A stranger
     // sending 100 datagrams a second holds at most 250 (each held 5 s at most).
     static constexpr std::size_t kPeers = 512;
+    // A partner gone in the middle of a game may come back this long.
+    static constexpr std::uint32_t kComeBackMs = 60000;
 
     enum class Role { kHost, kJoin };
     enum class State {
@@ -45,6 +51,7 @@ public:
         kGreeting,    // connected, versions compared and the join code proved
         kPartnered,   // on the title, waiting for both to hold start
         kStarted,     // both held start: the game runs
+        kHeld,        // host: the partner went in the game; it may come back
         kEnded,       // refused, left or lost: `problem()` says why
     };
     // Why a side hung up, carried by ENet's disconnect; only a sealed Bye is believed.
@@ -99,6 +106,12 @@ public:
     void quit(std::uint32_t keptSteps) override { leave(kQuit, keptSteps); }
     void giveUp(std::uint32_t keptSteps) override;
     bool partnerKept(std::uint32_t& steps) const override;
+    void confirmed(const StepInputs& inputs) override;
+    bool partnerAway(double& secondsLeft) const override;
+    void stopWaiting() override;
+    void gameOver() override { inPlay = false; }
+    unsigned comebacks() const override { return returns; }
+    const GameHistory* resumed() const override { return comeBack ? &history : nullptr; }
 
     // Back on the title after a game: both players hold start again for the next one.
     void backToTitle();
@@ -165,8 +178,14 @@ private:
     void refuse(ENetPeer* peer, Message::Refusal reason);
     void sayBye(Message::Reason reason, std::uint32_t keptSteps);
     void end(const std::string& reason, Goodbye goodbye);
-    // The partner is lost: the game ends, or before one the host waits for another.
+    // The partner is lost: the game ends (or the host holds it for the partner to come
+    // back), or before one the host waits for another.
     void lose(const std::string& reason, Goodbye goodbye);
+    void hold(const std::string& reason);
+    // Host: a partner proved the code while the game was held: it is given the game.
+    void resumeGame();
+    // Joiner: the host's game so far, a Resume and its Past messages.
+    void catchUp(const Message& message);
     // The code is proved both ways: the partner's messages go sealed from now on.
     void partnered(ENetPeer* peer, const Handshake& handshake);
     void forgetPartner();
@@ -184,6 +203,19 @@ private:
     bool ourReady = false;
     bool theirReady = false;
     std::uint32_t gameSeed = 0;
+    // The running game's confirmed inputs: told by the game on a host, given by the host
+    // to a joiner coming back.
+    GameHistory history;
+    // Host: until when a partner gone may come back (ENet's clock).
+    std::uint32_t heldUntil = 0;
+    // The game goes on from `history`; and how often that happened.
+    bool comeBack = false;
+    unsigned returns = 0;
+    // The game runs: it is not over on both machines.
+    bool inPlay = false;
+    // Joiner: a Resume came; its game starts once this many steps of history have.
+    bool catchingUp = false;
+    std::uint32_t resumeAt = 0;
     // Games started on this connection.
     unsigned games = 0;
     // Host: the code stretched once for the hosting, with its salt.

@@ -126,7 +126,7 @@ void GameScreen::render(Engine* engine, double) {
     if (!match) return;
     for (int hero = 0; hero < 2; ++hero) view.hud.byComputer[hero] = session->steeredByComputer(hero);
     view.draw(*match, camera, engine && engine->displayWindow.viewport.isFiltered());
-    if (session->state() == Session::State::kWaiting) view.hud.drawWaiting(Engine::kWidth);
+    if (session->state() == Session::State::kWaiting) view.hud.drawWaiting(Engine::kWidth, session->waitingLine());
     switch (session->paused()) {
     case Session::Pause::kHere: view.hud.drawPaused("PAUSED", kPausedHere, static_cast<int>(std::size(kPausedHere)), Engine::kWidth, Engine::kHeight); break;
     case Session::Pause::kPartner:

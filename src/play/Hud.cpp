@@ -29,6 +29,8 @@ constexpr int kClockPlateBottom = 74;
 // Under the clock, small: the game holds still only for a moment.
 constexpr int kWaitingY = 78;
 constexpr int kWaitingPlateHalfWidth = 166;
+// Left beside a longer line on its plate.
+constexpr int kWaitingPlateMargin = 12;
 constexpr int kWaitingPlateTop = 76;
 constexpr int kWaitingPlateBottom = 100;
 // Across the middle as the clock ends the game.
@@ -194,11 +196,15 @@ void Hud::drawTimeUp(int width, int) const {
                  ALLEGRO_ALIGN_CENTRE, kTimeUpText);
 }
 
-void Hud::drawWaiting(int width) const {
+void Hud::drawWaiting(int width, const std::string& line) const {
     const int centre = width / 2;
-    drawPlate(centre - kWaitingPlateHalfWidth, kWaitingPlateTop, centre + kWaitingPlateHalfWidth, kWaitingPlateBottom);
+    const char* const text = line.empty() ? kWaitingText : line.c_str();
+    int half = kWaitingPlateHalfWidth;
+    // Whole art pixels: the plate's edges stay on even screen pixels.
+    if (hudFont && !line.empty()) half = std::max(half, (al_get_text_width(hudFont, text) / 2 + kWaitingPlateMargin + 1) / 2 * 2);
+    drawPlate(centre - half, kWaitingPlateTop, centre + half, kWaitingPlateBottom);
     if (!hudFont) return;
-    al_draw_text(hudFont, al_map_rgb(255, 255, 0), centre, kWaitingY, ALLEGRO_ALIGN_CENTRE, kWaitingText);
+    al_draw_text(hudFont, al_map_rgb(255, 255, 0), centre, kWaitingY, ALLEGRO_ALIGN_CENTRE, text);
 }
 
 void Hud::drawPaused(const char* heading, const char* const* lines, int count, int width, int height) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
@@ -49,8 +51,9 @@ public:
     // corners on the art's two-pixel grid.
     static void drawPlate(int x0, int y0, int x1, int y1);
     void drawHeroes(Player* const heroes[2]) const;
-    // A network game held at the edge of what it may guess of the partner.
-    void drawWaiting(int width) const;
+    // A network game held at the edge of what it may guess of the partner, or for
+    // another reason (`line`, "" for that one); the plate widens for a longer line.
+    void drawWaiting(int width, const std::string& line = std::string()) const;
     // Whether a box of the picture meets what the HUD draws at the top: both frames and
     // the clock. `bottom`, if given, gets the lowest edge of what it meets.
     static bool covers(float x0, float y0, float x1, float y1, float* bottom = nullptr);

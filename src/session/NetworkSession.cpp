@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "net/Connection.h"
+#include "net/GameHistory.h"
 #include "net/Message.h"
 #include "system/FileWriter.h"
 
@@ -14,14 +15,6 @@ NetworkSession::NetworkSession(Connection& connection, int inputDelay, Seat& her
 unsigned NetworkSession::seed() { return connection.seed(); }
 
 void NetworkSession::started(double now) {
-    NetPlay<Match>::Settings settings;
-    settings.localHero = connection.localHero();
-    settings.inputDelay = inputDelay;
-    net = std::make_unique<NetPlay<Match>>(game(), connection, settings);
-    net->afterStep = [this](std::uint32_t step, bool fresh) {
-        stepped(step);
-        if (fresh && freshStep) freshStep(*playing);
-    };
     lastTime = now;
     endStep = finishStep = kNever;
     end = Replay::End();
@@ -31,6 +24,69 @@ void NetworkSession::started(double now) {
     pauses[0] = pauses[1] = 0;
     pausedSeconds[0] = pausedSeconds[1] = 0.0;
     refusalShown = 0.0;
+    away = false;
+    fed = 0;
+    comebacksSeen = connection.comebacks();
+    makePlay(connection.resumed());
+}
+
+void NetworkSession::makePlay(const GameHistory* past) {
+    NetPlay<Match>::Settings settings;
+    settings.localHero = connection.localHero();
+    settings.inputDelay = inputDelay;
+    settings.resuming = past != nullptr;
+    net = std::make_unique<NetPlay<Match>>(game(), connection, settings);
+    net->afterStep = [this](std::uint32_t step, bool fresh) {
+        stepped(step);
+        if (fresh && freshStep && !catchingUp) freshStep(*playing);
+    };
+    if (!past) return;
+    catchingUp = true;
+    net->catchUp(*past);
+    catchingUp = false;
+    fed = past->steps();
+}
+
+void NetworkSession::feed(std::uint32_t to) {
+    for (; fed < to; ++fed) connection.confirmed(net->inputsAt(fed));
+}
+
+void NetworkSession::holdForPartner() {
+    // A game whose end both knew is kept whole, as without waiting.
+    if (decided()) {
+        connection.stopWaiting();
+        return;
+    }
+    settleKnown();
+    feed(net->step());
+    away = true;
+    pausedBy = Pause::kNone;
+    waitingSince = -1.0;
+}
+
+void NetworkSession::whileHeld(double now) {
+    lastTime = now;
+    if (connection.comebacks() != comebacksSeen && connection.resumed()) {
+        // Both machines now run the game afresh from the same history.
+        comebacksSeen = connection.comebacks();
+        playing = std::make_unique<Match>(seedOfGame());
+        endStep = finishStep = kNever;
+        makePlay(connection.resumed());
+        away = false;
+        finishWith(State::kPlaying);
+        return;
+    }
+    if (connection.closed()) {
+        keepKnown();
+        finishWith(State::kBroken);
+        return;
+    }
+    finishWith(State::kWaiting);
+}
+
+std::string NetworkSession::waitingLine() const {
+    if (!away) return std::string();
+    return "waiting for partner to come back " + std::to_string(static_cast<int>(secondsLeft + 0.999)) + " s";
 }
 
 void NetworkSession::heard() {
@@ -93,10 +149,25 @@ void NetworkSession::update(double now) {
     // while paused wait for the game to go on.
     given.clear();
     if (pausedBy == Pause::kNone) gather(given);
+    if (away) {
+        // What is pressed while the partner is away counts for nothing.
+        connection.service();
+        connection.gameMessages().clear();
+        connection.partnerAway(secondsLeft);
+        whileHeld(now);
+        return;
+    }
     for (const StepInputs::Input& input : given.inputs)
         if (input.hero == connection.localHero()) net->addLocal(input.event);
     connection.service();
     heard();
+    if (connection.partnerAway(secondsLeft)) {
+        holdForPartner();
+        if (away) {
+            finishWith(State::kWaiting);
+            return;
+        }
+    }
     if (pausedBy != Pause::kNone) {
         const int who = pausedBy == Pause::kHere ? 0 : 1;
         pausedSeconds[who] += seconds;
@@ -128,6 +199,8 @@ void NetworkSession::update(double now) {
         if (net->desynced()) connection.apart(net->desyncStep());
     }
     const bool finished = finishedOnBoth();
+    const std::uint32_t confirmed = net->confirmedSteps();
+    feed(finished ? confirmed : confirmed > kFeedBehind ? confirmed - kFeedBehind : 0);
     if (finished && !broken && !flushed) {
         // The partner may still need our last inputs after this machine has moved on.
         net->flush();
@@ -136,16 +209,26 @@ void NetworkSession::update(double now) {
     // What this frame sent leaves now, not with the next frame.
     connection.service();
     if (finished) {
+        connection.gameOver();
         keepKnown();
         finishWith(State::kFinished);
     } else if (connection.closed() || net->desynced()) {
         keepKnown();
         finishWith(State::kBroken);
     } else if (net->waiting() && waitingSince >= 0.0 && now - waitingSince >= kGiveUpSeconds) {
-        // The partner's machine answers but sends nothing the game can use.
-        leaveKept();
+        // The partner's machine answers but sends nothing the game can use: it is told
+        // where the game stands, and may come back to it.
+        net->flush();
+        flushed = true;
+        settleKnown();
         connection.giveUp(keptSteps);
-        finishWith(State::kBroken);
+        if (connection.partnerAway(secondsLeft)) {
+            holdForPartner();
+            finishWith(State::kWaiting);
+        } else {
+            keepKnown();
+            finishWith(State::kBroken);
+        }
     } else {
         if (!net->waiting()) waitingSince = -1.0;
         else if (waitingSince < 0.0) waitingSince = now;
@@ -174,6 +257,13 @@ bool NetworkSession::decided() const { return endStep != kNever && net->confirme
 
 void NetworkSession::leave() {
     if (!net || (state() != State::kPlaying && state() != State::kWaiting)) return;
+    if (away) {
+        // The player stops waiting for the partner: the game ends as it would have.
+        connection.stopWaiting();
+        keepKnown();
+        finishWith(State::kBroken);
+        return;
+    }
     leaveKept();
     connection.quit(keptSteps);
     finishWith(State::kLeft);
@@ -187,7 +277,7 @@ void NetworkSession::leaveKept() {
     keepKnown();
 }
 
-void NetworkSession::keepKnown() {
+bool NetworkSession::settleKnown() {
     // Where the partner kept a game it left, this machine keeps it too.
     std::uint32_t partnerSteps = 0;
     const bool settled = connection.partnerKept(partnerSteps) && !net->desynced() && net->settleAt(partnerSteps);
@@ -195,6 +285,11 @@ void NetworkSession::keepKnown() {
     const std::uint32_t at = net->step();
     const bool whole = settled ? endStep != kNever && endStep <= at : decided();
     keptSteps = whole ? endStep : at;
+    return whole;
+}
+
+void NetworkSession::keepKnown() {
+    const bool whole = settleKnown();
     keep(whole ? end : playing->result(Replay::kLeft));
     if (net->desynced()) keepMismatch();
 }

@@ -15,7 +15,9 @@ class Connection;
 // seat the other, and the match runs under rollback. Whatever a guess about the
 // partner decided is taken back when the partner's inputs say otherwise, so the end
 // counts only once both machines' inputs up to it are known, and a game cut short is
-// kept as far as it is known on both.
+// kept as far as it is known on both. A partner gone in the middle of the game may come
+// back: the host holds the game meanwhile, and the machine coming back runs the game so
+// far at once, silently, from the host's history; play goes on from there on both.
 class NetworkSession : public Session {
 public:
     // The seats in hero order: this machine's at connection.localHero().
@@ -43,6 +45,11 @@ public:
     // The game's rollback, for measurements and tests; null before the first game.
     const NetPlay<Match>* play() const { return net.get(); }
 
+    // Held for a partner gone, who may still come back: says so with the seconds left.
+    std::string waitingLine() const override;
+    // The game waits for the partner to come back.
+    bool holding() const { return away; }
+
 protected:
     unsigned seed() override;
     void started(double now) override;
@@ -61,6 +68,18 @@ private:
     // Before telling the partner this machine leaves: sends what it may lack, keeps the game.
     void leaveKept();
     void keepMismatch() const;
+    // Puts the game where both machines know it (see keepKnown) and sets keptSteps;
+    // whether the whole game is known.
+    bool settleKnown();
+    // A new rollback for the game; on a game that goes on from its history, that runs first.
+    void makePlay(const GameHistory* past);
+    // The host tells its connection the confirmed steps before `to`, for a partner
+    // coming back and for watchers.
+    void feed(std::uint32_t to);
+    // The partner went: the game stands where both knew it, for it to come back.
+    void holdForPartner();
+    // Held: the partner came back (the game goes on), or will not (it ends).
+    void whileHeld(double now);
 
     static constexpr std::uint32_t kNever = 0xFFFFFFFFu;
     // Held still this long for a partner that answers but sends no inputs: the game ends.
@@ -88,4 +107,16 @@ private:
     double refusalShown = 0.0;
     void tellPause(bool held);
     StepInputs given;
+    // The partner went and the game is held for it.
+    bool away = false;
+    // The game so far is being run at once: its steps make no sound.
+    bool catchingUp = false;
+    // Host: the steps told to the connection; a step is told once it lies this far
+    // behind the confirmed ones, past any step a partner leaving could keep the game at
+    // (its last states, twice the window's, are kept for that).
+    std::uint32_t fed = 0;
+    static constexpr std::uint32_t kFeedBehind = 24;
+    // The connection's comebacks this game has gone on from.
+    unsigned comebacksSeen = 0;
+    double secondsLeft = 0.0;
 };

@@ -63,6 +63,8 @@ public:
     virtual bool pause(bool on);
     Pause paused() const { return pausedBy; }
     const std::string& pauseRefused() const { return refusal; }
+    // What the game waits for, while it waits; "" for the partner's inputs.
+    virtual std::string waitingLine() const { return std::string(); }
 
     // Between games: hero `hero` (0 or 1) is steered by `seat` from the next begin on,
     // owned by whoever made the session and outliving it.

@@ -62,6 +62,9 @@ protected:
         partner = localHero == 0 ? joiner.get() : host.get();
     }
     void begin() {
+        // The game behind the screen is over on both machines, as its session tells them.
+        host->gameOver();
+        joiner->gameOver();
         TemporaryDirectory::write("highscores", kFiveRows);
         screen = std::make_unique<Game::GameOverScreen>(InitialsLayout::keyboard());
         screen->network = local;

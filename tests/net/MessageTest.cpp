@@ -38,7 +38,17 @@ std::vector<Message> everyKind() {
     all[5].hash = 0x0123456789ABCDEFull;
     all[6].kind = Message::kInitials;
     std::memcpy(all[6].initials, "QRZ", 3);
-    Message offer, answer, accept, alive, bye, wrong, pause;
+    Message offer, answer, accept, alive, bye, wrong, pause, watcher, resume, past;
+    watcher.kind = Message::kAnswer;
+    watcher.watch = true;
+    resume.kind = Message::kResume;
+    resume.seed = 0x89ABCDEFu;
+    resume.step = Message::kMaxHistory;
+    past.kind = Message::kPast;
+    past.first = 5000;
+    past.counts = {1, 0, 3};
+    past.events = {ATTACK_PRESSED, LEFT_PRESSED, ITEM1_PRESSED, LEFT_RELEASED};
+    past.heroes = {1, 0, 1, 0};
     pause.kind = Message::kPause;
     pause.held = true;
     offer.kind = Message::kOffer;
@@ -57,7 +67,7 @@ std::vector<Message> everyKind() {
     wrong.kind = Message::kRefuse;
     wrong.reason = Message::kWrongCode;
     wrong.version = "1";
-    for (const Message& m : {offer, answer, accept, alive, bye, wrong, pause}) all.push_back(m);
+    for (const Message& m : {offer, answer, accept, alive, bye, wrong, pause, watcher, resume, past}) all.push_back(m);
     return all;
 }
 
@@ -123,6 +133,13 @@ TEST(Message, FieldsOutOfRangeAreRefused) {
         {Message::kPause, 2},
         {Message::kRefuse, 7, 1, 0, 0},
         {Message::kHello, 0x44, 0x44, 0x4C, 0x4E, 1, 0, 1, 0x07},
+        // A resume past the longest history, a past of no steps, or reaching past it.
+        {Message::kResume, 0, 0, 0, 0, 0x01, 0x00, 0x01},
+        {Message::kPast, 0, 0, 0, 0},
+        {Message::kPast, 0xFF, 0xFF, 0x00, 2},
+        // A past step's input code the game does not have, even with hero 2's mark.
+        {Message::kPast, 0, 0, 0, 1 | Message::kLast, Message::kLast, 13 | Message::kHero2 | Message::kLast},
+        {Message::kAnswer},
     };
     // One step holding more inputs than a step holds.
     std::vector<std::uint8_t> crowded = {Message::kInputs, 0, 0, 0, 0, 0, 0, 1 | Message::kLast, 0};

@@ -239,8 +239,9 @@ protected:
         });
     }
     bool over(int side) const {
+        // A host holding the game for its partner to come back has stopped playing too.
         const Session::State state = games[side]->state();
-        return state != Session::State::kPlaying && state != Session::State::kWaiting;
+        return (state != Session::State::kPlaying && state != Session::State::kWaiting) || games[side]->holding();
     }
     std::uint32_t steps(int side) const { return games[side]->play()->step(); }
     // What the game promises: within the bound both go on, or both have ended saying why.

@@ -178,8 +178,11 @@ TEST_F(Net, AfterAGameEndsTheHostHostsAgainAndTheJoinerJoinsAgain) {
     };
     ASSERT_TRUE(startGame());
     joiner.quit(100);
-    ASSERT_TRUE(until([&] { return host.state() == NetSession::State::kEnded; }, kPatience, pump({&host})));
+    // The host holds the game for the partner to come back, until its player stops waiting.
+    ASSERT_TRUE(until([&] { return host.state() == NetSession::State::kHeld; }, kPatience, pump({&host})));
     EXPECT_EQ(host.problem(), "partner left");
+    host.stopWaiting();
+    EXPECT_EQ(host.state(), NetSession::State::kEnded);
     host.again();
     EXPECT_EQ(host.state(), NetSession::State::kWaiting);
     EXPECT_EQ(host.joinCode(), code);
@@ -255,7 +258,9 @@ TEST(NetLine, ADeadLineEndsTheGameOnBothSidesAfterTheTimeoutAtOnce) {
         relay.pump(seconds(start));
         for (int side = 0; side < 2; ++side) {
             sides[side]->service();
-            if (ended[side] == 0.0 && sides[side]->state() == NetSession::State::kEnded) ended[side] = seconds(cut);
+            // The host holds the game for the partner to come back.
+            const NetSession::State gone = side == 0 ? NetSession::State::kHeld : NetSession::State::kEnded;
+            if (ended[side] == 0.0 && sides[side]->state() == gone) ended[side] = seconds(cut);
         }
     };
     ASSERT_TRUE(until([&] { return joiner.state() == NetSession::State::kPartnered; }, kPatience, pumpAll));
