@@ -47,6 +47,9 @@ public:
     virtual void stopWaiting() {}
     // The game is over on both machines: a partner going now does not hold it.
     virtual void gameOver() {}
+    // Host: the game is kept to `steps` (its end, when whole), the confirmed steps told
+    // up to there: watchers keep it there too.
+    virtual void kept(std::uint32_t steps) { (void)steps; }
     // How many times the partner came back into the running game (host), or this
     // machine came back into the host's (joiner); the game then goes on from
     // resumed(), its history so far, which is null in a game started afresh.

@@ -236,6 +236,9 @@ void Message::encode(std::vector<std::uint8_t>& out) const {
         w.u24(first);
         writeSteps(w, *this, true);
         break;
+    case kKept:
+        w.u24(step);
+        break;
     }
 }
 
@@ -252,7 +255,7 @@ bool Message::decode(const std::uint8_t* data, std::size_t size, Message& m) {
         break;
     case kRefuse: {
         const int reason = in.u8();
-        if (reason != kVersionMismatch && reason != kBusy && reason != kWrongCode) return false;
+        if (reason != kVersionMismatch && reason != kBusy && reason != kWrongCode && reason != kFull) return false;
         m.reason = static_cast<Refusal>(reason);
         m.protocol = in.u16();
         m.version = in.text();
@@ -313,6 +316,10 @@ bool Message::decode(const std::uint8_t* data, std::size_t size, Message& m) {
         break;
     case kPast:
         return readPast(in, m);
+    case kKept:
+        m.step = in.u24();
+        if (m.step > kMaxHistory) return false;
+        break;
     default:
         return false;
     }

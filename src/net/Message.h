@@ -42,12 +42,15 @@
 //   Past      first u24, count u8 (kLast set when some step holds inputs), then the
 //             steps holding inputs as in Inputs, each code with kHero2 set for hero 2:
 //             both heroes' confirmed inputs of `count` steps from `first`
+//   Kept      step u24: to a watcher, the host's game is over and kept to `step`, where
+//             it ended when it ran to its end; the Past messages before it hold it all
 struct Message {
     enum Kind : std::uint8_t {
         kHello = 1, kRefuse, kReady, kStart, kInputs, kHash, kInitials, kOffer, kAnswer, kAccept, kAlive, kBye, kPause,
-        kResume, kPast
+        kResume, kPast, kKept
     };
-    enum Refusal : std::uint8_t { kVersionMismatch = 0, kBusy = 1, kWrongCode = 2 };
+    // kFull: a watcher, when the host has as many as it takes.
+    enum Refusal : std::uint8_t { kVersionMismatch = 0, kBusy = 1, kWrongCode = 2, kFull = 3 };
     // Why a machine leaves, as its Bye says.
     enum Reason : std::uint8_t { kQuit = 1, kApart = 2, kLost = 3 };
 
@@ -97,7 +100,7 @@ struct Message {
     std::vector<std::uint8_t> counts;
     std::vector<InputEvent> events;
     std::vector<std::uint8_t> heroes;
-    // Hash (its step is `step`).
+    // Hash, Kept (its step is `step`).
     std::uint64_t hash = 0;
     // Initials.
     char initials[kInitialsLength] = {'A', 'A', 'A'};

@@ -37,6 +37,9 @@ constexpr enet_uint32 kGoodbyeMs = 1000;
 constexpr enet_uint32 kGoodbyeWaitMs = 10;
 // Game messages kept for the game between two of its frames.
 constexpr std::size_t kMaxWaiting = 256;
+// A watcher's: a whole game's history in Past messages, with room to spare, while the
+// title hands over to the game.
+constexpr std::size_t kMaxWatched = Message::kMaxHistory / Message::kMaxSteps + 64;
 // ENet takes no packet longer than our longest sealed message (it would otherwise
 // gather up to 32 MiB of fragments), and keeps little waiting for the game.
 constexpr std::size_t kMaxPacket = 1024;
@@ -73,7 +76,10 @@ std::string seconds(std::uint32_t ms) { return std::to_string((ms + 500) / 1000)
 NetSession::NetSession() { received.reserve(16); }
 
 NetSession::~NetSession() {
+    // The watchers' goodbyes go out with the partner's, or alone.
+    if (host) watchers.leave();
     if (partner) leave(kQuit);
+    if (host) enet_host_flush(host);
     if (host) enet_host_destroy(host);
     if (libraryUp) stopLibrary();
 }
@@ -128,6 +134,7 @@ bool NetSession::open(const Settings& wanted, std::string& reason) {
         }
         limit(host);
         busySince.assign(host->peerCount, 0);
+        watchers.setTimeout(settings.timeoutMs);
         now = State::kWaiting;
         return true;
     }
@@ -197,6 +204,7 @@ void NetSession::service() {
     if (settings.role == Role::kHost && now == State::kPartnered && ourReady && theirReady) {
         gameSeed = settings.newSeed ? settings.newSeed() : 0;
         history.clear();
+        watchers.gameBegins(gameSeed);
         comeBack = false;
         Message start;
         start.kind = Message::kStart;
@@ -209,6 +217,7 @@ void NetSession::service() {
         (time - lastSent >= kAliveMs || time - lastAlive >= kCountMs)) {
         sayAlive(time);
     }
+    if (settings.role == Role::kHost) watchers.service(history, time);
     enet_host_flush(host);
 }
 
@@ -248,7 +257,7 @@ void NetSession::checkDeadlines() {
             ENetPeer* peer = &host->peers[i];
             const bool candidate = std::any_of(candidates.begin(), candidates.end(),
                                                [peer](const Candidate& c) { return c.peer == peer; });
-            if (peer == partner || candidate || peer->state == ENET_PEER_STATE_DISCONNECTED) {
+            if (peer == partner || candidate || watchers.has(peer) || peer->state == ENET_PEER_STATE_DISCONNECTED) {
                 busySince[i] = 0;
             } else if (busySince[i] == 0) {
                 busySince[i] = time | 1u;
@@ -296,11 +305,7 @@ void NetSession::handleConnect(ENetPeer* peer) {
         sendPlain(partner, hello);
         return;
     }
-    if (partner || (now != State::kWaiting && now != State::kHeld)) {
-        // Another machine while partnered: told why, then let go once the word is out.
-        refuse(peer, Message::kBusy);
-        return;
-    }
+    // Whether it comes to play or to watch, it proves the code first.
     Candidate candidate;
     candidate.peer = peer;
     candidate.deadline = enet_time_get() + kProveMs;
@@ -327,6 +332,10 @@ void NetSession::handleReceive(ENetPeer* peer, std::uint8_t channel, const std::
                 return;
             }
             handleCandidate(candidate, decoded);
+            return;
+        }
+        if (watchers.has(peer)) {
+            watchers.receive(peer, channel, data, size, enet_time_get());
             return;
         }
     }
@@ -384,6 +393,19 @@ void NetSession::handleCandidate(Candidate& candidate, const Message& message) {
             dropCandidate(peer);
             return;
         }
+        if (message.watch) {
+            // Watchers never take the partner's place, nor keep a partner out.
+            if (watchers.full()) {
+                refuse(peer, Message::kFull);
+                dropCandidate(peer);
+                return;
+            }
+            sendPlain(peer, accept);
+            const std::unique_ptr<Handshake> proved = std::move(candidate.handshake);
+            dropCandidate(peer);
+            watchers.add(peer, *proved, enet_time_get());
+            return;
+        }
         if (partner || (now != State::kWaiting && now != State::kHeld)) {
             refuse(peer, Message::kBusy);
             dropCandidate(peer);
@@ -425,6 +447,7 @@ void NetSession::handleGreeting(const Message& message) {
         Handshake::Key key;
         Message answer;
         answer.kind = Message::kAnswer;
+        answer.watch = settings.watch;
         handshake = std::make_unique<Handshake>();
         if (!Handshake::stretch(settings.code, message.salt, key) ||
             !handshake->join(key, message.salt, message.publicKey, answer.proof)) {
@@ -447,6 +470,7 @@ void NetSession::handleGreeting(const Message& message) {
     case Message::kRefuse:
         end(message.reason == Message::kBusy        ? "the host already has a partner"
             : message.reason == Message::kWrongCode ? "wrong join code"
+            : message.reason == Message::kFull      ? "the game has four watchers already"
                                                     : versionMismatch(message.version, message.protocol, settings.version),
             kRefused);
         return;
@@ -457,6 +481,10 @@ void NetSession::handleGreeting(const Message& message) {
 }
 
 void NetSession::handleMessage(const Message& message) {
+    if (watching()) {
+        handleWatched(message);
+        return;
+    }
     const bool joiner = settings.role == Role::kJoin;
     if (message.kind == Message::kAlive) {
         theirReliable = std::max<std::uint64_t>(theirReliable, message.reliable);
@@ -515,7 +543,38 @@ void NetSession::handleMessage(const Message& message) {
     ++refused;
 }
 
+void NetSession::handleWatched(const Message& message) {
+    switch (message.kind) {
+    case Message::kAlive:
+        theirReliable = std::max<std::uint64_t>(theirReliable, message.reliable);
+        return;
+    case Message::kBye:
+        end("the host went", kQuit);
+        return;
+    case Message::kResume:
+    case Message::kPast:
+    case Message::kKept:
+        // A game's messages start with its Resume.
+        if (now != State::kStarted && message.kind != Message::kResume) break;
+        if (received.size() >= kMaxWatched) {
+            end("connection lost: the host's game came faster than it was shown", kLost);
+            return;
+        }
+        if (message.kind == Message::kResume) gameSeed = message.seed;
+        now = State::kStarted;
+        received.push_back(message);
+        return;
+    default:
+        break;
+    }
+    ++refused;
+}
+
 void NetSession::handleDisconnect(ENetPeer* peer, std::uint32_t data) {
+    if (settings.role == Role::kHost && watchers.has(peer)) {
+        watchers.gone(peer);
+        return;
+    }
     if (settings.role == Role::kHost &&
         std::any_of(candidates.begin(), candidates.end(), [peer](const Candidate& c) { return c.peer == peer; })) {
         dropCandidate(peer);
@@ -573,6 +632,14 @@ void NetSession::begin() {
 
 void NetSession::backToTitle() {
     if (now != State::kStarted) return;
+    if (watching()) {
+        // What the last game left is dropped; the next one's, come meanwhile, stays.
+        const auto next = std::find_if(received.begin(), received.end(),
+                                       [](const Message& m) { return m.kind == Message::kResume; });
+        received.erase(received.begin(), next);
+        if (received.empty()) now = State::kPartnered;
+        return;
+    }
     now = State::kPartnered;
     ourReady = false;
     received.clear();
@@ -590,6 +657,7 @@ void NetSession::again() {
     ourReady = false;
     catchingUp = false;
     comeBack = false;
+    received.clear();
     if (settings.role == Role::kHost) return;
     const bool wrongCode = why == "wrong join code";
     why.clear();
@@ -674,6 +742,10 @@ void NetSession::catchUp(const Message& message) {
     ++returns;
 }
 
+void NetSession::kept(std::uint32_t steps) {
+    if (settings.role == Role::kHost) watchers.gameKept(steps);
+}
+
 void NetSession::confirmed(const StepInputs& inputs) {
     if (settings.role == Role::kHost && (now == State::kStarted || now == State::kHeld)) history.add(inputs);
 }
@@ -742,6 +814,8 @@ void NetSession::sayBye(Message::Reason reason, std::uint32_t keptSteps) {
 }
 
 void NetSession::setReady(bool held) {
+    // A watcher holds nothing for the players.
+    if (watching()) return;
     const bool changed = held != ourReady;
     ourReady = held;
     // Said once: a word repeated while the host's start is on its way would reach the

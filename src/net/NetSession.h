@@ -11,6 +11,7 @@
 #include "net/Handshake.h"
 #include "net/Message.h"
 #include "net/MessageSeal.h"
+#include "net/Watchers.h"
 #include "system/Options.h"
 
 typedef struct _ENetHost ENetHost;
@@ -27,7 +28,9 @@ typedef struct _ENetPeer ENetPeer;
 // history, and a machine that proves the code then is given it and plays on. Anything
 // that is not a genuine message expected at that moment is dropped and counted. Every
 // wait is bounded: reaching the host, proving the code, a silent line, messages that
-// never come, a partner who does not come back.
+// never come, a partner who does not come back. Up to four machines more may come to
+// watch (Watchers): a joiner that says so in its answer is sent the host's games as they
+// are confirmed, and says nothing but that it is there.
 class NetSession : public Connection {
 public:
     static constexpr int kDefaultPort = Options::kDefaultPort;
@@ -73,6 +76,8 @@ public:
         // Draws the host's seed when both players have held start.
         std::function<std::uint32_t()> newSeed;
         std::uint32_t timeoutMs = kDefaultTimeoutMs;
+        // Joiner: comes to watch the host's games rather than play.
+        bool watch = false;
     };
 
     NetSession();
@@ -111,6 +116,7 @@ public:
     void stopWaiting() override;
     void gameOver() override { inPlay = false; }
     unsigned comebacks() const override { return returns; }
+    void kept(std::uint32_t steps) override;
     const GameHistory* resumed() const override { return comeBack ? &history : nullptr; }
 
     // Back on the title after a game: both players hold start again for the next one.
@@ -128,6 +134,13 @@ public:
     void apart(std::uint32_t step) override;
 
     Role role() const { return settings.role; }
+    // A joiner come to watch. It is partnered once the code is proved both ways, and
+    // started while a game of the host's waits to be watched: its Resume, Past and
+    // Kept messages come as gameMessages(), in order, for the watching game to take.
+    bool watching() const { return settings.role == Role::kJoin && settings.watch; }
+    // Host: machines watching now, and watchers let go for silence or lag.
+    std::size_t watcherCount() const { return watchers.count(); }
+    int watchersLetGo() const { return watchers.letGo(); }
     const Settings& config() const { return settings; }
     State state() const { return now; }
     int localHero() const override { return settings.role == Role::kHost ? 0 : 1; }
@@ -141,8 +154,9 @@ public:
     int roundTripMs() const;
     // Why the session ended, or what the host's last partner did; "" when nothing happened.
     const std::string& problem() const { return why; }
-    // Packets refused since the start: malformed, unexpected, forged, or from a stranger.
-    int dropped() const { return refused; }
+    // Packets refused since the start: malformed, unexpected, forged, or from a stranger
+    // (or from a watcher).
+    int dropped() const { return refused + watchers.refused(); }
     // Machines the host let go: connecting too long, or not proving the code in time.
     int turnedAway() const { return letGo; }
     // What ENet has sent since the start, its own headers included (not UDP's and IP's):
@@ -195,6 +209,8 @@ private:
     // Tells the partner whether the local player holds start.
     void sayReady();
     void sayAlive(std::uint32_t time);
+    // Watcher: what the host says once the code is proved.
+    void handleWatched(const Message& message);
 
     Settings settings;
     ENetHost* host = nullptr;
@@ -222,6 +238,7 @@ private:
     Handshake::Salt salt{};
     Handshake::Key codeKey{};
     std::vector<Candidate> candidates;
+    Watchers watchers;
     // Host: since when each peer slot holds a machine still connecting or leaving.
     std::vector<std::uint32_t> busySince;
     // Joiner: the handshake with the host, and whether its hello came.

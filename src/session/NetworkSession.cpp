@@ -291,6 +291,9 @@ bool NetworkSession::settleKnown() {
 void NetworkSession::keepKnown() {
     const bool whole = settleKnown();
     keep(whole ? end : playing->result(Replay::kLeft));
+    // Watchers keep it where the players do.
+    feed(keptSteps);
+    connection.kept(keptSteps);
     if (net->desynced()) keepMismatch();
 }
 

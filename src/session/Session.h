@@ -65,6 +65,8 @@ public:
     const std::string& pauseRefused() const { return refusal; }
     // What the game waits for, while it waits; "" for the partner's inputs.
     virtual std::string waitingLine() const { return std::string(); }
+    // A word the game is shown with, as a watcher's "WATCHING"; "" for none.
+    virtual std::string mark() const { return std::string(); }
 
     // Between games: hero `hero` (0 or 1) is steered by `seat` from the next begin on,
     // owned by whoever made the session and outliving it.

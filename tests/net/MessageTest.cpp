@@ -38,7 +38,7 @@ std::vector<Message> everyKind() {
     all[5].hash = 0x0123456789ABCDEFull;
     all[6].kind = Message::kInitials;
     std::memcpy(all[6].initials, "QRZ", 3);
-    Message offer, answer, accept, alive, bye, wrong, pause, watcher, resume, past;
+    Message offer, answer, accept, alive, bye, wrong, pause, watcher, resume, past, kept, full;
     watcher.kind = Message::kAnswer;
     watcher.watch = true;
     resume.kind = Message::kResume;
@@ -49,6 +49,10 @@ std::vector<Message> everyKind() {
     past.counts = {1, 0, 3};
     past.events = {ATTACK_PRESSED, LEFT_PRESSED, ITEM1_PRESSED, LEFT_RELEASED};
     past.heroes = {1, 0, 1, 0};
+    kept.kind = Message::kKept;
+    kept.step = 5399;
+    full.kind = Message::kRefuse;
+    full.reason = Message::kFull;
     pause.kind = Message::kPause;
     pause.held = true;
     offer.kind = Message::kOffer;
@@ -67,7 +71,8 @@ std::vector<Message> everyKind() {
     wrong.kind = Message::kRefuse;
     wrong.reason = Message::kWrongCode;
     wrong.version = "1";
-    for (const Message& m : {offer, answer, accept, alive, bye, wrong, pause, watcher, resume, past}) all.push_back(m);
+    for (const Message& m : {offer, answer, accept, alive, bye, wrong, pause, watcher, resume, past, kept, full})
+        all.push_back(m);
     return all;
 }
 
@@ -140,6 +145,9 @@ TEST(Message, FieldsOutOfRangeAreRefused) {
         // A past step's input code the game does not have, even with hero 2's mark.
         {Message::kPast, 0, 0, 0, 1 | Message::kLast, Message::kLast, 13 | Message::kHero2 | Message::kLast},
         {Message::kAnswer},
+        // A game kept past the longest history, a refusal of no reason we give.
+        {Message::kKept, 0x01, 0x00, 0x01},
+        {Message::kRefuse, 4, 7, 0, 0},
     };
     // One step holding more inputs than a step holds.
     std::vector<std::uint8_t> crowded = {Message::kInputs, 0, 0, 0, 0, 0, 0, 1 | Message::kLast, 0};

@@ -37,6 +37,7 @@ void RawPartner::pump() {
                 Handshake::Key key;
                 Message answer;
                 answer.kind = Message::kAnswer;
+                answer.watch = watch;
                 if (Handshake::stretch(code, message.salt, key) &&
                     handshake.join(key, message.salt, message.publicKey, answer.proof)) {
                     answer.publicKey = handshake.publicKey();

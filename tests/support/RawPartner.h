@@ -34,6 +34,8 @@ public:
     // Sealed under the handshake's keys, on `channel` (0 reliable, 1 or 2 unsequenced).
     void sendSealed(const Message& message, int channel);
     void sendBytes(const std::vector<std::uint8_t>& bytes, int channel, bool reliable);
+    // Proves the code to watch rather than play.
+    bool watch = false;
     // The sealed messages the host sent, opened.
     std::vector<Message> heard;
 
