@@ -31,6 +31,7 @@
 #include "session/RecordingSeat.h"
 #include "session/ReplaySession.h"
 #include "session/SyncTestSession.h"
+#include "session/WatchSession.h"
 #include "system/Options.h"
 #include "system/Paths.h"
 #include "system/Printable.h"
@@ -81,11 +82,12 @@ static int changeSettings(const std::string& path, const std::vector<std::string
     return 0;
 }
 
-// --host or --join: listens or starts connecting before any window opens, so a port
+// --host, --join or --watch: listens or starts connecting before any window opens, so a port
 // in use or a host that cannot be found is told at once.
 static bool openNetwork(const Options& options, const Settings& standing, NetSession& session, std::string& why) {
     NetSession::Settings settings;
     settings.role = options.network == Options::Network::kHost ? NetSession::Role::kHost : NetSession::Role::kJoin;
+    settings.watch = options.network == Options::Network::kWatch;
     settings.address = options.joinHost;
     settings.port = options.port;
     settings.code = options.network == Options::Network::kHost ? standing.joinCode : options.joinCode;
@@ -140,7 +142,7 @@ static void backToNetwork(Game::GameScreen& game, Game::GameOverScreen& gameOver
 }
 
 // How the games are fed, chosen once: the players here, a recording, the partner's
-// machine, and any of the first two under a sync test. The seats and the session
+// machine, the host's for a watcher, and any of the first two under a sync test. The seats and the session
 // live until the process exits.
 static Session* chooseSession(const Options& options, int inputDelay, const Replay& replay, Connection& connection,
                               const Paths& paths, int computerHero, SyncTestSession*& syncTest) {
@@ -148,6 +150,10 @@ static Session* chooseSession(const Options& options, int inputDelay, const Repl
     const auto newSeed = [&options] {
         return options.seedGiven ? options.seed : static_cast<unsigned>(std::time(nullptr));
     };
+    if (options.network == Options::Network::kWatch) {
+        static WatchSession session(connection);
+        return &session;
+    }
     if (options.network != Options::Network::kNone) {
         static LocalSeat here(LocalSeat::kAnyPlayer);
         static PartnerSeat there;
@@ -306,7 +312,7 @@ int main(int argc, char** argv) {
         title->choosePlayers = [](int alone) { seatPlayers(*local, *instructions, alone); };
         if (computerHero != Settings::kNoComputer) title->onlyPlayer = 1 - computerHero;
     }
-    if (options.network != Options::Network::kNone) {
+    if (options.network == Options::Network::kHost || options.network == Options::Network::kJoin) {
         // The network session, which chooseSession made for a network game.
         static NetworkSession* network = static_cast<NetworkSession*>(game->session);
         title->network->canCarryOn = [] { return partnerLeftGame(*game->session, network, recorder); };

@@ -120,6 +120,7 @@ std::string NetworkTitle::statusLine() const {
         return "Connected to " + session.partnerAddress() + ", checking the join code...";
     case NetSession::State::kPartnered:
     case NetSession::State::kStarted:
+        if (session.watching()) return "Watching " + host + "   round trip " + std::to_string(session.roundTripMs()) + " ms";
         return "Partner " + session.partnerAddress() + "   round trip " + std::to_string(session.roundTripMs()) + " ms";
     case NetSession::State::kHeld:
         return "Waiting for your partner to come back";
@@ -149,10 +150,13 @@ std::string NetworkTitle::hintLine() const {
         return session.problem().empty() ? "Give your partner the join code. Escape quits"
                                          : kLastPartner + session.problem();
     case NetSession::State::kPartnered:
+        if (session.watching()) return "Waiting for the players' next game. Escape quits";
         if (session.partnerReady()) return "Your partner holds start: hold 1, 2 or Start";
         return held[0] || held[1] ? "Waiting for your partner to hold start" : "Hold 1, 2 or Start to begin";
     case NetSession::State::kEnded: {
-        const std::string again = session.role() == NetSession::Role::kJoin ? "Enter joins again, Escape quits" : "Escape quits";
+        const std::string again = session.watching()                           ? "Enter watches again, Escape quits"
+                                  : session.role() == NetSession::Role::kJoin ? "Enter joins again, Escape quits"
+                                                                              : "Escape quits";
         return tail(session.problem()).empty() ? again : tail(session.problem()) + ". " + again;
     }
     default:
@@ -195,7 +199,8 @@ void NetworkTitle::draw(ALLEGRO_FONT* font) const {
     const ALLEGRO_COLOR status = ended ? al_map_rgb(255, 96, 64) : al_map_rgb(255, 255, 255);
     drawFitted(font, status, kStatusY, statusLine());
     // Yellow when the local player has something to do, grey otherwise.
-    const bool act = session.state() == NetSession::State::kPartnered || session.state() == NetSession::State::kCode;
+    const bool act = (session.state() == NetSession::State::kPartnered && !session.watching()) ||
+                     session.state() == NetSession::State::kCode;
     const ALLEGRO_COLOR hint = act ? al_map_rgb(255, 255, 0) : al_map_rgb(160, 160, 160);
     std::string line = hintLine();
     // What became of the last partner, without saying so where it would not fit.

@@ -127,6 +127,8 @@ void GameScreen::render(Engine* engine, double) {
     for (int hero = 0; hero < 2; ++hero) view.hud.byComputer[hero] = session->steeredByComputer(hero);
     view.draw(*match, camera, engine && engine->displayWindow.viewport.isFiltered());
     if (session->state() == Session::State::kWaiting) view.hud.drawWaiting(Engine::kWidth, session->waitingLine());
+    const std::string mark = session->mark();
+    if (!mark.empty()) view.hud.drawMark(mark, Engine::kWidth, Engine::kHeight);
     switch (session->paused()) {
     case Session::Pause::kHere: view.hud.drawPaused("PAUSED", kPausedHere, static_cast<int>(std::size(kPausedHere)), Engine::kWidth, Engine::kHeight); break;
     case Session::Pause::kPartner:

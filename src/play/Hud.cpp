@@ -33,6 +33,11 @@ constexpr int kWaitingPlateHalfWidth = 166;
 constexpr int kWaitingPlateMargin = 12;
 constexpr int kWaitingPlateTop = 76;
 constexpr int kWaitingPlateBottom = 100;
+// At the bottom's middle, clear of the frames and the clock: a watcher's mark.
+constexpr int kMarkPlateHalfWidth = 88;
+constexpr int kMarkPlateHeight = 28;
+constexpr int kMarkPlateGap = 14;
+constexpr int kMarkTextDrop = 6;
 // Across the middle as the clock ends the game.
 constexpr int kTimeUpHalfWidth = 200;
 constexpr int kTimeUpTop = 300;
@@ -214,6 +219,18 @@ void Hud::drawPaused(const char* heading, const char* const* lines, int count, i
     if (!hudFont) return;
     for (int i = 0; i < count; ++i)
         al_draw_text(hudFont, white, width / 2, kPauseLinesY + i * kPauseLineHeight, ALLEGRO_ALIGN_CENTRE, lines[i]);
+}
+
+void Hud::drawMark(const std::string& word, int width, int height) const {
+    const int centre = width / 2;
+    const int bottom = height - kMarkPlateGap;
+    const int top = bottom - kMarkPlateHeight;
+    int half = kMarkPlateHalfWidth;
+    // Whole art pixels, as the waiting plate's.
+    if (hudFont) half = std::max(half, (al_get_text_width(hudFont, word.c_str()) / 2 + kWaitingPlateMargin + 1) / 2 * 2);
+    drawPlate(centre - half, top, centre + half, bottom);
+    if (!hudFont) return;
+    al_draw_text(hudFont, al_map_rgb(255, 255, 255), centre, top + kMarkTextDrop, ALLEGRO_ALIGN_CENTRE, word.c_str());
 }
 
 void Hud::drawNote(const char* note, int width) const {

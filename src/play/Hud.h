@@ -61,6 +61,9 @@ public:
     // A paused game: the picture dimmed, the word in the clock's font, and under it
     // what goes on or leaves, one line each.
     void drawPaused(const char* heading, const char* const* lines, int count, int width, int height) const;
+    // A word on a plate at the bottom's middle, clear of the frames and the clock: what
+    // kind of game this is to the one looking, as a watcher's "WATCHING".
+    void drawMark(const std::string& word, int width, int height) const;
     // A short note under the clock (a pause refused), in the waiting line's place.
     void drawNote(const char* note, int width) const;
 

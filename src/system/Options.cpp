@@ -27,6 +27,7 @@ const OptionHelp kOptionHelp[] = {
     {"--set KEY=VALUE", "write one setting to the settings file and exit"},
     {"--host [PORT]", "host a network game on UDP port PORT (24642)"},
     {"--join HOST[:PORT] [CODE]", "join the network game hosted by HOST with its join CODE ([ADDRESS]:PORT for IPv6)"},
+    {"--watch HOST[:PORT] [CODE]", "watch the network game hosted by HOST, with its join CODE (4 watchers at most)"},
     {"--no-open-port", "host without asking the home router to open the port"},
     {"--input-delay STEPS", "network game: your inputs run STEPS 1/60 s steps late (0-8, 2)"},
     {"--seed N", "play every game from seed N (0-4294967295), the maze a recording's seed line names"},
@@ -98,7 +99,7 @@ bool hostOption(int argc, const char* const* argv, int& i, Options& options) {
 }
 
 // HOST, HOST:PORT, [IPV6]:PORT, [IPV6], or a bare IPv6 address.
-void joinAddress(const std::string& text, Options& options) {
+void joinAddress(const std::string& name, const std::string& text, Options& options) {
     std::string host = text;
     std::string port;
     if (!text.empty() && text[0] == '[') {
@@ -116,18 +117,20 @@ void joinAddress(const std::string& text, Options& options) {
         if (port.empty()) port = ":";
     }
     if (host.empty()) {
-        options.error = "option --join needs the host's name or address";
+        options.error = "option " + name + " needs the host's name or address";
         return;
     }
     options.joinHost = host;
     if (!port.empty()) portOf(port, options.port, options.error);
 }
 
-bool joinOption(int argc, const char* const* argv, int& i, Options& options) {
+// --join, or --watch (`network` says which): the host's address and its code.
+bool joinOption(const char* name, Options::Network network, int argc, const char* const* argv, int& i,
+                Options& options) {
     std::string address;
-    if (!valueOption("--join", argc, argv, i, address, options.error, "the host's name or address")) return false;
-    options.network = Options::Network::kJoin;
-    if (options.error.empty()) joinAddress(address, options);
+    if (!valueOption(name, argc, argv, i, address, options.error, "the host's name or address")) return false;
+    options.network = network;
+    if (options.error.empty()) joinAddress(name, address, options);
     // The code may follow; without it the player types it on the title.
     if (options.error.empty() && i + 1 < argc && argv[i + 1][0] != '-') {
         const std::string typed = argv[++i];
@@ -185,6 +188,7 @@ Options Options::parse(int argc, const char* const* argv) {
     Options options;
     bool hosting = false;
     bool joining = false;
+    bool watching = false;
     for (int i = 1; i < argc && options.error.empty(); ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") options.help = true;
@@ -197,9 +201,12 @@ Options Options::parse(int argc, const char* const* argv) {
         else if (hostOption(argc, argv, i, options)) {
             if (hosting) options.error = "option --host is given twice";
             hosting = true;
-        } else if (joinOption(argc, argv, i, options)) {
+        } else if (joinOption("--join", Network::kJoin, argc, argv, i, options)) {
             if (joining) options.error = "option --join is given twice";
             joining = true;
+        } else if (joinOption("--watch", Network::kWatch, argc, argv, i, options)) {
+            if (watching) options.error = "option --watch is given twice";
+            watching = true;
         } else if (stepsOption("--input-delay", 0, kMaxInputDelay, argc, argv, i, options, options.inputDelay)) {
             options.inputDelayGiven = true;
         }
@@ -209,6 +216,8 @@ Options Options::parse(int argc, const char* const* argv) {
         else options.error = "unknown option: " + Printable::excerpt(arg);
     }
     if (options.error.empty() && hosting && joining) options.error = "a machine either hosts or joins, not both";
+    if (options.error.empty() && watching && (hosting || joining))
+        options.error = "a machine that watches a network game neither hosts nor joins one";
     if (options.error.empty() && options.network != Network::kNone && !options.replay.empty())
         options.error = "a recorded game is played back alone, not in a network game";
     if (options.error.empty() && options.partner == Partner::kComputer && options.network != Network::kNone)

@@ -13,7 +13,7 @@ public:
     static constexpr int kMaxInputDelay = 8;
     // The deepest a sync test puts a game back: a second of steps.
     static constexpr int kMaxSyncTestDepth = 60;
-    enum class Network { kNone, kHost, kJoin };
+    enum class Network { kNone, kHost, kJoin, kWatch };
     // Who plays beside the player at this machine: as the settings say, a second
     // player, or the computer.
     enum class Partner { kAsSet, kPlayer, kComputer };
@@ -28,11 +28,11 @@ public:
     std::string record;
     // Settings to write into the settings file ("key=value" each), after which the program ends.
     std::vector<std::string> set;
-    // A network game: hosted here, or joined at `joinHost` (a name, an IPv4 address or
+    // A network game: hosted here, or joined or watched at `joinHost` (a name, an IPv4 address or
     // an IPv6 address without its brackets), on `port` either way.
     Network network = Network::kNone;
     std::string joinHost;
-    // The host's join code, as given after --join ("" to type it on the title).
+    // The host's join code, as given after --join or --watch ("" to type it on the title).
     std::string joinCode;
     int port = kDefaultPort;
     // Hosting, ask the home router to open the port (--no-open-port: no router is asked).

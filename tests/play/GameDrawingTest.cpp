@@ -288,6 +288,23 @@ TEST(GameDrawing, TheWaitingMarkIsYellowAndCentredUnderTheClock) {
     EXPECT_FALSE(anyLit(canvas, 560, 0, 720, 70));
 }
 
+// A watcher's mark stands in white on its plate at the bottom's middle, clear of both
+// heroes' frames and the clock.
+TEST(GameDrawing, TheWatchersMarkIsWhiteAtTheBottomClearOfTheHud) {
+    Hud hud;
+    hud.hudFont = al_create_builtin_font();
+    ASSERT_NE(hud.hudFont, nullptr);
+    Canvas expected;
+    Hud::drawPlate(552, 678, 728, 706);
+    al_draw_text(hud.hudFont, al_map_rgb(255, 255, 255), 640, 684, ALLEGRO_ALIGN_CENTRE, "WATCHING");
+    Canvas canvas;
+    hud.drawMark("WATCHING", 1280, 720);
+    EXPECT_TRUE(anyLit(canvas, 600, 684, 680, 694));
+    EXPECT_TRUE(sameRegion(canvas, expected, 500, 660, 780, 720));
+    EXPECT_FALSE(Hud::covers(552, 678, 728, 706));
+    EXPECT_FALSE(anyLit(canvas, 0, 0, 1280, 600));
+}
+
 // WCAG's relative luminance of a colour, channels 0..255.
 double luminance(const Rgba& c) {
     const auto linear = [](double v) {

@@ -41,6 +41,13 @@ TEST(NetworkOptions, HostAndJoinTakeTheirAddressesAndPorts) {
         {{"game", "--join", "[::1"}, N::kJoin, "", d, 2, "'[::1' is no address: write [ADDRESS]:PORT"},
         {{"game", "--join", "[::1]x"}, N::kJoin, "", d, 2, "'[::1]x' is no address: write [ADDRESS]:PORT"},
         {{"game", "--host", "--join", "box"}, N::kJoin, "box", d, 2, "a machine either hosts or joins, not both"},
+        {{"game", "--watch", "castle.example:7000"}, N::kWatch, "castle.example", 7000, 2, ""},
+        {{"game", "--watch"}, N::kNone, "", d, 2, "option --watch needs the host's name or address"},
+        {{"game", "--watch", ":7000"}, N::kWatch, "", d, 2, "option --watch needs the host's name or address"},
+        {{"game", "--join", "box", "--watch", "box"}, N::kWatch, "box", d, 2,
+         "a machine that watches a network game neither hosts nor joins one"},
+        {{"game", "--watch", "box", "--host"}, N::kHost, "box", d, 2,
+         "a machine that watches a network game neither hosts nor joins one"},
         {{"game", "--host", "--host"}, N::kHost, "", d, 2, "option --host is given twice"},
         {{"game", "--host", "--replay", "a.replay"}, N::kHost, "", d, 2,
          "a recorded game is played back alone, not in a network game"},
@@ -73,7 +80,7 @@ TEST(NetworkOptions, TheRouterIsAskedToOpenTheHostsPortUnlessTheOptionSaysNo) {
 
 TEST(NetworkOptions, TheHelpListsThem) {
     const std::string help = Options::usage("game");
-    for (const char* option : {"--host [PORT]", "--join HOST[:PORT]", "--input-delay STEPS", "--no-open-port", "24642"})
+    for (const char* option : {"--host [PORT]", "--join HOST[:PORT]", "--watch HOST[:PORT]", "--input-delay STEPS", "--no-open-port", "24642"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
