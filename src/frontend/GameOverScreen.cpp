@@ -306,7 +306,7 @@ void GameOverScreen::drawEnding() const {
     al_draw_text(midFont, anyFell ? fallenRed() : yellow(), kEndingCentre, y, ALLEGRO_ALIGN_CENTRE,
                  anyFell ? "fell" : "ran out");
     al_draw_text(smallFont, grey(), kEndingCentre, kGoldLabelY, ALLEGRO_ALIGN_CENTRE,
-                 replayed ? "the replay's gold" : "your gold");
+                 result.watched ? "the game's gold" : replayed ? "the replay's gold" : "your gold");
     char gold[16];
     std::snprintf(gold, sizeof gold, "%d", result.points);
     al_draw_text(textFont, yellow(), kEndingCentre, kGoldY, ALLEGRO_ALIGN_CENTRE, gold);
@@ -345,7 +345,8 @@ void GameOverScreen::drawMessage() const {
     const int centre = Engine::kWidth / 2;
     if (!midFont || !smallFont) return;
     const char* message = entering ? "Congratulations, you got a high score!"
-                          : replayed ? "A replayed game: the table stays as it is."
+                          : result.watched ? "A watched game: the table stays as it is."
+                          : replayed       ? "A replayed game: the table stays as it is."
                                      : "Get more gold to beat the high score!";
     al_draw_text(midFont, yellow(), centre, kMessageY, ALLEGRO_ALIGN_CENTRE, message);
     if (!doneHere()) {

@@ -898,6 +898,10 @@ std::uint32_t NetSession::bytesSent() const { return host ? host->totalSentData 
 
 std::uint32_t NetSession::datagramsSent() const { return host ? host->totalSentPackets : 0; }
 
+std::uint32_t NetSession::bytesReceived() const { return host ? host->totalReceivedData : 0; }
+
+std::uint32_t NetSession::datagramsReceived() const { return host ? host->totalReceivedPackets : 0; }
+
 int NetSession::roundTripMs() const { return partner ? static_cast<int>(partner->roundTripTime) : 0; }
 
 std::string NetSession::versionMismatch(const std::string& theirVersion, int theirProtocol, const std::string& ours) {

@@ -163,6 +163,9 @@ public:
     // bytes and datagrams, for measurements.
     std::uint32_t bytesSent() const;
     std::uint32_t datagramsSent() const;
+    // And what it has received, likewise.
+    std::uint32_t bytesReceived() const;
+    std::uint32_t datagramsReceived() const;
 
     static std::string versionMismatch(const std::string& theirVersion, int theirProtocol, const std::string& ours);
 

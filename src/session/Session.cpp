@@ -115,6 +115,7 @@ GameResult Session::result() const {
     result.classes[0] = Match::classCode(playing->players[0]);
     result.classes[1] = Match::classCode(playing->players[1]);
     result.replayed = !counts();
+    result.watched = watched();
     for (int hero = 0; hero < 2; ++hero) result.computer[hero] = steeredByComputer(hero);
     for (int hero = 0; hero < 2; ++hero) result.fell[hero] = playing->players[hero]->health <= 0;
     return result;

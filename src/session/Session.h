@@ -65,6 +65,8 @@ public:
     const std::string& pauseRefused() const { return refusal; }
     // What the game waits for, while it waits; "" for the partner's inputs.
     virtual std::string waitingLine() const { return std::string(); }
+    // Whether this machine only watches the game, played elsewhere.
+    virtual bool watched() const { return false; }
     // A word the game is shown with, as a watcher's "WATCHING"; "" for none.
     virtual std::string mark() const { return std::string(); }
 

@@ -37,6 +37,7 @@ public:
     // The players pause the game, not a watcher.
     bool pause(bool on) override;
     std::string waitingLine() const override { return "waiting for the players"; }
+    bool watched() const override { return true; }
     std::string mark() const override { return "WATCHING"; }
 
     // Steps received and not yet run, for tests.

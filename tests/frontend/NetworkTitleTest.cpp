@@ -4,7 +4,11 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "FrontendRig.h"
 #include "engine/Assets.h"
@@ -53,6 +57,49 @@ TEST_F(NetworkTitleLines, TheJoinerTypesTheCodeAndJoinsOnEnter) {
     title.type(0, ALLEGRO_KEY_ENTER);
     EXPECT_EQ(joiner.state(), NetSession::State::kConnecting);
     EXPECT_EQ(joiner.joinCode(), "K7QM4XWZ");
+}
+
+// A watcher's title: who it watches while it waits for the players' next game, and
+// after the host went, the way to watch again.
+TEST_F(NetworkTitleLines, AWatcherWaitsForTheNextGameAndMayWatchAgainAfterTheHostWent) {
+    auto host = std::make_unique<NetSession>();
+    std::string why;
+    ASSERT_TRUE(host->open(settingsFor(NetSession::Role::kHost, "k7qm4xwz"), why)) << why;
+    NetSession watcher;
+    NetSession::Settings watching = settingsFor(NetSession::Role::kJoin, "K7QM-4XWZ");
+    watching.port = host->port();
+    watching.watch = true;
+    ASSERT_TRUE(watcher.open(watching, why)) << why;
+    Game::NetworkTitle title(watcher);
+    const auto pump = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 10000 && !done(); ++i) {
+            if (host) host->service();
+            title.update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    ASSERT_TRUE(pump([&] { return watcher.state() == NetSession::State::kPartnered; }));
+    const std::string at = "127.0.0.1:" + std::to_string(host->port());
+    EXPECT_EQ(title.statusLine().rfind("Watching " + at + "   round trip ", 0), 0u) << title.statusLine();
+    EXPECT_EQ(title.hintLine(), "Waiting for the players' next game. Escape quits");
+    // The start keys hold nothing for the players.
+    Command start;
+    start.kind = Command::kStartDown;
+    start.player = 0;
+    title.hear(start);
+    const int dropped = host->dropped();
+    for (int i = 0; i < 100; ++i) {
+        host->service();
+        title.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(host->partnerReady());
+    EXPECT_EQ(host->dropped(), dropped);
+    host.reset();
+    ASSERT_TRUE(pump([&] { return watcher.state() == NetSession::State::kEnded; }));
+    EXPECT_EQ(title.statusLine(), "Network game over: the host went");
+    EXPECT_EQ(title.hintLine(), "Enter watches again, Escape quits");
 }
 
 // A line far wider than the screen is narrowed to it, every part still drawn.
