@@ -101,7 +101,8 @@ void NetworkSession::heard() {
 }
 
 bool NetworkSession::pause(bool on) {
-    if (!net || (state() != State::kPlaying && state() != State::kWaiting)) return false;
+    // Held for a partner gone, there is nobody to pause with.
+    if (!net || away || (state() != State::kPlaying && state() != State::kWaiting)) return false;
     // The partner's pause is theirs to end.
     if (pausedBy == Pause::kPartner) return on;
     if (on == (pausedBy == Pause::kHere)) return true;
