@@ -95,6 +95,8 @@ public:
     // The local player holds start on the title (or let go).
     void setReady(bool held);
     bool partnerReady() const { return theirReady; }
+    // Joiner: the host is giving this machine its running game.
+    bool comingBack() const { return catchingUp; }
     // The seed of the started game.
     std::uint32_t seed() const override { return gameSeed; }
     // The local player's initials for the partner, and the partner's once they came.
