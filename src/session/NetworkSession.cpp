@@ -59,6 +59,7 @@ void NetworkSession::holdForPartner() {
     }
     settleKnown();
     feed(net->step());
+    connection.gameHeld();
     away = true;
     pausedBy = Pause::kNone;
     waitingSince = -1.0;
