@@ -1,7 +1,8 @@
 // A network game played in real time on 127.0.0.1 while 0, 1, 2 and 4 machines watch it,
 // all in this one process: the host's and the joiner's real network sessions over real
 // NetSessions (ENet), and each watcher's watching game over its own. The players press
-// random keys as in the tests, 60 frames a second on the wall clock.
+// random keys as in the tests, 60 frames a second on the wall clock; a game that ends
+// early is followed by the next, started as the titles start it, and watched as well.
 // For each number of watchers: the processor time the host's machine spends (its game
 // and its connection, measured on this thread around the host's calls only) per second
 // of play, and what each watcher receives (ENet's count plus UDP's and IPv4's 28 bytes a
@@ -64,6 +65,11 @@ struct Watcher {
     NetSession connection;
     std::unique_ptr<WatchSession> game;
     void frame(double now) {
+        // Back on the title after a game, it waits for the next one.
+        if (game && game->state() != Session::State::kPlaying && game->state() != Session::State::kWaiting) {
+            game.reset();
+            connection.backToTitle();
+        }
         if (!game && connection.state() == NetSession::State::kStarted) {
             game = std::make_unique<WatchSession>(connection);
             game->begin(now);
@@ -79,6 +85,7 @@ struct Figures {
     double fromWatcherBytes = 0.0;
     double behindSteps = 0.0;
     double stepsPerSecond = 0.0;
+    int games = 0;
     bool ok = false;
 };
 
@@ -139,12 +146,19 @@ Figures run(int watcherCount, double seconds) {
         return figures;
     }
     const Clock::time_point start = Clock::now();
-    for (Player* p : {&host, &joiner}) {
-        const bool hosts = p == &host;
-        p->game = std::make_unique<NetworkSession>(p->connection, kInputDelay, hosts ? static_cast<Seat&>(p->here) : p->there,
-                                                   hosts ? static_cast<Seat&>(p->there) : p->here);
-        p->game->begin(0.0);
-    }
+    const auto begin = [&] {
+        for (Player* p : {&host, &joiner}) {
+            const bool hosts = p == &host;
+            p->game = std::make_unique<NetworkSession>(p->connection, kInputDelay,
+                                                       hosts ? static_cast<Seat&>(p->here) : p->there,
+                                                       hosts ? static_cast<Seat&>(p->there) : p->here);
+            p->game->begin(since(start));
+        }
+    };
+    begin();
+    int games = 1;
+    // Steps of the games before the one running now.
+    long stepsBefore = 0;
     std::vector<std::uint32_t> received0, datagrams0, sent0, sentDatagrams0;
     bool measuring = false;
     int steps0 = 0;
@@ -159,7 +173,7 @@ Figures run(int watcherCount, double seconds) {
         if (!measuring && now >= settle) {
             measuring = true;
             measureFrom = now;
-            steps0 = host.game->match()->steps;
+            steps0 = static_cast<int>(stepsBefore + host.game->match()->steps);
             for (auto& w : watchers) {
                 received0.push_back(w->connection.bytesReceived());
                 datagrams0.push_back(w->connection.datagramsReceived());
@@ -184,7 +198,21 @@ Figures run(int watcherCount, double seconds) {
             }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
+        if (host.game->state() == Session::State::kFinished && joiner.game->state() == Session::State::kFinished) {
+            // Both back on the title; both hold start for the next game.
+            stepsBefore += host.game->match()->steps;
+            for (Player* p : {&host, &joiner}) {
+                p->connection.backToTitle();
+                p->connection.setReady(true);
+            }
+            if (!wait([&] { return host.connection.state() == NetSession::State::kStarted &&
+                                   joiner.connection.state() == NetSession::State::kStarted; }))
+                break;
+            begin();
+            ++games;
+        }
     }
+    figures.games = games;
     const double measured = since(start) - measureFrom;
     figures.hostCpuMsPerSecond = hostCpu * 1000.0 / measured;
     for (std::size_t i = 0; i < watchers.size(); ++i) {
@@ -195,7 +223,7 @@ Figures run(int watcherCount, double seconds) {
         figures.fromWatcherBytes +=
             (c.bytesSent() - sent0[i] + kUdpIpBytes * (c.datagramsSent() - sentDatagrams0[i])) / measured / watchers.size();
     }
-    figures.stepsPerSecond = (host.game->match()->steps - steps0) / measured;
+    figures.stepsPerSecond = (stepsBefore + host.game->match()->steps - steps0) / measured;
     figures.behindSteps = behindSamples ? behind / behindSamples : 0.0;
     // A game that ended by a fall counts as well: the measure ran through it.
     figures.ok = host.game->state() != Session::State::kBroken && host.game->state() != Session::State::kLeft;
@@ -211,7 +239,7 @@ int main(int argc, char** argv) {
     std::vector<int> counts;
     for (int i = 2; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
     if (counts.empty()) counts = {0, 1, 2, 4};
-    std::printf("%-9s %14s %18s %18s %14s %14s %14s\n", "watchers", "host steps/s", "host cpu ms/s",
+    std::printf("%-9s %6s %14s %18s %18s %14s %14s %14s\n", "watchers", "games", "host steps/s", "host cpu ms/s",
                 "to a watcher B/s", "datagrams/s", "from it B/s", "behind steps");
     for (const int count : counts) {
         const Figures f = run(count, seconds);
@@ -219,7 +247,7 @@ int main(int argc, char** argv) {
             std::printf("%-9d the game did not run through the measure\n", count);
             continue;
         }
-        std::printf("%-9d %14.1f %18.2f %18.0f %14.1f %14.0f %14.1f\n", count, f.stepsPerSecond, f.hostCpuMsPerSecond,
+        std::printf("%-9d %6d %14.1f %18.2f %18.0f %14.1f %14.0f %14.1f\n", count, f.games, f.stepsPerSecond, f.hostCpuMsPerSecond,
                     f.toWatcherBytes, f.toWatcherDatagrams, f.fromWatcherBytes, f.behindSteps);
     }
     return 0;

@@ -121,6 +121,8 @@ std::string NetworkTitle::statusLine() const {
     case NetSession::State::kPartnered:
     case NetSession::State::kStarted:
         if (session.watching()) return "Watching " + host + "   round trip " + std::to_string(session.roundTripMs()) + " ms";
+        if (session.comingBack() && session.state() == NetSession::State::kPartnered)
+            return "Coming back into the game at " + session.partnerAddress() + "...";
         return "Partner " + session.partnerAddress() + "   round trip " + std::to_string(session.roundTripMs()) + " ms";
     case NetSession::State::kHeld:
         return "Waiting for your partner to come back";
@@ -151,6 +153,7 @@ std::string NetworkTitle::hintLine() const {
                                          : kLastPartner + session.problem();
     case NetSession::State::kPartnered:
         if (session.watching()) return "Waiting for the players' next game. Escape quits";
+        if (session.comingBack()) return "";
         if (session.partnerReady()) return "Your partner holds start: hold 1, 2 or Start";
         return held[0] || held[1] ? "Waiting for your partner to hold start" : "Hold 1, 2 or Start to begin";
     case NetSession::State::kEnded: {

@@ -86,6 +86,20 @@ ShotTest line(const std::string& text, int y, Screenshot::Rgb colour) {
     };
 }
 
+// The host's game held for a partner gone, as the plate over the maze says, with the
+// seconds left to come back.
+constexpr int kWaitingY = 78;
+ShotTest heldForPartner() {
+    std::vector<Picture> lines;
+    for (int left = NetSession::kComeBackMs / 1000; left > 0; --left)
+        lines.push_back(Picture::text("waiting for partner to come back " + std::to_string(left) + " s", kLineSize, kYellow));
+    return [lines](const Screenshot& shot) {
+        for (const Picture& picture : lines)
+            if (picture.textAt(shot, kCentreX - picture.width() / 2, kWaitingY) > 0.9) return true;
+        return false;
+    };
+}
+
 // The new row of a table whose other rows beat any game: names of the last row end at
 // x 480 (player 1's) and start at x 800 (player 2's), the text 12 below the row.
 constexpr int kNamesEnd = 480;
@@ -378,7 +392,7 @@ TEST(NetworkGame, APartnerOfAnotherVersionIsRefusedNamingBothVersions) {
 
 // About 30 s: both programs start a game, the host's port gets a stream of random
 // datagrams while the game runs on, then the joiner dies without a word.
-TEST(NetworkGame, RandomPacketsDoNotStopTheGameAndAPartnerGoneQuietSendsTheHostToTheTitle) {
+TEST(NetworkGame, RandomPacketsDoNotStopTheGameAndAPartnerGoneQuietIsWaitedForUntilTheHostGivesUp) {
     const std::string port = std::to_string(freePort());
     Desktop hostDesk, joinDesk;
     ASSERT_TRUE(hostDesk.ok() && joinDesk.ok());
@@ -411,9 +425,16 @@ TEST(NetworkGame, RandomPacketsDoNotStopTheGameAndAPartnerGoneQuietSendsTheHostT
     host.screenshot().save("network-game-host");
 
     // The joiner's machine goes away without a goodbye: after 5 s of silence the host
-    // says so on its title, offers to go on with the computer, and hosts again. With the
-    // offer "Last partner: " no longer fits before it.
+    // holds the game for it to come back; Escape stops waiting, and the title says what
+    // happened, offers to go on with the computer, and hosts again. With the offer
+    // "Last partner: " no longer fits before it.
     joiner.signal(SIGKILL);
+    Screenshot held = host.screenshot();
+    const bool waited = waitUntil(host, heldForPartner(), 20.0, &held);
+    held.save("network-host-holds-the-game");
+    ASSERT_TRUE(waited) << host.errors();
+    host.focusGame();
+    host.press("Escape");
     const std::string lost = "connection lost: nothing heard for 5 s  Start: go on with the computer";
     EXPECT_TRUE(waitUntil(host, line(lost, kHintY, kGrey), 20.0)) << host.errors();
     EXPECT_TRUE(waitUntil(host, line("Waiting on UDP port " + port + ", join code " + kCode, kStatusY, kWhite), 20.0));
@@ -456,6 +477,10 @@ TEST(NetworkGame, AGameThePartnerLeftGoesOnWithTheComputerWhenThePlayerWants) {
         << host.errors();
     joiner.focusGame();
     joiner.press("Escape");
+    // The host holds the game for the partner to come back, until its player stops waiting.
+    ASSERT_TRUE(waitUntil(host, heldForPartner(), 20.0)) << host.errors();
+    host.focusGame();
+    host.press("Escape");
     const ShotTest offered = line("Last partner: partner left  Start: go on with the computer", kHintY, kGrey);
     Screenshot last = host.screenshot();
     const bool offer = waitUntil(host, offered, 20.0, &last);

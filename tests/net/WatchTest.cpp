@@ -138,15 +138,20 @@ protected:
     bool play(double seconds, const std::function<bool()>& more, const std::vector<Watcher*>& stopped = {}) {
         const Clock::time_point from = Clock::now();
         double next = 0.0;
+        const auto running = [&](const Watcher& w) {
+            return std::find(stopped.begin(), stopped.end(), &w) == stopped.end();
+        };
         return until([&] { return !more(); }, seconds, [&] {
             host.connection.service();
             joiner.connection.service();
+            for (auto& w : watchers)
+                if (running(*w)) w->connection.service();
             if (since(from) < next) return;
             next += 1.0 / 60.0;
             host.frame(now());
             joiner.frame(now());
             for (auto& w : watchers)
-                if (std::find(stopped.begin(), stopped.end(), w.get()) == stopped.end()) w->frame(now());
+                if (running(*w)) w->frame(now());
         });
     }
     void playFor(double seconds, const std::vector<Watcher*>& stopped = {}) {
@@ -274,7 +279,8 @@ TEST_F(Watch, AFifthWatcherIsTurnedAwayAndAPartnerStillComes) {
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(partnered(watcher().connection)) << i;
     Watcher& fifth = watcher();
     ASSERT_TRUE(play(kPatience, [&] { return fifth.connection.state() != NetSession::State::kEnded; }));
-    EXPECT_EQ(fifth.connection.problem(), "the game has four watchers already");
+    EXPECT_EQ(fifth.connection.problem(), "the game has four watchers already")
+        << host.connection.turnedAway() << " turned away, " << host.connection.dropped() << " dropped, host: " << host.connection.problem();
     EXPECT_EQ(host.connection.watcherCount(), 4u);
     join();
     startGame();
