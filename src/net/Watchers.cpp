@@ -56,13 +56,12 @@ void Watchers::gone(ENetPeer* peer) {
 void Watchers::gameBegins(std::uint32_t gameSeed) {
     ++games;
     seed = gameSeed;
-    live = true;
     kept = false;
     keptSteps = 0;
 }
 
 void Watchers::gameKept(std::uint32_t steps) {
-    if (!live || kept) return;
+    if (games == 0 || kept) return;
     kept = true;
     keptSteps = steps;
 }
@@ -84,10 +83,10 @@ void Watchers::sendHistory(Watcher& watcher, const GameHistory& history, std::ui
     watcher.lastHistory = now;
 }
 
-std::size_t Watchers::backlog(const ENetPeer* peer) {
+std::size_t Watchers::backlog(ENetPeer* peer) {
     std::size_t bytes = peer->reliableDataInTransit;
     // Our packets are small: a long queue is the sign, so stop counting past the bound.
-    ENetList& queued = const_cast<ENetList&>(peer->outgoingCommands);
+    ENetList& queued = peer->outgoingCommands;
     for (ENetListIterator at = enet_list_begin(&queued); at != enet_list_end(&queued) && bytes <= kMaxBacklog;
          at = enet_list_next(at)) {
         bytes += reinterpret_cast<const ENetOutgoingCommand*>(at)->fragmentLength;
@@ -109,7 +108,7 @@ void Watchers::service(const GameHistory& history, std::uint32_t now) {
             continue;
         }
         // One coming in once the game is over waits for the next.
-        if (live && watcher.game != games && !kept) {
+        if (games != 0 && watcher.game != games && !kept) {
             watcher.game = games;
             watcher.sent = 0;
             watcher.keptSent = false;
@@ -120,7 +119,7 @@ void Watchers::service(const GameHistory& history, std::uint32_t now) {
             send(watcher, resume, now);
             sendHistory(watcher, history, now);
         }
-        if (watcher.game == games && live) {
+        if (games != 0 && watcher.game == games) {
             // The rest of a kept game goes at once.
             if (kept || now - watcher.lastHistory >= kSendMs) sendHistory(watcher, history, now);
             if (kept && !watcher.keptSent) {

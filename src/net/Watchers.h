@@ -81,16 +81,16 @@ private:
     void send(Watcher& watcher, const Message& message, std::uint32_t now);
     void sendHistory(Watcher& watcher, const GameHistory& history, std::uint32_t now);
     // Our data to the watcher not yet acknowledged, and not yet sent.
-    static std::size_t backlog(const ENetPeer* peer);
+    static std::size_t backlog(ENetPeer* peer);
     // Let go at once, ENet's goodbye saying why (NetSession's Goodbye).
     void drop(std::size_t at, std::uint32_t why);
 
     std::vector<Watcher> list;
     std::uint32_t timeoutMs = 5000;
-    // The games begun (the current one's number), its seed, and where it was kept.
+    // The games begun (the current one's number, 0 before any), its seed, and where it
+    // was kept.
     unsigned games = 0;
     std::uint32_t seed = 0;
-    bool live = false;
     bool kept = false;
     std::uint32_t keptSteps = 0;
     int refusedCount = 0;

@@ -261,7 +261,9 @@ TEST_F(Watch, AWatcherComingInDuringTheGameCatchesUpSilentlyThenWatchesWithSound
     playFor(4.0);
     ASSERT_TRUE(host.playing());
     Watcher& late = watcher();
-    ASSERT_TRUE(play(kPatience, [&] { return !late.game; }));
+    ASSERT_TRUE(play(kPatience, [&] { return !late.game; }))
+        << static_cast<int>(late.connection.state()) << " " << late.connection.problem() << ", host "
+        << host.connection.watcherCount() << " watching, " << host.connection.turnedAway() << " turned away";
     // The game so far ran at once, without a sound, to a few steps behind the host's history.
     EXPECT_TRUE(late.watching());
     EXPECT_LT(late.freshSteps, 30);
