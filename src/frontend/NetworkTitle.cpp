@@ -119,6 +119,8 @@ std::string NetworkTitle::statusLine() const {
     case NetSession::State::kGreeting:
         return "Connected to " + session.partnerAddress() + ", checking the join code...";
     case NetSession::State::kPartnered:
+        if (session.comingBack()) return "Coming back into the game at " + session.partnerAddress() + "...";
+        return "Partner " + session.partnerAddress() + "   round trip " + std::to_string(session.roundTripMs()) + " ms";
     case NetSession::State::kStarted:
         return "Partner " + session.partnerAddress() + "   round trip " + std::to_string(session.roundTripMs()) + " ms";
     case NetSession::State::kHeld:
@@ -155,6 +157,7 @@ std::string NetworkTitle::hintLine() const {
         return session.problem().empty() ? "Give your partner the join code. Escape quits"
                                          : kLastPartner + session.problem();
     case NetSession::State::kPartnered:
+        if (session.comingBack()) return "";
         if (session.partnerReady()) return "Your partner holds start: hold 1, 2 or Start";
         return held[0] || held[1] ? "Waiting for your partner to hold start" : "Hold 1, 2 or Start to begin";
     case NetSession::State::kEnded: {

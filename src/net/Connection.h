@@ -43,6 +43,9 @@ public:
         (void)secondsLeft;
         return false;
     }
+    // Host: the game is held where both machines knew it, and its history told up to
+    // there: a partner coming back may be given it.
+    virtual void gameHeld() {}
     // Host: stops waiting for the partner to come back; the connection closes.
     virtual void stopWaiting() {}
     // The game is over on both machines: a partner going now does not hold it.

@@ -296,7 +296,9 @@ void NetSession::handleConnect(ENetPeer* peer) {
         sendPlain(partner, hello);
         return;
     }
-    if (partner || (now != State::kWaiting && now != State::kHeld)) {
+    // In a game, another machine may be the partner coming back: it may prove the code.
+    const bool mayComeBack = now == State::kHeld || (now == State::kStarted && inPlay && !endedApart);
+    if ((partner || now != State::kWaiting) && !mayComeBack) {
         // Another machine while partnered: told why, then let go once the word is out.
         refuse(peer, Message::kBusy);
         return;
@@ -384,17 +386,23 @@ void NetSession::handleCandidate(Candidate& candidate, const Message& message) {
             dropCandidate(peer);
             return;
         }
-        if (partner || (now != State::kWaiting && now != State::kHeld)) {
+        // In a game, a machine that proves the code is the partner come back (its
+        // program started again, say, before the old connection was found silent).
+        const bool comingBack = now == State::kHeld || (now == State::kStarted && inPlay && !endedApart);
+        if ((partner && !comingBack) || (now != State::kWaiting && !comingBack)) {
             refuse(peer, Message::kBusy);
             dropCandidate(peer);
             return;
         }
+        if (now == State::kStarted) hold("partner came back");
         sendPlain(peer, accept);
-        const bool held = now == State::kHeld;
         const std::unique_ptr<Handshake> proved = std::move(candidate.handshake);
         dropCandidate(peer);
         partnered(peer, *proved);
-        if (held) resumeGame();
+        if (!comingBack) return;
+        // Given the game once it is held and its history told.
+        now = State::kHeld;
+        if (historyTold) resumeGame();
         return;
     }
     // A refusal counts only from the host; anything else out of turn is a stranger's.
@@ -637,6 +645,13 @@ void NetSession::hold(const std::string& reason) {
     received.clear();
     now = State::kHeld;
     heldUntil = enet_time_get() + kComeBackMs;
+    historyTold = false;
+}
+
+void NetSession::gameHeld() {
+    if (now != State::kHeld) return;
+    historyTold = true;
+    if (partner) resumeGame();
 }
 
 void NetSession::resumeGame() {
@@ -653,6 +668,7 @@ void NetSession::resumeGame() {
     begin();
     comeBack = true;
     ++returns;
+    why.clear();
 }
 
 void NetSession::catchUp(const Message& message) {

@@ -95,6 +95,8 @@ public:
     // The local player holds start on the title (or let go).
     void setReady(bool held);
     bool partnerReady() const { return theirReady; }
+    // Joiner: the host is giving this machine its running game.
+    bool comingBack() const { return catchingUp; }
     // The seed of the started game.
     std::uint32_t seed() const override { return gameSeed; }
     // The local player's initials for the partner, and the partner's once they came.
@@ -109,6 +111,7 @@ public:
     void confirmed(const StepInputs& inputs) override;
     bool partnerAway(double& secondsLeft) const override;
     void stopWaiting() override;
+    void gameHeld() override;
     void gameOver() override { inPlay = false; }
     unsigned comebacks() const override { return returns; }
     const GameHistory* resumed() const override { return comeBack ? &history : nullptr; }
@@ -206,8 +209,10 @@ private:
     // The running game's confirmed inputs: told by the game on a host, given by the host
     // to a joiner coming back.
     GameHistory history;
-    // Host: until when a partner gone may come back (ENet's clock).
+    // Host: until when a partner gone may come back (ENet's clock), and whether the
+    // game's history is told up to where it is held.
     std::uint32_t heldUntil = 0;
+    bool historyTold = false;
     // The game goes on from `history`; and how often that happened.
     bool comeBack = false;
     unsigned returns = 0;

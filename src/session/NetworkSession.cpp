@@ -59,6 +59,7 @@ void NetworkSession::holdForPartner() {
     }
     settleKnown();
     feed(net->step());
+    connection.gameHeld();
     away = true;
     pausedBy = Pause::kNone;
     waitingSince = -1.0;
@@ -101,7 +102,8 @@ void NetworkSession::heard() {
 }
 
 bool NetworkSession::pause(bool on) {
-    if (!net || (state() != State::kPlaying && state() != State::kWaiting)) return false;
+    // Held for a partner gone, there is nobody to pause with.
+    if (!net || away || (state() != State::kPlaying && state() != State::kWaiting)) return false;
     // The partner's pause is theirs to end.
     if (pausedBy == Pause::kPartner) return on;
     if (on == (pausedBy == Pause::kHere)) return true;

@@ -21,18 +21,15 @@
 #include "NetworkPrograms.h"
 #include "Picture.h"
 #include "heroinput/StepInputs.h"
+#include "net/NetSession.h"
 #include "replay/Replay.h"
 #include "session/ReplaySession.h"
 #include "support/HomeNetwork.h"
 
 namespace {
 
-constexpr int kCentreX = 640;
 constexpr int kStatusY = 612;
 constexpr int kHintY = 644;
-// The waiting plate's line under the clock.
-constexpr int kWaitingY = 78;
-const Screenshot::Rgb kYellow{255, 255, 0};
 const Screenshot::Rgb kGrey{160, 160, 160};
 const Screenshot::Rgb kEnded{255, 96, 64};
 // The router's line above the host's lines on its title.
@@ -52,38 +49,9 @@ const char* const kTable =
     "ZOE TED 0 1 99999\n"
     "ANN BEN 1 2 99999\n";
 // A partner may come back for a minute.
-constexpr int kComeBackSeconds = 60;
+constexpr int kComeBackSeconds = NetSession::kComeBackMs / 1000;
 // A replay runs on for the pause after the end.
 constexpr int kStepsPastTheEnd = 600;
-
-// The seconds the host's waiting plate gives the partner to come back, or -1 without it.
-// Looked for in two parts: on the whole line, one digit more or less would go unnoticed.
-int waitingSeconds(const Screenshot& shot) {
-    static const std::string words = "waiting for partner to come back";
-    static const Picture head = Picture::text(words, kNetworkLineSize, kYellow);
-    struct Told {
-        int width;
-        Picture seconds;
-    };
-    static std::vector<Told> told;
-    if (told.empty())
-        for (int n = 0; n <= kComeBackSeconds; ++n)
-            told.push_back({Picture::text(words + " " + std::to_string(n) + " s", kNetworkLineSize, kYellow).width(),
-                            Picture::text(std::to_string(n) + " s", kNetworkLineSize, kYellow)});
-    // The best of the numbers: one that shares a digit with the one shown comes close.
-    int best = -1;
-    double bestShare = 0.9;
-    for (int n = kComeBackSeconds; n >= 0; --n) {
-        const int x = kCentreX - told[n].width / 2;
-        if (head.textAt(shot, x, kWaitingY) <= 0.9) continue;
-        const double share = told[n].seconds.textAt(shot, x + told[n].width - told[n].seconds.width(), kWaitingY);
-        if (share > bestShare) {
-            best = n;
-            bestShare = share;
-        }
-    }
-    return best;
-}
 
 // Each player attacks a few times on their own machine, with their own keys.
 void attack(GameProcess& host, GameProcess& joiner) {

@@ -337,7 +337,7 @@ TEST(NetworkGame, APartnerOfAnotherVersionIsRefusedNamingBothVersions) {
 
 // About 30 s: both programs start a game, the host's port gets a stream of random
 // datagrams while the game runs on, then the joiner dies without a word.
-TEST(NetworkGame, RandomPacketsDoNotStopTheGameAndAPartnerGoneQuietSendsTheHostToTheTitle) {
+TEST(NetworkGame, RandomPacketsDoNotStopTheGameAndAPartnerGoneQuietIsWaitedForUntilTheHostGivesUp) {
     const std::string port = std::to_string(freeUdpPort());
     Desktop hostDesk, joinDesk;
     ASSERT_TRUE(hostDesk.ok() && joinDesk.ok());
@@ -370,9 +370,16 @@ TEST(NetworkGame, RandomPacketsDoNotStopTheGameAndAPartnerGoneQuietSendsTheHostT
     host.screenshot().save("network-game-host");
 
     // The joiner's machine goes away without a goodbye: after 5 s of silence the host
-    // says so on its title, offers to go on with the computer, and hosts again. With the
-    // offer "Last partner: " no longer fits before it.
+    // holds the game for it to come back; Escape stops waiting, and the title says what
+    // happened, offers to go on with the computer, and hosts again. With the offer
+    // "Last partner: " no longer fits before it.
     joiner.signal(SIGKILL);
+    Screenshot held = host.screenshot();
+    const bool waited = waitUntil(host, heldForPartner, 20.0, &held);
+    held.save("network-host-holds-the-game");
+    ASSERT_TRUE(waited) << host.errors();
+    host.focusGame();
+    host.press("Escape");
     const std::string lost = "connection lost: nothing heard for 5 s  Start: go on with the computer";
     EXPECT_TRUE(waitUntil(host, centredLine(lost, kHintY, kGrey), 20.0)) << host.errors();
     EXPECT_TRUE(waitUntil(host, centredLine("Waiting on UDP port " + port + ", join code " + kCode, kStatusY, kWhite), 20.0));
@@ -415,6 +422,10 @@ TEST(NetworkGame, AGameThePartnerLeftGoesOnWithTheComputerWhenThePlayerWants) {
         << host.errors();
     joiner.focusGame();
     joiner.press("Escape");
+    // The host holds the game for the partner to come back, until its player stops waiting.
+    ASSERT_TRUE(waitUntil(host, heldForPartner, 20.0)) << host.errors();
+    host.focusGame();
+    host.press("Escape");
     const ShotTest offered = centredLine("Last partner: partner left  Start: go on with the computer", kHintY, kGrey);
     Screenshot last = host.screenshot();
     const bool offer = waitUntil(host, offered, 20.0, &last);

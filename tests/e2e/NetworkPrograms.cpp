@@ -8,12 +8,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "Picture.h"
+#include "net/NetSession.h"
 
 namespace {
 
 constexpr int kCentreX = 640;
 constexpr int kHintY = 644;
+// The waiting plate's line under the clock.
+constexpr int kWaitingY = 78;
+constexpr int kComeBackSeconds = NetSession::kComeBackMs / 1000;
 const Screenshot::Rgb kYellow{255, 255, 0};
 
 }  // namespace
@@ -53,3 +59,34 @@ void startTogether(GameProcess& host, GameProcess& joiner) {
     host.release("2");
     joiner.release("1");
 }
+
+// The number is looked for apart from the words: on the whole line, one digit more or
+// less would go unnoticed.
+int waitingSeconds(const Screenshot& shot) {
+    static const std::string words = "waiting for partner to come back";
+    static const Picture head = Picture::text(words, kNetworkLineSize, kYellow);
+    struct Told {
+        int width;
+        Picture seconds;
+    };
+    static std::vector<Told> told;
+    if (told.empty())
+        for (int n = 0; n <= kComeBackSeconds; ++n)
+            told.push_back({Picture::text(words + " " + std::to_string(n) + " s", kNetworkLineSize, kYellow).width(),
+                            Picture::text(std::to_string(n) + " s", kNetworkLineSize, kYellow)});
+    // The best of the numbers: one that shares a digit with the one shown comes close.
+    int best = -1;
+    double bestShare = 0.9;
+    for (int n = kComeBackSeconds; n >= 0; --n) {
+        const int x = kCentreX - told[n].width / 2;
+        if (head.textAt(shot, x, kWaitingY) <= 0.9) continue;
+        const double share = told[n].seconds.textAt(shot, x + told[n].width - told[n].seconds.width(), kWaitingY);
+        if (share > bestShare) {
+            best = n;
+            bestShare = share;
+        }
+    }
+    return best;
+}
+
+bool heldForPartner(const Screenshot& shot) { return waitingSeconds(shot) >= 0; }

@@ -19,3 +19,8 @@ ShotTest centredLine(const std::string& text, int y, Screenshot::Rgb colour, int
 // Both programs partnered on their titles, each player holds a start key on their own
 // machine, and both show the game. Fails the test (fatally) when a step is not seen.
 void startTogether(GameProcess& host, GameProcess& joiner);
+
+// The seconds the host's waiting plate over the maze gives a partner gone to come back,
+// or -1 when the plate does not show them; and whether it does.
+int waitingSeconds(const Screenshot& shot);
+bool heldForPartner(const Screenshot& shot);
