@@ -154,6 +154,7 @@ TEST(ComeBackToANetworkGame, AJoinerClosedThenKilledStartsAgainAndTheGameGoesOnT
         << host.errors();
     joiner->signal(SIGTERM);
     ASSERT_EQ(joiner->waitForExit(10.0), 0) << joiner->errors();
+    EXPECT_EQ(sanitizerReport(*joiner), "");
     const std::string leftFirst = joiner->readFile("last.replay");
     EXPECT_NE(leftFirst.find(" left "), std::string::npos) << leftFirst;
     int heldAt = -1;
@@ -200,7 +201,7 @@ TEST(ComeBackToANetworkGame, AJoinerClosedThenKilledStartsAgainAndTheGameGoesOnT
     expectReplaysToItsEnd(host.workDir() + "/last.replay", Session::State::kFinished);
 }
 
-// About 70 s: a friend outside joins the host at home through its router, which
+// About 30 s: a friend outside joins the host at home through its router, which
 // opened the port by itself; the router then forwards nothing for 20 s. Each machine
 // hears nothing for 5 s: the host holds the game, the friend's title offers to join
 // again, and Enter there, once the line is whole, brings the friend back into the game.
