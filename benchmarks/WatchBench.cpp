@@ -81,6 +81,9 @@ struct Watcher {
 
 struct Figures {
     double hostCpuMsPerSecond = 0.0;
+    // Of it, the connection serviced between frames, where the watchers' sealing and
+    // sending falls nearly always (the loop services it 2000 times a second).
+    double hostNetMsPerSecond = 0.0;
     double toWatcherBytes = 0.0, toWatcherDatagrams = 0.0;
     double fromWatcherBytes = 0.0;
     double behindSteps = 0.0;
@@ -162,7 +165,7 @@ Figures run(int watcherCount, double seconds) {
     std::vector<std::uint32_t> received0, datagrams0, sent0, sentDatagrams0;
     bool measuring = false;
     int steps0 = 0;
-    double hostCpu = 0.0, measureFrom = 0.0;
+    double hostCpu = 0.0, hostNet = 0.0, measureFrom = 0.0;
     double behind = 0.0;
     long behindSamples = 0;
     // The first seconds let every watcher settle in; then the rest is measured.
@@ -183,8 +186,12 @@ Figures run(int watcherCount, double seconds) {
         }
         const double cpu = threadSeconds();
         host.connection.service();
+        const double serviced = threadSeconds();
         if (now >= next) host.frame(now);
-        if (measuring) hostCpu += threadSeconds() - cpu;
+        if (measuring) {
+            hostNet += serviced - cpu;
+            hostCpu += threadSeconds() - cpu;
+        }
         joiner.connection.service();
         if (now >= next) {
             next += kFrame;
@@ -215,6 +222,7 @@ Figures run(int watcherCount, double seconds) {
     figures.games = games;
     const double measured = since(start) - measureFrom;
     figures.hostCpuMsPerSecond = hostCpu * 1000.0 / measured;
+    figures.hostNetMsPerSecond = hostNet * 1000.0 / measured;
     for (std::size_t i = 0; i < watchers.size(); ++i) {
         const NetSession& c = watchers[i]->connection;
         const double datagrams = c.datagramsReceived() - datagrams0[i];
@@ -239,7 +247,8 @@ int main(int argc, char** argv) {
     std::vector<int> counts;
     for (int i = 2; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
     if (counts.empty()) counts = {0, 1, 2, 4};
-    std::printf("%-9s %6s %14s %18s %18s %14s %14s %14s\n", "watchers", "games", "host steps/s", "host cpu ms/s",
+    std::printf("%-9s %6s %14s %14s %14s %18s %14s %14s %14s\n", "watchers", "games", "host steps/s", "host cpu ms/s",
+                "of it net ms/s",
                 "to a watcher B/s", "datagrams/s", "from it B/s", "behind steps");
     for (const int count : counts) {
         const Figures f = run(count, seconds);
@@ -247,7 +256,8 @@ int main(int argc, char** argv) {
             std::printf("%-9d the game did not run through the measure\n", count);
             continue;
         }
-        std::printf("%-9d %6d %14.1f %18.2f %18.0f %14.1f %14.0f %14.1f\n", count, f.games, f.stepsPerSecond, f.hostCpuMsPerSecond,
+        std::printf("%-9d %6d %14.1f %14.2f %14.2f %18.0f %14.1f %14.0f %14.1f\n", count, f.games, f.stepsPerSecond,
+                    f.hostCpuMsPerSecond, f.hostNetMsPerSecond,
                     f.toWatcherBytes, f.toWatcherDatagrams, f.fromWatcherBytes, f.behindSteps);
     }
     return 0;

@@ -41,7 +41,7 @@ builds=(after)
 declare -A DIR=([after]=$BUILD) ROOT=([after]=$PWD)
 configure . "$BUILD"
 # Measured by hand (see BENCHMARKS.md); built here so that they are at hand.
-cmake --build "$BUILD" -j2 --target match-bench net-bench watch-bench
+cmake --build "$BUILD" -j2 --target match-bench net-bench rejoin-bench watch-bench
 if [[ -n $BEFORE ]]; then
     # The revision's game with today's benchmarks, so both are measured the same way.
     tree=$BUILD/before-tree

@@ -138,11 +138,17 @@ bool NetworkTitle::carryOnOffered() const {
     return (state == NetSession::State::kWaiting || state == NetSession::State::kEnded) && canCarryOn && canCarryOn();
 }
 
+bool NetworkTitle::joinsAgain() const {
+    return session.state() == NetSession::State::kEnded && session.role() == NetSession::Role::kJoin;
+}
+
 std::string NetworkTitle::hintLine() const {
     if (carryOnOffered()) {
         const std::string problem = session.state() == NetSession::State::kWaiting ? kLastPartner + session.problem()
                                                                                      : tail(session.problem());
-        return problem.empty() ? kCarryOnHint : problem + "  " + kCarryOnHint;
+        const std::string offer = problem.empty() ? kCarryOnHint : problem + "  " + kCarryOnHint;
+        // Going on alone is not the only way: the game may still be held for this joiner.
+        return joinsAgain() ? offer + "  " + kJoinAgainHint : offer;
     }
     switch (session.state()) {
     case NetSession::State::kCode:
@@ -157,9 +163,9 @@ std::string NetworkTitle::hintLine() const {
         if (session.partnerReady()) return "Your partner holds start: hold 1, 2 or Start";
         return held[0] || held[1] ? "Waiting for your partner to hold start" : "Hold 1, 2 or Start to begin";
     case NetSession::State::kEnded: {
-        const std::string again = session.watching()                           ? "Enter watches again, Escape quits"
-                                  : session.role() == NetSession::Role::kJoin ? "Enter joins again, Escape quits"
-                                                                              : "Escape quits";
+        const std::string again = session.watching() ? "Enter watches again, Escape quits"
+                                  : joinsAgain()       ? std::string(kJoinAgainHint) + ", Escape quits"
+                                                       : "Escape quits";
         return tail(session.problem()).empty() ? again : tail(session.problem()) + ". " + again;
     }
     default:

@@ -51,11 +51,16 @@ public:
     std::function<bool()> canCarryOn;
     bool carryOnOffered() const;
     static constexpr const char* kCarryOnHint = "Start: go on with the computer";
+    // A joiner whose session ended may reach the host again with Enter.
+    static constexpr const char* kJoinAgainHint = "Enter joins again";
 
     // The host's router, asked to open the port; null when it is not asked.
     RouterPort* router = nullptr;
 
 private:
+    // Enter on this title joins the host again.
+    bool joinsAgain() const;
+
     NetSession& session;
     bool held[2] = {false, false};
     // The join code typed so far.

@@ -2,9 +2,8 @@
 // 127.0.0.1: the host shows its join code, the joiner types it or gives it on the
 // command line and a wrong one is refused, the title says how the connection stands, the game starts on both when
 // each player holds a start key at their own machine, a whole game ends with each
-// player's initials in both tables, a partner of another version is refused, a
-// game whose partner goes away ends with a word on the title rather than a hang, and
-// machines watching a game keep the players' replay.
+// player's initials in both tables, a partner of another version is refused, and a
+// game whose partner goes away ends with a word on the title rather than a hang.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -17,13 +16,13 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Desktop.h"
 #include "Journey.h"
+#include "NetworkPrograms.h"
 #include "Picture.h"
 #include "net/Message.h"
 #include "net/NetSession.h"
@@ -38,19 +37,6 @@ const Screenshot::Rgb kWhite{255, 255, 255};
 const Screenshot::Rgb kYellow{255, 255, 0};
 const Screenshot::Rgb kGrey{160, 160, 160};
 const Screenshot::Rgb kGreen{0, 255, 0};
-
-// A UDP port free on 127.0.0.1 a moment ago: the system picks it, so parallel runs differ.
-int freePort() {
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    close(s);
-    return ntohs(address.sin_port);
-}
 
 // Random datagrams, some only a few bytes long, sent at a UDP port on 127.0.0.1.
 void sendGarbage(int port, int count, std::mt19937& random) {
@@ -78,30 +64,6 @@ std::string toldCode(const GameProcess& host) {
     return at == std::string::npos ? std::string() : errors.substr(at + 10, 9);
 }
 
-// The title's network lines, in the HUD's size of letters.
-constexpr int kLineSize = 16;
-
-ShotTest line(const std::string& text, int y, Screenshot::Rgb colour) {
-    const Picture picture = Picture::text(text, kLineSize, colour);
-    return [picture, y](const Screenshot& shot) {
-        return picture.textAt(shot, kCentreX - picture.width() / 2, y) > 0.9;
-    };
-}
-
-// The host's game held for a partner gone, as the plate over the maze says, with the
-// seconds left to come back.
-constexpr int kWaitingY = 78;
-ShotTest heldForPartner() {
-    std::vector<Picture> lines;
-    for (int left = NetSession::kComeBackMs / 1000; left > 0; --left)
-        lines.push_back(Picture::text("waiting for partner to come back " + std::to_string(left) + " s", kLineSize, kYellow));
-    return [lines](const Screenshot& shot) {
-        for (const Picture& picture : lines)
-            if (picture.textAt(shot, kCentreX - picture.width() / 2, kWaitingY) > 0.9) return true;
-        return false;
-    };
-}
-
 // The new row of a table whose other rows beat any game: names of the last row end at
 // x 480 (player 1's) and start at x 800 (player 2's), the text 12 below the row.
 constexpr int kNamesEnd = 480;
@@ -124,27 +86,8 @@ ShotTest initials(const std::string& letters, bool firstPlayer) {
     };
 }
 
-// Both programs partnered on their titles, each player holds a start key on their own
-// machine, and both show the game.
-void startTogether(GameProcess& host, GameProcess& joiner) {
-    const ShotTest ready = line("Hold 1, 2 or Start to begin", kHintY, kYellow);
-    ASSERT_TRUE(waitUntil(host, ready, 20.0)) << host.errors();
-    ASSERT_TRUE(waitUntil(joiner, ready, 20.0)) << joiner.errors();
-    // Keys count once the title has faded in.
-    ASSERT_TRUE(waitUntil(host, Seen::titleLanded, 20.0));
-    ASSERT_TRUE(waitUntil(joiner, Seen::titleLanded, 20.0));
-    host.focusGame();
-    host.hold("2");
-    joiner.focusGame();
-    joiner.hold("1");
-    ASSERT_TRUE(waitUntil(host, Seen::game, 20.0)) << host.errors();
-    ASSERT_TRUE(waitUntil(joiner, Seen::game, 20.0)) << joiner.errors();
-    host.release("2");
-    joiner.release("1");
-}
-
 TEST(NetworkGame, TwoMachinesMeetOnTheTitleAndStartWhenBothHoldStart) {
-    const std::string port = std::to_string(freePort());
+    const std::string port = std::to_string(freeUdpPort());
     Desktop hostDesk, joinDesk;
     ASSERT_TRUE(hostDesk.ok() && joinDesk.ok());
     GameProcess::Options hosting{keyboardProgram().path};
@@ -154,7 +97,7 @@ TEST(NetworkGame, TwoMachinesMeetOnTheTitleAndStartWhenBothHoldStart) {
     // A fresh code for this hosting, beside the port.
     const std::string code = toldCode(host);
     ASSERT_EQ(code.size(), 9u) << host.errors();
-    ASSERT_TRUE(waitUntil(host, line("Waiting on UDP port " + port + ", join code " + code, kStatusY, kWhite),
+    ASSERT_TRUE(waitUntil(host, centredLine("Waiting on UDP port " + port + ", join code " + code, kStatusY, kWhite),
                           20.0))
         << host.errors();
     host.screenshot().save("network-host-waiting");
@@ -164,27 +107,27 @@ TEST(NetworkGame, TwoMachinesMeetOnTheTitleAndStartWhenBothHoldStart) {
     joining.args = {"--join", "127.0.0.1:" + port};
     GameProcess joiner(joinDesk, joining);
     ASSERT_TRUE(joiner.waitForWindow()) << joiner.errors();
-    ASSERT_TRUE(waitUntil(joiner, line("Join code for 127.0.0.1:" + port + ": ____-____", kStatusY, kWhite), 20.0))
+    ASSERT_TRUE(waitUntil(joiner, centredLine("Join code for 127.0.0.1:" + port + ": ____-____", kStatusY, kWhite), 20.0))
         << joiner.errors();
     ASSERT_TRUE(waitUntil(joiner, Seen::titleLanded, 20.0));
     joiner.focusGame();
     for (char c : code)
         if (c != '-') joiner.press(std::string(1, static_cast<char>(std::tolower(c))));
-    ASSERT_TRUE(waitUntil(joiner, line("Join code for 127.0.0.1:" + port + ": " + code, kStatusY, kWhite), 20.0));
+    ASSERT_TRUE(waitUntil(joiner, centredLine("Join code for 127.0.0.1:" + port + ": " + code, kStatusY, kWhite), 20.0));
     joiner.press("Return");
-    const ShotTest ready = line("Hold 1, 2 or Start to begin", kHintY, kYellow);
+    const ShotTest ready = centredLine("Hold 1, 2 or Start to begin", kHintY, kYellow);
     ASSERT_TRUE(waitUntil(joiner, ready, 20.0)) << joiner.errors();
     ASSERT_TRUE(waitUntil(host, ready, 20.0)) << host.errors();
     joiner.screenshot().save("network-joiner-partnered");
     // The joiner names the host it reached.
     const Screenshot shot = joiner.screenshot();
-    const Picture partner = Picture::text("Partner 127.0.0.1:" + port, kLineSize, kWhite);
+    const Picture partner = Picture::text("Partner 127.0.0.1:" + port, kNetworkLineSize, kWhite);
     EXPECT_GT(partner.textAt(shot, kCentreX - 220, kStatusY), 0.0);
 
     // One player holding start is not enough; the partner is told.
     host.focusGame();
     host.hold("1");
-    ASSERT_TRUE(waitUntil(joiner, line("Your partner holds start: hold 1, 2 or Start", kHintY, kYellow), 20.0));
+    ASSERT_TRUE(waitUntil(joiner, centredLine("Your partner holds start: hold 1, 2 or Start", kHintY, kYellow), 20.0));
     EXPECT_FALSE(Seen::getReady(host.screenshot()));
     joiner.focusGame();
     joiner.hold("2");
@@ -197,7 +140,7 @@ TEST(NetworkGame, TwoMachinesMeetOnTheTitleAndStartWhenBothHoldStart) {
 }
 
 TEST(NetworkGame, EscapeOnTheTitleEndsTheConnectionAndThePartnerIsTold) {
-    const std::string port = std::to_string(freePort());
+    const std::string port = std::to_string(freeUdpPort());
     Desktop hostDesk, joinDesk;
     ASSERT_TRUE(hostDesk.ok() && joinDesk.ok());
     GameProcess::Options hosting{keyboardProgram().path};
@@ -211,11 +154,11 @@ TEST(NetworkGame, EscapeOnTheTitleEndsTheConnectionAndThePartnerIsTold) {
         wrong.args = {"--join", "127.0.0.1:" + port, "K7QM-4XWY"};
         GameProcess guesser(joinDesk, wrong);
         ASSERT_TRUE(guesser.waitForWindow()) << guesser.errors();
-        EXPECT_TRUE(waitUntil(guesser, line("Network game over: wrong join code", kStatusY, Screenshot::Rgb{255, 96, 64}),
+        EXPECT_TRUE(waitUntil(guesser, centredLine("Network game over: wrong join code", kStatusY, Screenshot::Rgb{255, 96, 64}),
                               20.0))
             << guesser.errors();
         guesser.screenshot().save("network-joiner-wrong-code");
-        EXPECT_TRUE(waitUntil(host, line("Last partner: a machine gave a wrong join code", kHintY, kGrey), 20.0))
+        EXPECT_TRUE(waitUntil(host, centredLine("Last partner: a machine gave a wrong join code", kHintY, kGrey), 20.0))
             << host.errors();
         guesser.signal(SIGKILL);
         guesser.waitForExit(10.0);
@@ -224,7 +167,7 @@ TEST(NetworkGame, EscapeOnTheTitleEndsTheConnectionAndThePartnerIsTold) {
     joining.args = {"--join=127.0.0.1:" + port, kCode};
     GameProcess joiner(joinDesk, joining);
     ASSERT_TRUE(joiner.waitForWindow()) << joiner.errors();
-    const ShotTest ready = line("Hold 1, 2 or Start to begin", kHintY, kYellow);
+    const ShotTest ready = centredLine("Hold 1, 2 or Start to begin", kHintY, kYellow);
     ASSERT_TRUE(waitUntil(host, ready, 20.0)) << host.errors();
     ASSERT_TRUE(waitUntil(joiner, ready, 20.0)) << joiner.errors();
     // Keys count once the title has faded in.
@@ -234,7 +177,7 @@ TEST(NetworkGame, EscapeOnTheTitleEndsTheConnectionAndThePartnerIsTold) {
     joiner.press("Escape");
     EXPECT_EQ(joiner.waitForExit(10.0), 0) << joiner.errors();
     // The host goes on waiting for another partner and says what became of this one.
-    EXPECT_TRUE(waitUntil(host, line("Last partner: partner left", kHintY, kGrey), 20.0))
+    EXPECT_TRUE(waitUntil(host, centredLine("Last partner: partner left", kHintY, kGrey), 20.0))
         << host.errors();
     host.screenshot().save("network-host-partner-left");
     EXPECT_NE(host.errors().find("network game: partner left"), std::string::npos) << host.errors();
@@ -244,7 +187,7 @@ TEST(NetworkGame, EscapeOnTheTitleEndsTheConnectionAndThePartnerIsTold) {
 // tables. The host's player spells CBZ with player 1's keys of the keyboard build, the
 // joiner's ZDA with player 2's keys of the cabinet build; each table takes CBZ ZDA.
 TEST(NetworkGame, AWholeGameEndsOnBothAndEachTableTakesBothPlayersInitials) {
-    const std::string port = std::to_string(freePort());
+    const std::string port = std::to_string(freeUdpPort());
     Desktop hostDesk, joinDesk;
     ASSERT_TRUE(hostDesk.ok() && joinDesk.ok());
     const Program& hostProgram = keyboardProgram();
@@ -308,7 +251,7 @@ TEST(NetworkGame, AWholeGameEndsOnBothAndEachTableTakesBothPlayersInitials) {
     // A forward key leaves for the partnered title; each table has saved the row.
     host.press(hostKeys.forward);
     joiner.press(joinKeys.forward);
-    const ShotTest ready = line("Hold 1, 2 or Start to begin", kHintY, kYellow);
+    const ShotTest ready = centredLine("Hold 1, 2 or Start to begin", kHintY, kYellow);
     EXPECT_TRUE(waitUntil(host, ready, 20.0)) << host.errors();
     EXPECT_TRUE(waitUntil(joiner, ready, 20.0)) << joiner.errors();
     for (GameProcess* machine : {&host, &joiner}) {
@@ -343,7 +286,7 @@ TEST(NetworkGame, AWholeGameEndsOnBothAndEachTableTakesBothPlayersInitials) {
 // A few seconds: a partner of another version, made of the game's own network session,
 // is refused; the host's title and the partner both name both versions.
 TEST(NetworkGame, APartnerOfAnotherVersionIsRefusedNamingBothVersions) {
-    const std::string port = std::to_string(freePort());
+    const std::string port = std::to_string(freeUdpPort());
     Desktop desk;
     ASSERT_TRUE(desk.ok());
     GameProcess::Options hosting{keyboardProgram().path};
@@ -352,7 +295,7 @@ TEST(NetworkGame, APartnerOfAnotherVersionIsRefusedNamingBothVersions) {
     GameProcess host(desk, hosting);
     ASSERT_TRUE(host.waitForWindow()) << host.errors();
     const std::string waiting = "Waiting on UDP port " + port + ", join code " + kCode;
-    ASSERT_TRUE(waitUntil(host, line(waiting, kStatusY, kWhite), 20.0)) << host.errors();
+    ASSERT_TRUE(waitUntil(host, centredLine(waiting, kStatusY, kWhite), 20.0)) << host.errors();
 
     const std::string ours = Options::gameVersion();
     const std::string theirs = "0.9.7";
@@ -379,10 +322,10 @@ TEST(NetworkGame, APartnerOfAnotherVersionIsRefusedNamingBothVersions) {
     // The host refused this partner, not the hosting: it waits on and says why.
     // Whole, versions and all: "Last partner: " goes only where it would not fit.
     const std::string whole = "Last partner: " + differ(theirs, ours);
-    const std::string told = Picture::text(whole, kLineSize, kGrey).width() <= 1280 - 32 ? whole : differ(theirs, ours);
-    EXPECT_LE(Picture::text(told, kLineSize, kGrey).width(), 1280);
-    EXPECT_TRUE(waitUntil(host, line(told, kHintY, kGrey), 20.0)) << host.errors();
-    EXPECT_TRUE(line(waiting, kStatusY, kWhite)(host.screenshot()));
+    const std::string told = Picture::text(whole, kNetworkLineSize, kGrey).width() <= 1280 - 32 ? whole : differ(theirs, ours);
+    EXPECT_LE(Picture::text(told, kNetworkLineSize, kGrey).width(), 1280);
+    EXPECT_TRUE(waitUntil(host, centredLine(told, kHintY, kGrey), 20.0)) << host.errors();
+    EXPECT_TRUE(centredLine(waiting, kStatusY, kWhite)(host.screenshot()));
     host.screenshot().save("network-host-refused-version");
     EXPECT_NE(host.errors().find("network game: " + differ(theirs, ours)), std::string::npos) << host.errors();
     // Keys count once the title has faded in.
@@ -395,7 +338,7 @@ TEST(NetworkGame, APartnerOfAnotherVersionIsRefusedNamingBothVersions) {
 // About 30 s: both programs start a game, the host's port gets a stream of random
 // datagrams while the game runs on, then the joiner dies without a word.
 TEST(NetworkGame, RandomPacketsDoNotStopTheGameAndAPartnerGoneQuietIsWaitedForUntilTheHostGivesUp) {
-    const std::string port = std::to_string(freePort());
+    const std::string port = std::to_string(freeUdpPort());
     Desktop hostDesk, joinDesk;
     ASSERT_TRUE(hostDesk.ok() && joinDesk.ok());
     GameProcess::Options hosting{keyboardProgram().path};
@@ -432,14 +375,14 @@ TEST(NetworkGame, RandomPacketsDoNotStopTheGameAndAPartnerGoneQuietIsWaitedForUn
     // "Last partner: " no longer fits before it.
     joiner.signal(SIGKILL);
     Screenshot held = host.screenshot();
-    const bool waited = waitUntil(host, heldForPartner(), 20.0, &held);
+    const bool waited = waitUntil(host, heldForPartner, 20.0, &held);
     held.save("network-host-holds-the-game");
     ASSERT_TRUE(waited) << host.errors();
     host.focusGame();
     host.press("Escape");
     const std::string lost = "connection lost: nothing heard for 5 s  Start: go on with the computer";
-    EXPECT_TRUE(waitUntil(host, line(lost, kHintY, kGrey), 20.0)) << host.errors();
-    EXPECT_TRUE(waitUntil(host, line("Waiting on UDP port " + port + ", join code " + kCode, kStatusY, kWhite), 20.0));
+    EXPECT_TRUE(waitUntil(host, centredLine(lost, kHintY, kGrey), 20.0)) << host.errors();
+    EXPECT_TRUE(waitUntil(host, centredLine("Waiting on UDP port " + port + ", join code " + kCode, kStatusY, kWhite), 20.0));
     host.screenshot().save("network-host-partner-lost");
     EXPECT_NE(host.errors().find("network game: connection lost: nothing heard for 5 s"), std::string::npos)
         << host.errors();
@@ -458,7 +401,7 @@ TEST(NetworkGame, RandomPacketsDoNotStopTheGameAndAPartnerGoneQuietIsWaitedForUn
 // the computer, and a start key takes the game up where it stood, the partner's hero
 // walking by itself.
 TEST(NetworkGame, AGameThePartnerLeftGoesOnWithTheComputerWhenThePlayerWants) {
-    const std::string port = std::to_string(freePort());
+    const std::string port = std::to_string(freeUdpPort());
     Desktop hostDesk, joinDesk;
     ASSERT_TRUE(hostDesk.ok() && joinDesk.ok());
     GameProcess::Options hosting{keyboardProgram().path};
@@ -480,10 +423,10 @@ TEST(NetworkGame, AGameThePartnerLeftGoesOnWithTheComputerWhenThePlayerWants) {
     joiner.focusGame();
     joiner.press("Escape");
     // The host holds the game for the partner to come back, until its player stops waiting.
-    ASSERT_TRUE(waitUntil(host, heldForPartner(), 20.0)) << host.errors();
+    ASSERT_TRUE(waitUntil(host, heldForPartner, 20.0)) << host.errors();
     host.focusGame();
     host.press("Escape");
-    const ShotTest offered = line("Last partner: partner left  Start: go on with the computer", kHintY, kGrey);
+    const ShotTest offered = centredLine("Last partner: partner left  Start: go on with the computer", kHintY, kGrey);
     Screenshot last = host.screenshot();
     const bool offer = waitUntil(host, offered, 20.0, &last);
     last.save("network-carry-on-offered");
@@ -512,96 +455,6 @@ TEST(NetworkGame, AGameThePartnerLeftGoesOnWithTheComputerWhenThePlayerWants) {
     host.closeWindow();
     EXPECT_EQ(host.waitForExit(), 0) << host.errors();
     EXPECT_EQ(sanitizerReport(host), "");
-}
-
-// The watcher's plate at the bottom's middle, its word 6 below the plate's top.
-constexpr int kMarkY = 684;
-
-// Three more machines watch a whole game: two to its end, the third stopped for 10 s in
-// the middle (SIGSTOP). The watchers show it marked as watched and keep the players'
-// last.replay; the stopped one holds nobody up and finds itself let go.
-TEST(NetworkGame, WatchersOfAWholeGameKeepThePlayersReplayAndOneStoppedHoldsNobodyUp) {
-    const std::string port = std::to_string(freePort());
-    const std::string address = "127.0.0.1:" + port;
-    Desktop hostDesk, joinDesk;
-    ASSERT_TRUE(hostDesk.ok() && joinDesk.ok());
-    const Program& program = keyboardProgram();
-    GameProcess::Options hosting{program.path};
-    hosting.args = {"--host", port};
-    hosting.settings = kCodeSetting;
-    GameProcess host(hostDesk, hosting);
-    ASSERT_TRUE(host.waitForWindow()) << host.errors();
-
-    // Three watchers: two watch to the end, the third is stopped in the middle.
-    std::vector<std::unique_ptr<Desktop>> desks;
-    std::vector<std::unique_ptr<GameProcess>> watchers;
-    for (int i = 0; i < 3; ++i) {
-        desks.push_back(std::make_unique<Desktop>());
-        ASSERT_TRUE(desks.back()->ok());
-        GameProcess::Options watching{program.path};
-        watching.args = {"--watch", address, kCode};
-        watchers.push_back(std::make_unique<GameProcess>(*desks.back(), watching));
-        ASSERT_TRUE(watchers.back()->waitForWindow()) << watchers.back()->errors();
-    }
-    const ShotTest waiting = line("Waiting for the players' next game. Escape quits", kHintY, kGrey);
-    for (auto& w : watchers) ASSERT_TRUE(waitUntil(*w, waiting, 30.0)) << w->errors();
-    watchers[0]->screenshot().save("watch-title");
-
-    GameProcess::Options joining{cabinetProgram().path};
-    joining.args = {"--join", address, kCode};
-    GameProcess joiner(joinDesk, joining);
-    ASSERT_TRUE(joiner.waitForWindow()) << joiner.errors();
-    startTogether(host, joiner);
-    if (HasFatalFailure()) return;
-
-    // Every watcher shows the game, marked as watched.
-    const ShotTest marked = line("WATCHING", kMarkY, kWhite);
-    for (auto& w : watchers) {
-        ASSERT_TRUE(waitUntil(*w, Seen::game, 20.0)) << w->errors();
-        EXPECT_TRUE(waitUntil(*w, marked, 10.0)) << w->errors();
-    }
-    watchers[0]->screenshot().save("watch-game");
-
-    const Program::Hero& hostHero = program.heroes[0];
-    const Program::Hero& joinHero = cabinetProgram().heroes[1];
-    for (int round = 0; round < 3; ++round) {
-        for (const char* key : {hostHero.right, hostHero.down, hostHero.attack}) host.press(key);
-        for (const char* key : {joinHero.left, joinHero.up, joinHero.attack}) joiner.press(key);
-    }
-
-    // The third watcher's program stands still for 10 s; the players' clock runs on.
-    GameProcess& stopped = *watchers[2];
-    const Screenshot before = host.screenshot();
-    stopped.signal(SIGSTOP);
-    const auto stoppedAt = std::chrono::steady_clock::now();
-    for (int round = 0; round < 3; ++round) {
-        for (const char* key : {hostHero.left, hostHero.up}) host.press(key);
-        for (const char* key : {joinHero.right, joinHero.down}) joiner.press(key);
-    }
-    // Polled, not slept: until 10 s have passed, the host answering throughout.
-    Screenshot during = host.screenshot();
-    while (std::chrono::steady_clock::now() - stoppedAt < std::chrono::seconds(10)) during = host.screenshot();
-    stopped.signal(SIGCONT);
-    // The players' clock ran on through it, about ten of its seconds (a fall may end
-    // the game first).
-    const int clockBefore = Seen::clock(before), clockAfter = Seen::clock(during);
-    if (Seen::game(during)) {
-        EXPECT_GE(clockBefore, 0);
-        EXPECT_GE(clockAfter, 0);
-        EXPECT_LE(clockAfter, clockBefore - 7) << "the players' clock stood still";
-    }
-
-    ASSERT_TRUE(waitUntil(host, Seen::gameOver, 120.0, nullptr, 1.0)) << host.errors();
-    ASSERT_TRUE(waitUntil(joiner, Seen::gameOver, 20.0, nullptr, 0.5)) << joiner.errors();
-    for (int i = 0; i < 2; ++i) ASSERT_TRUE(waitUntil(*watchers[i], Seen::gameOver, 20.0, nullptr, 0.5)) << watchers[i]->errors();
-    watchers[0]->screenshot().save("watch-game-over");
-    const std::string replay = host.readFile("last.replay");
-    EXPECT_NE(replay.find("\nend "), std::string::npos);
-    EXPECT_EQ(replay, joiner.readFile("last.replay"));
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(replay, watchers[i]->readFile("last.replay")) << i;
-    // The stopped one was let go: it says so once it runs again.
-    EXPECT_NE(stopped.errors().find("network game: connection lost"), std::string::npos) << stopped.errors();
-
 }
 
 }  // namespace

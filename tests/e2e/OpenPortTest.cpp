@@ -8,12 +8,12 @@
 
 #include "Desktop.h"
 #include "Journey.h"
+#include "NetworkPrograms.h"
 #include "Picture.h"
 #include "support/HomeNetwork.h"
 
 namespace {
 
-constexpr int kCentreX = 640;
 constexpr int kStatusY = 612;
 constexpr int kHintY = 644;
 constexpr int kRouterY = 588;
@@ -23,13 +23,6 @@ const Screenshot::Rgb kNotOpened{255, 160, 64};
 const Screenshot::Rgb kYellow{255, 255, 0};
 const Screenshot::Rgb kEnded{255, 96, 64};
 const std::string kPort = "24642";
-
-ShotTest line(const std::string& text, int y, Screenshot::Rgb colour, int size = 16) {
-    const Picture picture = Picture::text(text, size, colour);
-    return [picture, y](const Screenshot& shot) {
-        return picture.textAt(shot, kCentreX - picture.width() / 2, y) > 0.9;
-    };
-}
 
 // The word after `words` in what a program told its standard error, or "".
 std::string toldAfter(const GameProcess& game, const std::string& words) {
@@ -73,7 +66,7 @@ TEST_F(OpenPort, TheHostsRouterOpensThePortAndAFriendOutsideJoinsAtTheAddressThe
     GameProcess host(hostDesk, hosting());
     ASSERT_TRUE(host.waitForWindow()) << host.errors();
     const std::string opened = "Port " + kPort + " opened on your router: friends join ";
-    ASSERT_TRUE(waitUntil(host, line(opened + HomeNetwork::kRouterAddress, kRouterY, kOpened, kRouterFontSize), 20.0))
+    ASSERT_TRUE(waitUntil(host, centredLine(opened + HomeNetwork::kRouterAddress, kRouterY, kOpened, kRouterFontSize), 20.0))
         << host.errors() << network->daemonLog();
     host.screenshot().save("open-port-opened");
     EXPECT_TRUE(network->forwards(24642));
@@ -85,7 +78,7 @@ TEST_F(OpenPort, TheHostsRouterOpensThePortAndAFriendOutsideJoinsAtTheAddressThe
     ASSERT_FALSE(code.empty()) << host.errors();
     GameProcess friendAway(friendDesk, joining(address, code));
     ASSERT_TRUE(friendAway.waitForWindow()) << friendAway.errors();
-    const ShotTest ready = line("Hold 1, 2 or Start to begin", kHintY, kYellow);
+    const ShotTest ready = centredLine("Hold 1, 2 or Start to begin", kHintY, kYellow);
     EXPECT_TRUE(waitUntil(friendAway, ready, 20.0)) << friendAway.errors();
     EXPECT_TRUE(waitUntil(host, ready, 20.0)) << host.errors();
     friendAway.screenshot().save("open-port-friend-partnered");
@@ -107,7 +100,7 @@ TEST_F(OpenPort, WithTheRoutersDaemonStoppedTheHostSaysThePortIsNotOpenAndTheFri
     ASSERT_TRUE(host.waitForWindow()) << host.errors();
     const std::string notOpened =
         "Your router did not open the port: forward UDP " + kPort + " to this machine, or play on one network";
-    ASSERT_TRUE(waitUntil(host, line(notOpened, kRouterY, kNotOpened, kRouterFontSize), 20.0)) << host.errors();
+    ASSERT_TRUE(waitUntil(host, centredLine(notOpened, kRouterY, kNotOpened, kRouterFontSize), 20.0)) << host.errors();
     host.screenshot().save("open-port-not-opened");
 
     const std::string code = toldAfter(host, "join code ");
@@ -115,7 +108,7 @@ TEST_F(OpenPort, WithTheRoutersDaemonStoppedTheHostSaysThePortIsNotOpenAndTheFri
     GameProcess friendAway(friendDesk, joining(HomeNetwork::kRouterAddress, code));
     ASSERT_TRUE(friendAway.waitForWindow()) << friendAway.errors();
     EXPECT_TRUE(waitUntil(friendAway,
-                          line(std::string("Network game over: cannot reach ") + HomeNetwork::kRouterAddress + ":" + kPort,
+                          centredLine(std::string("Network game over: cannot reach ") + HomeNetwork::kRouterAddress + ":" + kPort,
                                kStatusY, kEnded),
                           20.0))
         << friendAway.errors();

@@ -1,5 +1,6 @@
 // The title of a network game whose partner left: its line offers to go on with the
-// computer while no new partner is there, and a start key takes the offer up.
+// computer while no new partner is there, and a start key takes the offer up; a joiner's
+// also offers to join the host again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "frontend/NetworkTitle.h"
 #include "frontend/TitleScreen.h"
 #include "net/NetSession.h"
+#include "support/Polling.h"
 
 namespace {
 
@@ -61,6 +63,37 @@ TEST_F(CarryOnTitle, AStartKeyTakesTheOfferUpAndTheGameFollows) {
     EXPECT_EQ(chosen[0], Game::TitleScreen::kCarryOn);
     tick(kFadeSteps + 1);
     EXPECT_EQ(engine->currentScreen, Game::kGameScreen) << "straight into the game, as a network game goes";
+}
+
+// The host may hold the game for a joiner cut off from it: the joiner is told Enter joins
+// again, whether or not it is offered to go on alone.
+TEST_F(CarryOnTitle, AJoinerWhoseSessionEndedIsToldEnterJoinsAgainBesideTheOffer) {
+    NetSession joiner;
+    NetSession::Settings joining;
+    joining.role = NetSession::Role::kJoin;
+    joining.address = "127.0.0.1";
+    joining.localAddress = "127.0.0.1";
+    joining.port = session.port();
+    joining.code = session.joinCode();
+    // Refused at once by a host of another version: ended, as a lost line ends it.
+    joining.version = "2";
+    std::string why;
+    ASSERT_TRUE(joiner.open(joining, why)) << why;
+    ASSERT_TRUE(until([&] { return joiner.state() == NetSession::State::kEnded; }, 10.0, [&] {
+        session.service();
+        joiner.service();
+    }));
+    Game::NetworkTitle joinerTitle(joiner);
+    for (const bool offer : {false, true}) {
+        SCOPED_TRACE(offer ? "offered to go on alone" : "not offered");
+        joinerTitle.canCarryOn = [offer] { return offer; };
+        const std::string hint = joinerTitle.hintLine();
+        EXPECT_NE(hint.find(Game::NetworkTitle::kJoinAgainHint), std::string::npos) << hint;
+        EXPECT_EQ(hint.find(Game::NetworkTitle::kCarryOnHint) != std::string::npos, offer) << hint;
+    }
+    // The host's own title never offers to join.
+    offered = true;
+    EXPECT_EQ(network->hintLine().find(Game::NetworkTitle::kJoinAgainHint), std::string::npos) << network->hintLine();
 }
 
 }  // namespace

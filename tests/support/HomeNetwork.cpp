@@ -221,6 +221,16 @@ long HomeNetwork::leaseEnd(int port) const {
     return -1;
 }
 
+bool HomeNetwork::cut(bool cut) {
+    // A table of its own, ahead of the router's: its drop is final, whatever the router's
+    // chains accept.
+    const std::string nft = std::string(kIp) + " netns exec " + routerName + " " + kNft;
+    if (cut)
+        return run(nft + " add table inet ddl_cut \\; add chain inet ddl_cut forward '{ type filter hook forward priority -10; }'"
+                  " \\; add rule inet ddl_cut forward drop") == 0;
+    return run(nft + " delete table inet ddl_cut") == 0;
+}
+
 std::string HomeNetwork::daemonLog() const { return read(dir + "/miniupnpd.log"); }
 
 std::string HomeNetwork::read(const std::string& path) const {

@@ -45,6 +45,10 @@ public:
     // The end of the lease miniupnpd keeps for UDP `port` (seconds since the epoch,
     // 0 for no end), or -1 when it keeps none.
     long leaseEnd(int port) const;
+    // The router's line cut both ways, as a failing link would (nothing passes through
+    // the router, mappings and all), or whole again.
+    bool cut(bool cut);
+
     // What miniupnpd said, for a failing test's message.
     std::string daemonLog() const;
 
