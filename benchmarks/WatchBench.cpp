@@ -3,12 +3,13 @@
 // NetSessions (ENet), and each watcher's watching game over its own. The players press
 // random keys as in the tests, 60 frames a second on the wall clock; a game that ends
 // early is followed by the next, started as the titles start it, and watched as well.
-// For each number of watchers: the processor time the host's machine spends (its game
-// and its connection, measured on this thread around the host's calls only) per second
-// of play, and what each watcher receives (ENet's count plus UDP's and IPv4's 28 bytes a
-// datagram) and sends. Build in Release (benchmarks/run.sh builds it).
+// For each number of watchers N, a game without watchers runs beside the watched one in
+// the same loop, so the machine's other load weighs on both alike: the processor time
+// each host spends (its game and its connection, measured on this thread around the
+// host's calls only) per second of play, the difference per watcher, and what each
+// watcher receives (ENet's count plus UDP's and IPv4's 28 bytes a datagram) and sends. Build in Release (benchmarks/run.sh builds it).
 //
-//   watch-bench [SECONDS [WATCHERS...]]     30 s of game with 0 1 2 4 watchers
+//   watch-bench [SECONDS [WATCHERS...]]     30 s of game with 1, 2 and 4 watchers
 #include <time.h>
 
 #include <chrono>
@@ -79,77 +80,88 @@ struct Watcher {
     }
 };
 
-struct Figures {
-    double hostCpuMsPerSecond = 0.0;
-    // Of it, the connection serviced between frames, where the watchers' sealing and
-    // sending falls nearly always (the loop services it 2000 times a second).
-    double hostNetMsPerSecond = 0.0;
-    double toWatcherBytes = 0.0, toWatcherDatagrams = 0.0;
-    double fromWatcherBytes = 0.0;
-    double behindSteps = 0.0;
-    double stepsPerSecond = 0.0;
-    int games = 0;
-    bool ok = false;
-};
-
-Figures run(int watcherCount, double seconds) {
-    Figures figures;
-    Player host(1), joiner(2);
-    NetSession::Settings hosting;
-    hosting.role = NetSession::Role::kHost;
-    hosting.address = "127.0.0.1";
-    hosting.port = 0;
-    hosting.version = kVersion;
-    hosting.newSeed = [] { return 2027u; };
-    std::string why;
-    if (!host.connection.open(hosting, why)) {
-        std::fprintf(stderr, "cannot host: %s\n", why.c_str());
-        return figures;
-    }
-    NetSession::Settings joining;
-    joining.role = NetSession::Role::kJoin;
-    joining.address = "127.0.0.1";
-    joining.port = host.connection.port();
-    joining.code = host.connection.joinCode();
-    joining.version = kVersion;
+// One network game and its watchers: the host, its partner and `count` watchers.
+struct Table {
+    explicit Table(int count) : count(count) {}
+    const int count;
+    Player host{1}, joiner{2};
     std::vector<std::unique_ptr<Watcher>> watchers;
-    const auto pumpAll = [&] {
+    Clock::time_point start;
+    double next = 0.0;
+    // Steps of the games before the one running now, and the games begun.
+    long stepsBefore = 0;
+    int games = 0;
+    // Measured: the host's processor time, all of it and its connection's between frames.
+    double hostCpu = 0.0, hostNet = 0.0;
+    // Steps received and not yet run, and steps behind the host's game, summed over frames.
+    double behind = 0.0, behindHost = 0.0;
+    long behindSamples = 0;
+    long steps0 = 0;
+    std::vector<std::uint32_t> received0, datagrams0, sent0, sentDatagrams0;
+
+    void pumpAll() {
         host.connection.service();
         joiner.connection.service();
         for (auto& w : watchers) w->connection.service();
-    };
-    const auto wait = [&](const std::function<bool()>& done) {
+    }
+    bool wait(const std::function<bool()>& done) {
         const Clock::time_point from = Clock::now();
         while (!done() && since(from) < kMeetSeconds) {
             pumpAll();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
-    };
-    for (int i = 0; i < watcherCount; ++i) {
-        watchers.push_back(std::make_unique<Watcher>());
-        NetSession::Settings watching = joining;
-        watching.watch = true;
-        if (!watchers.back()->connection.open(watching, why) ||
-            !wait([&] { return watchers.back()->connection.state() == NetSession::State::kPartnered; })) {
-            std::fprintf(stderr, "watcher %d did not come in\n", i);
-            return figures;
+    }
+    bool playing() const {
+        return host.connection.state() == NetSession::State::kStarted &&
+               joiner.connection.state() == NetSession::State::kStarted;
+    }
+    // Everyone in, the first game begun.
+    bool open() {
+        NetSession::Settings hosting;
+        hosting.role = NetSession::Role::kHost;
+        hosting.address = "127.0.0.1";
+        hosting.port = 0;
+        hosting.version = kVersion;
+        hosting.newSeed = [] { return 2027u; };
+        std::string why;
+        if (!host.connection.open(hosting, why)) {
+            std::fprintf(stderr, "cannot host: %s\n", why.c_str());
+            return false;
         }
+        NetSession::Settings joining;
+        joining.role = NetSession::Role::kJoin;
+        joining.address = "127.0.0.1";
+        joining.port = host.connection.port();
+        joining.code = host.connection.joinCode();
+        joining.version = kVersion;
+        for (int i = 0; i < count; ++i) {
+            watchers.push_back(std::make_unique<Watcher>());
+            NetSession::Settings watching = joining;
+            watching.watch = true;
+            if (!watchers.back()->connection.open(watching, why) ||
+                !wait([&] { return watchers.back()->connection.state() == NetSession::State::kPartnered; })) {
+                std::fprintf(stderr, "watcher %d did not come in\n", i);
+                return false;
+            }
+        }
+        if (!joiner.connection.open(joining, why) ||
+            !wait([&] { return joiner.connection.state() == NetSession::State::kPartnered; })) {
+            std::fprintf(stderr, "the joiner did not come in\n");
+            return false;
+        }
+        start = Clock::now();
+        return nextGame();
     }
-    if (!joiner.connection.open(joining, why) ||
-        !wait([&] { return joiner.connection.state() == NetSession::State::kPartnered; })) {
-        std::fprintf(stderr, "the joiner did not come in\n");
-        return figures;
-    }
-    host.connection.setReady(true);
-    joiner.connection.setReady(true);
-    if (!wait([&] { return host.connection.state() == NetSession::State::kStarted &&
-                           joiner.connection.state() == NetSession::State::kStarted; })) {
-        std::fprintf(stderr, "the game did not start\n");
-        return figures;
-    }
-    const Clock::time_point start = Clock::now();
-    const auto begin = [&] {
+    bool nextGame() {
+        for (Player* p : {&host, &joiner}) {
+            p->connection.backToTitle();
+            p->connection.setReady(true);
+        }
+        if (!wait([&] { return playing(); })) {
+            std::fprintf(stderr, "the game did not start: %s\n", host.connection.problem().c_str());
+            return false;
+        }
         for (Player* p : {&host, &joiner}) {
             const bool hosts = p == &host;
             p->game = std::make_unique<NetworkSession>(p->connection, kInputDelay,
@@ -157,86 +169,116 @@ Figures run(int watcherCount, double seconds) {
                                                        hosts ? static_cast<Seat&>(p->there) : p->here);
             p->game->begin(since(start));
         }
-    };
-    begin();
-    int games = 1;
-    // Steps of the games before the one running now.
-    long stepsBefore = 0;
-    std::vector<std::uint32_t> received0, datagrams0, sent0, sentDatagrams0;
-    bool measuring = false;
-    int steps0 = 0;
-    double hostCpu = 0.0, hostNet = 0.0, measureFrom = 0.0;
-    double behind = 0.0;
-    long behindSamples = 0;
-    // The first seconds let every watcher settle in; then the rest is measured.
-    const double settle = 2.0;
-    double next = 0.0;
-    while (since(start) < settle + seconds) {
-        const double now = since(start);
-        if (!measuring && now >= settle) {
-            measuring = true;
-            measureFrom = now;
-            steps0 = static_cast<int>(stepsBefore + host.game->match()->steps);
-            for (auto& w : watchers) {
-                received0.push_back(w->connection.bytesReceived());
-                datagrams0.push_back(w->connection.datagramsReceived());
-                sent0.push_back(w->connection.bytesSent());
-                sentDatagrams0.push_back(w->connection.datagramsSent());
-            }
+        ++games;
+        return true;
+    }
+    long steps() const { return stepsBefore + host.game->match()->steps; }
+    void startMeasuring() {
+        steps0 = steps();
+        for (auto& w : watchers) {
+            received0.push_back(w->connection.bytesReceived());
+            datagrams0.push_back(w->connection.datagramsReceived());
+            sent0.push_back(w->connection.bytesSent());
+            sentDatagrams0.push_back(w->connection.datagramsSent());
         }
+    }
+    // One pass of the loop: the connections serviced, and a frame of every machine when due.
+    bool tick(bool measuring) {
+        const double now = since(start);
+        const bool frame = now >= next;
         const double cpu = threadSeconds();
         host.connection.service();
         const double serviced = threadSeconds();
-        if (now >= next) host.frame(now);
+        if (frame) host.frame(now);
         if (measuring) {
             hostNet += serviced - cpu;
             hostCpu += threadSeconds() - cpu;
         }
         joiner.connection.service();
-        if (now >= next) {
+        if (frame) {
             next += kFrame;
             joiner.frame(now);
             for (auto& w : watchers) {
                 w->frame(now);
-                if (measuring && w->game) {
+                // (Only while both run one game: a new game's first steps are not the watcher's.)
+                if (measuring && w->game && w->game->match() &&
+                    host.game->match()->steps >= w->game->match()->steps) {
                     behind += w->game->behind();
+                    behindHost += host.game->match()->steps - w->game->match()->steps;
                     ++behindSamples;
                 }
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
         if (host.game->state() == Session::State::kFinished && joiner.game->state() == Session::State::kFinished) {
-            // Both back on the title; both hold start for the next game.
             stepsBefore += host.game->match()->steps;
-            for (Player* p : {&host, &joiner}) {
-                p->connection.backToTitle();
-                p->connection.setReady(true);
-            }
-            if (!wait([&] { return host.connection.state() == NetSession::State::kStarted &&
-                                   joiner.connection.state() == NetSession::State::kStarted; }))
-                break;
-            begin();
-            ++games;
+            return nextGame();
         }
+        // A game that ended by a fall goes on to the next; one broken does not count.
+        return host.game->state() != Session::State::kBroken && host.game->state() != Session::State::kLeft;
     }
-    figures.games = games;
-    const double measured = since(start) - measureFrom;
-    figures.hostCpuMsPerSecond = hostCpu * 1000.0 / measured;
-    figures.hostNetMsPerSecond = hostNet * 1000.0 / measured;
-    for (std::size_t i = 0; i < watchers.size(); ++i) {
-        const NetSession& c = watchers[i]->connection;
-        const double datagrams = c.datagramsReceived() - datagrams0[i];
-        figures.toWatcherDatagrams += datagrams / measured / watchers.size();
-        figures.toWatcherBytes += (c.bytesReceived() - received0[i] + kUdpIpBytes * datagrams) / measured / watchers.size();
+};
+
+struct Figures {
+    double hostCpuMsPerSecond[2] = {0.0, 0.0};
+    double hostNetMsPerSecond[2] = {0.0, 0.0};
+    double stepsPerSecond[2] = {0.0, 0.0};
+    int games[2] = {0, 0};
+    double toWatcherBytes = 0.0, toWatcherDatagrams = 0.0;
+    double fromWatcherBytes = 0.0;
+    double behindSteps = 0.0, behindHostSteps = 0.0;
+    bool ok = false;
+};
+
+// A game without watchers and one with `count`, side by side in one loop, so whatever
+// else the machine does weighs on both alike: the difference is the watchers'.
+Figures run(int count, double seconds) {
+    Figures figures;
+    Table alone(0), watched(count);
+    if (!alone.open() || !watched.open()) return figures;
+    // The first seconds let every watcher settle in; then the rest is measured.
+    const double settle = 2.0;
+    const Clock::time_point from = Clock::now();
+    bool measuring = false;
+    double measureFrom = 0.0;
+    bool going = true;
+    for (long pass = 0; going && since(from) < settle + seconds; ++pass) {
+        if (!measuring && since(from) >= settle) {
+            measuring = true;
+            measureFrom = since(from);
+            alone.startMeasuring();
+            watched.startMeasuring();
+        }
+        // By turns first, so neither always meets the caches the other left.
+        Table& first = pass % 2 ? alone : watched;
+        Table& second = pass % 2 ? watched : alone;
+        going = first.tick(measuring) && second.tick(measuring);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    if (!going) {
+        std::fprintf(stderr, "a game stopped: %s / %s\n", alone.host.connection.problem().c_str(),
+                     watched.host.connection.problem().c_str());
+        return figures;
+    }
+    const double measured = since(from) - measureFrom;
+    Table* tables[2] = {&alone, &watched};
+    for (int t = 0; t < 2; ++t) {
+        figures.hostCpuMsPerSecond[t] = tables[t]->hostCpu * 1000.0 / measured;
+        figures.hostNetMsPerSecond[t] = tables[t]->hostNet * 1000.0 / measured;
+        figures.stepsPerSecond[t] = (tables[t]->steps() - tables[t]->steps0) / measured;
+        figures.games[t] = tables[t]->games;
+    }
+    const std::size_t n = watched.watchers.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const NetSession& c = watched.watchers[i]->connection;
+        const double datagrams = c.datagramsReceived() - watched.datagrams0[i];
+        figures.toWatcherDatagrams += datagrams / measured / n;
+        figures.toWatcherBytes += (c.bytesReceived() - watched.received0[i] + kUdpIpBytes * datagrams) / measured / n;
         figures.fromWatcherBytes +=
-            (c.bytesSent() - sent0[i] + kUdpIpBytes * (c.datagramsSent() - sentDatagrams0[i])) / measured / watchers.size();
+            (c.bytesSent() - watched.sent0[i] + kUdpIpBytes * (c.datagramsSent() - watched.sentDatagrams0[i])) / measured / n;
     }
-    figures.stepsPerSecond = (stepsBefore + host.game->match()->steps - steps0) / measured;
-    figures.behindSteps = behindSamples ? behind / behindSamples : 0.0;
-    // A game that ended by a fall counts as well: the measure ran through it.
-    figures.ok = host.game->state() != Session::State::kBroken && host.game->state() != Session::State::kLeft;
-    if (!figures.ok)
-        std::fprintf(stderr, "the game stopped: %s / %s\n", host.connection.problem().c_str(), joiner.connection.problem().c_str());
+    figures.behindSteps = watched.behindSamples ? watched.behind / watched.behindSamples : 0.0;
+    figures.behindHostSteps = watched.behindSamples ? watched.behindHost / watched.behindSamples : 0.0;
+    figures.ok = true;
     return figures;
 }
 
@@ -246,19 +288,24 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 30.0;
     std::vector<int> counts;
     for (int i = 2; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
-    if (counts.empty()) counts = {0, 1, 2, 4};
-    std::printf("%-9s %6s %14s %14s %14s %18s %14s %14s %14s\n", "watchers", "games", "host steps/s", "host cpu ms/s",
-                "of it net ms/s",
-                "to a watcher B/s", "datagrams/s", "from it B/s", "behind steps");
+    if (counts.empty()) counts = {1, 2, 4};
+    std::printf("Each row: a game with no watcher and one with N, side by side (games begun; steps a second).\n");
+    std::printf("%-3s %13s %13s %13s %13s %13s %12s %12s %12s %8s %12s\n", "N", "games", "steps/s", "host ms/s",
+                "host net ms/s", "extra ms/s/N", "to one B/s", "datagrams/s", "from one B/s", "in hand", "behind host");
     for (const int count : counts) {
         const Figures f = run(count, seconds);
         if (!f.ok) {
-            std::printf("%-9d the game did not run through the measure\n", count);
+            std::printf("%-3d the games did not run through the measure\n", count);
             continue;
         }
-        std::printf("%-9d %6d %14.1f %14.2f %14.2f %18.0f %14.1f %14.0f %14.1f\n", count, f.games, f.stepsPerSecond,
-                    f.hostCpuMsPerSecond, f.hostNetMsPerSecond,
-                    f.toWatcherBytes, f.toWatcherDatagrams, f.fromWatcherBytes, f.behindSteps);
+        char games[32], steps[32], cpu[32], net[32];
+        std::snprintf(games, sizeof games, "%d | %d", f.games[0], f.games[1]);
+        std::snprintf(steps, sizeof steps, "%.1f | %.1f", f.stepsPerSecond[0], f.stepsPerSecond[1]);
+        std::snprintf(cpu, sizeof cpu, "%.2f | %.2f", f.hostCpuMsPerSecond[0], f.hostCpuMsPerSecond[1]);
+        std::snprintf(net, sizeof net, "%.2f | %.2f", f.hostNetMsPerSecond[0], f.hostNetMsPerSecond[1]);
+        std::printf("%-3d %13s %13s %13s %13s %13.3f %12.0f %12.1f %12.0f %8.1f %12.1f\n", count, games, steps, cpu, net,
+                    (f.hostCpuMsPerSecond[1] - f.hostCpuMsPerSecond[0]) / count, f.toWatcherBytes, f.toWatcherDatagrams,
+                    f.fromWatcherBytes, f.behindSteps, f.behindHostSteps);
     }
     return 0;
 }
