@@ -41,13 +41,6 @@ constexpr double kCutSeconds = 20.0;
 
 const char* const kCode = "K7QM-4XWZ";
 const char* const kCodeSetting = "join_code=K7QM-4XWZ\n";
-// Every stored result beats any game, so nobody is asked for initials.
-const char* const kTable =
-    "ROB MIA 0 2 99999\n"
-    "KIT JON 1 0 99999\n"
-    "ELI SAM 2 1 99999\n"
-    "ZOE TED 0 1 99999\n"
-    "ANN BEN 1 2 99999\n";
 // A partner may come back for a minute.
 constexpr int kComeBackSeconds = NetSession::kComeBackMs / 1000;
 // A replay runs on for the pause after the end.
@@ -134,13 +127,13 @@ TEST(ComeBackToANetworkGame, AJoinerClosedThenKilledStartsAgainAndTheGameGoesOnT
     Desktop hostDesk, joinDesk;
     ASSERT_TRUE(hostDesk.ok() && joinDesk.ok());
     GameProcess::Options hosting{keyboardProgram().path};
-    hosting.highscores = kTable;
+    hosting.highscores = kUnbeatableTable;
     hosting.args = {"--host", port};
     hosting.settings = kCodeSetting;
     GameProcess host(hostDesk, hosting);
     ASSERT_TRUE(host.waitForWindow()) << host.errors();
     GameProcess::Options joining{cabinetProgram().path};
-    joining.highscores = kTable;
+    joining.highscores = kUnbeatableTable;
     joining.args = {"--join", "127.0.0.1:" + port, kCode};
     auto joiner = std::make_unique<GameProcess>(joinDesk, joining);
     ASSERT_TRUE(joiner->waitForWindow()) << joiner->errors();
@@ -215,7 +208,7 @@ TEST(ComeBackToANetworkGame, AFriendWhoseLineWasCutJoinsAgainFromTheTitleAndBoth
     Desktop hostDesk, friendDesk;
     ASSERT_TRUE(hostDesk.ok() && friendDesk.ok());
     GameProcess::Options hosting{keyboardProgram().path};
-    hosting.highscores = kTable;
+    hosting.highscores = kUnbeatableTable;
     hosting.args = {"--host"};
     hosting.settings = kCodeSetting;
     hosting.askRouter = true;
@@ -228,7 +221,7 @@ TEST(ComeBackToANetworkGame, AFriendWhoseLineWasCutJoinsAgainFromTheTitleAndBoth
                           20.0))
         << host.errors() << network.daemonLog();
     GameProcess::Options joining{cabinetProgram().path};
-    joining.highscores = kTable;
+    joining.highscores = kUnbeatableTable;
     joining.args = {"--join", HomeNetwork::kRouterAddress, kCode};
     joining.netns = network.outside();
     GameProcess friendAway(friendDesk, joining);

@@ -14,13 +14,6 @@
 
 namespace {
 
-// Every stored result beats any game, so nobody is asked for initials.
-const char* const kTable =
-    "ROB MIA 0 2 99999\n"
-    "KIT JON 1 0 99999\n"
-    "ELI SAM 2 1 99999\n"
-    "ZOE TED 0 1 99999\n"
-    "ANN BEN 1 2 99999\n";
 
 // The recording's inputs for hero 2 (its "step hero event" lines, heroes counted from 1).
 int inputsForHeroTwo(const std::string& replay) {
@@ -39,7 +32,7 @@ TEST(ComputerPartner, OneStartKeyHeldStartsAGameWhoseSecondHeroWalksByItselfAndR
     ASSERT_TRUE(desktop.ok());
     std::string played;
     {
-        GameProcess game(desktop, {program.path, true, true, true, kTable});
+        GameProcess game(desktop, {program.path, true, true, true, kUnbeatableTable});
         ASSERT_TRUE(reachTitle(game, "partner")) << game.errors();
         // Player 1's start key alone: two seconds of hold, then the instructions.
         game.xdotool({"keydown", "1"});
@@ -79,7 +72,7 @@ TEST(ComputerPartner, OneStartKeyHeldStartsAGameWhoseSecondHeroWalksByItselfAndR
     EXPECT_GT(inputsForHeroTwo(played), 0) << "the computer's inputs are kept with the game";
 
     // The kept game played back ends where and as it was left.
-    GameProcess replayed(desktop, {program.path, true, true, true, kTable, nullptr, {"--replay", "played.replay"},
+    GameProcess replayed(desktop, {program.path, true, true, true, kUnbeatableTable, nullptr, {"--replay", "played.replay"},
                                    {{"played.replay", played}}});
     ASSERT_TRUE(replayed.waitForWindow()) << replayed.errors();
     Screenshot start = replayed.screenshot();

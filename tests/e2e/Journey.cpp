@@ -223,6 +223,13 @@ bool reachGame(GameProcess& game, const std::string& shotName) {
     return true;
 }
 
+const char* const kUnbeatableTable =
+    "ROB MIA 0 2 99999\n"
+    "KIT JON 1 0 99999\n"
+    "ELI SAM 2 1 99999\n"
+    "ZOE TED 0 1 99999\n"
+    "ANN BEN 1 2 99999\n";
+
 std::string sanitizerReport(const GameProcess& game) {
     const std::string errors = game.errors();
     for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",

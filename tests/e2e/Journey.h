@@ -82,6 +82,10 @@ bool reachGame(GameProcess& game, const std::string& shotName);
 // Memory errors or undefined behaviour reported by the sanitised program, or "".
 std::string sanitizerReport(const GameProcess& game);
 
+// A high-score table whose every stored result beats any game: nobody is asked for
+// initials after one.
+extern const char* const kUnbeatableTable;
+
 // A line of the high-score file as the game writes it: two names without spaces and
 // three whole numbers, one space apart. The tokens go to `tokens`.
 bool wellFormedScoreLine(const std::string& line, std::vector<std::string>* tokens = nullptr);

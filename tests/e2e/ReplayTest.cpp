@@ -22,13 +22,6 @@ constexpr int kGoldX = 160;
 constexpr int kGoldY = 284;
 constexpr int kMessageY = 588;
 constexpr int kDemoY = 90;
-// Every stored result beats any game, so nobody is asked for initials.
-const char* const kTable =
-    "ROB MIA 0 2 99999\n"
-    "KIT JON 1 0 99999\n"
-    "ELI SAM 2 1 99999\n"
-    "ZOE TED 0 1 99999\n"
-    "ANN BEN 1 2 99999\n";
 
 bool centred(const Screenshot& shot, const Picture& text, int y, int x = kCentreX) {
     return text.ok() && text.textAt(shot, x - text.width() / 2, y) > 0.9;
@@ -70,7 +63,7 @@ TEST(Replay, ARecordedGameReplaysToItsGoldWithoutTouchingTheTable) {
     ASSERT_GE(gold, 0) << kShortGame;
     Desktop desktop;
     ASSERT_TRUE(desktop.ok());
-    GameProcess replayed(desktop, {program.path, true, true, true, kTable, nullptr, {"--replay", kShortGame}});
+    GameProcess replayed(desktop, {program.path, true, true, true, kUnbeatableTable, nullptr, {"--replay", kShortGame}});
     ASSERT_TRUE(replayed.waitForWindow()) << replayed.errors();
     Screenshot start = replayed.screenshot();
     EXPECT_TRUE(waitUntil(replayed, Seen::game, 15.0, &start)) << replayed.errors();
@@ -86,7 +79,7 @@ TEST(Replay, ARecordedGameReplaysToItsGoldWithoutTouchingTheTable) {
     EXPECT_TRUE(goldShown(over, gold)) << "gold " << gold;
     replayed.press(program.players[1].forward);
     EXPECT_TRUE(waitUntil(replayed, Seen::titleLanded, 15.0)) << replayed.errors();
-    EXPECT_EQ(replayed.readFile("highscores"), kTable);
+    EXPECT_EQ(replayed.readFile("highscores"), kUnbeatableTable);
     EXPECT_EQ(replayed.readFile("last.replay"), "") << "a replay is not recorded";
     EXPECT_EQ(replayed.errors().find("ended differently"), std::string::npos) << replayed.errors();
     replayed.closeWindow();
@@ -122,7 +115,7 @@ TEST(Attract, TitleLeftAloneShowsADemoAndAKeyBringsTheTitleBackForANormalGame) {
     const Program& program = keyboardProgram();
     Desktop desktop;
     ASSERT_TRUE(desktop.ok());
-    GameProcess game(desktop, {program.path, true, true, true, kTable});
+    GameProcess game(desktop, {program.path, true, true, true, kUnbeatableTable});
     ASSERT_TRUE(reachTitle(game, "attract")) << game.errors();
     // Thirty seconds of nothing, a one-second fade, then the demo.
     Screenshot demo = game.screenshot();
@@ -144,7 +137,7 @@ TEST(Attract, TitleLeftAloneShowsADemoAndAKeyBringsTheTitleBackForANormalGame) {
     game.press("Escape");
     ASSERT_TRUE(waitUntil(game, Seen::titleLanded, 15.0)) << game.errors();
     EXPECT_NE(game.readFile("last.replay"), "") << "a played game is recorded";
-    EXPECT_EQ(game.readFile("highscores"), kTable);
+    EXPECT_EQ(game.readFile("highscores"), kUnbeatableTable);
     game.closeWindow();
     EXPECT_EQ(game.waitForExit(), 0) << game.errors();
     EXPECT_EQ(sanitizerReport(game), "");
