@@ -252,7 +252,9 @@ void NetSession::checkDeadlines() {
                 busySince[i] = 0;
             } else if (busySince[i] == 0) {
                 busySince[i] = time | 1u;
-            } else if (time - busySince[i] >= kHalfOpenMs) {
+            } else if (ENET_TIME_GREATER_EQUAL(time, busySince[i] + kHalfOpenMs)) {
+                // Marked `time | 1` (0 is none), the mark may lie a millisecond ahead of a
+                // service in the same millisecond: compared as ENet compares times.
                 enet_peer_disconnect_now(peer, kRefused);
                 busySince[i] = 0;
                 ++letGo;
