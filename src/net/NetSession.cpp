@@ -260,9 +260,10 @@ void NetSession::checkDeadlines() {
             if (peer == partner || candidate || watchers.has(peer) || peer->state == ENET_PEER_STATE_DISCONNECTED) {
                 busySince[i] = 0;
             } else if (busySince[i] == 0) {
-                // Never 0, which means free: so the mark may lie a millisecond ahead.
                 busySince[i] = time | 1u;
-            } else if (ENET_TIME_DIFFERENCE(time, busySince[i]) >= kHalfOpenMs) {
+            } else if (ENET_TIME_GREATER_EQUAL(time, busySince[i] + kHalfOpenMs)) {
+                // Marked `time | 1` (0 is none), the mark may lie a millisecond ahead of a
+                // service in the same millisecond: compared as ENet compares times.
                 enet_peer_disconnect_now(peer, kRefused);
                 busySince[i] = 0;
                 ++letGo;

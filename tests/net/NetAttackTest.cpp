@@ -145,6 +145,26 @@ TEST_F(Stranger, HalfOpenAndSilentConnectionsDoNotKeepThePartnerOut) {
     EXPECT_EQ(host.state(), NetSession::State::kPartnered);
 }
 
+// In a game the host services its connection twice a frame, often within one
+// millisecond: a machine connecting then, the partner coming back, say, is not taken
+// for one held half-open too long.
+TEST_F(Stranger, AMachineConnectingWhileTheHostServicesTwiceInAMillisecondIsNotLetGo) {
+    // A machine let go so would be one time in two: twenty all kept is no luck.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        SCOPED_TRACE(attempt);
+        RawPartner machine(host.port());
+        const auto twice = [&] {
+            machine.pump();
+            host.service();
+            host.service();
+        };
+        ASSERT_TRUE(until([&] { return machine.connected() || machine.disconnected(); }, kPatience, twice));
+        until([] { return false; }, 0.05, twice);
+        EXPECT_FALSE(machine.disconnected());
+    }
+    EXPECT_EQ(host.turnedAway(), 0);
+}
+
 // Random datagrams at 3000 a second for 2 s: the partners stay together and can start.
 TEST_F(Stranger, RandomDatagramsDoNotPartThePartners) {
     ASSERT_TRUE(joinsWithin(kPatience, [] {}));

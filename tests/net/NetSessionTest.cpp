@@ -212,19 +212,6 @@ TEST(NetSessionWords, AVersionMismatchNamesBothVersionsAndTheProtocolsWhereTheyD
     for (const auto& c : cases) EXPECT_EQ(NetSession::versionMismatch(c.version, c.protocol, "1.0.0"), c.said);
 }
 
-// A host serviced many times a millisecond (twice a frame, or a test's tight loop) lets
-// nobody go as it connects: the slot it holds is timed from when it first came.
-TEST_F(Net, AMachineStillConnectingIsNotLetGoByAHostServicedOftenWithinAMillisecond) {
-    NetSession joiner;
-    join(joiner);
-    for (int round = 0; round < 20; ++round) {
-        joiner.service();
-        for (int i = 0; i < 2000; ++i) host.service();
-    }
-    ASSERT_TRUE(partnered(joiner)) << joiner.problem();
-    EXPECT_EQ(host.turnedAway(), 0);
-}
-
 TEST_F(Net, AThirdMachineIsTurnedAwayAndThePartnersStayTogether) {
     NetSession joiner, third;
     join(joiner);
