@@ -34,7 +34,8 @@ const OptionHelp kOptionHelp[] = {
     {"--sync-test STEPS", "check the rules: every step, run the last STEPS steps again (1-60)"},
     {"--partner WHO", "who plays beside you: player, or computer (it steers hero 2; computer:1 hero 1)"},
 };
-constexpr std::size_t kHelpColumn = 27;
+// Room for the longest name, and the two spaces before it.
+constexpr std::size_t kHelpColumn = 28;
 
 // Options that take a value: the next argument, or the part after "=". An empty value
 // is refused like a missing one: "--replay ''" would otherwise start an ordinary game.
@@ -238,7 +239,8 @@ std::string Options::usage(const std::string& program) {
                        "Deep Dungeon Loot, a two-player co-operative dungeon game on one screen.\n\nOptions:\n";
     for (const OptionHelp& option : kOptionHelp) {
         std::string line = std::string("  ") + option.name;
-        line.resize(kHelpColumn, ' ');
+        // Padded, never cut: a longer name only pushes its own line on.
+        if (line.size() < kHelpColumn) line.resize(kHelpColumn, ' ');
         text += line + " " + option.what + "\n";
     }
     return text;

@@ -80,7 +80,9 @@ TEST(NetworkOptions, TheRouterIsAskedToOpenTheHostsPortUnlessTheOptionSaysNo) {
 
 TEST(NetworkOptions, TheHelpListsThem) {
     const std::string help = Options::usage("game");
-    for (const char* option : {"--host [PORT]", "--join HOST[:PORT]", "--watch HOST[:PORT]", "--input-delay STEPS", "--no-open-port", "24642"})
+    // Each name whole, with a space before what it does.
+    for (const char* option : {"--host [PORT] ", "--join HOST[:PORT] [CODE] ", "--watch HOST[:PORT] [CODE] ",
+                               "--input-delay STEPS ", "--no-open-port ", "24642"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
