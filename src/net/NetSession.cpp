@@ -710,7 +710,8 @@ void NetSession::hold(const std::string& reason) {
     keysShared = false;
     theirReady = false;
     missing = false;
-    received.clear();
+    // What came before the goodbye (the inputs a leaving partner flushed) is still the
+    // game's: it says where both keep it.
     now = State::kHeld;
     heldUntil = enet_time_get() + kComeBackMs;
     historyTold = false;

@@ -135,7 +135,9 @@ void WatchSession::update(double now) {
 
 void WatchSession::leave() {
     if (!playing || (state() != State::kPlaying && state() != State::kWaiting)) return;
-    // The host drops a watcher at its goodbye; what it saw of the game is nobody's.
+    // Kept as far as it was watched, as left, as a player leaving keeps a game; the host
+    // drops the watcher at its goodbye.
+    keepAt(static_cast<std::uint32_t>(playing->steps), playing->result(Replay::kLeft));
     connection.quit(0);
     finishWith(State::kLeft);
 }

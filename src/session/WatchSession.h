@@ -32,7 +32,7 @@ public:
     static constexpr double kStarvedSeconds = 0.5;
 
     void update(double now) override;
-    // The watcher goes: the host is told at once; nothing is kept.
+    // The watcher goes: the host is told at once; the game is kept as far as it ran here.
     void leave() override;
     // The players pause the game, not a watcher.
     bool pause(bool on) override;

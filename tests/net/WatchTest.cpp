@@ -191,14 +191,22 @@ TEST_P(WatchALeftGame, TwoWatchersKeepTheGameThePlayersKeep) {
     const bool hostLeaves = GetParam();
     Watcher& first = watcher();
     Watcher& second = watcher();
+    Watcher& early = watcher();
     join();
     ASSERT_TRUE(partnered(first.connection));
     ASSERT_TRUE(partnered(second.connection));
+    ASSERT_TRUE(partnered(early.connection));
     startGame();
     playFor(3.0);
     ASSERT_TRUE(host.playing() && joiner.playing());
-    ASSERT_TRUE(first.watching() && second.watching());
-    EXPECT_EQ(host.connection.watcherCount(), 2u);
+    ASSERT_TRUE(first.watching() && second.watching() && early.watching());
+    EXPECT_EQ(host.connection.watcherCount(), 3u);
+    // A watcher leaving keeps the game as far as it watched it, as left, and is let go.
+    early.game->leave();
+    const Replay partial = early.recorder.replay();
+    EXPECT_EQ(partial.end.how, Replay::kLeft);
+    EXPECT_GT(partial.end.step, 60);
+    ASSERT_TRUE(play(kPatience, [&] { return host.connection.watcherCount() != 2u; }));
     if (hostLeaves) {
         host.game->leave();
     } else {
@@ -217,8 +225,13 @@ TEST_P(WatchALeftGame, TwoWatchersKeepTheGameThePlayersKeep) {
     EXPECT_EQ(kept.end.how, Replay::kLeft);
     EXPECT_GT(kept.inputs.size(), 10u);
     expectSameGame(kept, joiner.recorder.replay(), "joiner");
+    std::vector<Replay::Input> watched;
+    for (const Replay::Input& input : kept.inputs)
+        if (input.step < partial.end.step) watched.push_back(input);
+    EXPECT_TRUE(watched == partial.inputs) << "what the early watcher kept is the players' game so far";
     for (auto& w : watchers) {
         EXPECT_EQ(w->game->state(), Session::State::kLeft);
+        if (w.get() == &early) continue;
         EXPECT_FALSE(w->game->result().points < 0);
         EXPECT_TRUE(w->game->result().replayed);
         expectSameGame(kept, w->recorder.replay(), "watcher");
