@@ -10,10 +10,8 @@
 #include <string>
 
 #include "net/NetSession.h"
-#include "replay/ReplayRecorder.h"
-#include "session/LocalSeat.h"
 #include "session/NetworkSession.h"
-#include "session/PartnerSeat.h"
+#include "support/NetworkPlayer.h"
 #include "support/Polling.h"
 #include "support/relay/UdpRelay.h"
 
@@ -25,36 +23,7 @@ constexpr std::uint32_t kTimeoutMs = 3000;
 
 double since(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
-// One machine: its connection, its seats and game, its kept replay (in memory) and a
-// player pressing at random.
-struct Machine {
-    explicit Machine(unsigned seed) : player(seed) {}
-    NetSession connection;
-    LocalSeat here;
-    PartnerSeat there;
-    std::unique_ptr<NetworkSession> game;
-    ReplayRecorder recorder{{}};
-    std::mt19937 player;
-    // Steps that ran for the first time, with their sounds.
-    int freshSteps = 0;
-
-    void makeGame(double now) {
-        const bool host = connection.role() == NetSession::Role::kHost;
-        game = std::make_unique<NetworkSession>(connection, 2, host ? static_cast<Seat&>(here) : there,
-                                                host ? static_cast<Seat&>(there) : here);
-        game->recorder = &recorder;
-        game->freshStep = [this](const Match&) { ++freshSteps; };
-        game->begin(now);
-    }
-    void frame(double now, bool press) {
-        if (press && player() % 6 == 0) game->press(0, static_cast<InputEvent>(2 * (player() % 4) + player() % 2));
-        game->update(now);
-    }
-    bool playing() const {
-        return !game->holding() &&
-               (game->state() == Session::State::kPlaying || game->state() == Session::State::kWaiting);
-    }
-};
+using Machine = NetworkPlayer;
 
 class ComeBack : public testing::Test {
 protected:

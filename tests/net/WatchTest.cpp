@@ -17,6 +17,7 @@
 #include "session/NetworkSession.h"
 #include "session/PartnerSeat.h"
 #include "session/WatchSession.h"
+#include "support/NetworkPlayer.h"
 #include "support/Polling.h"
 #include "support/RawPartner.h"
 
@@ -29,33 +30,7 @@ const char* const kVersion = "1.0.0";
 
 double since(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
-// A player's machine: its connection, seats, game, kept replay (in memory) and a player
-// pressing at random.
-struct Player {
-    explicit Player(unsigned seed) : presses(seed) {}
-    NetSession connection;
-    LocalSeat here;
-    PartnerSeat there;
-    std::unique_ptr<NetworkSession> game;
-    ReplayRecorder recorder{{}};
-    std::mt19937 presses;
-
-    void makeGame(double now) {
-        const bool host = connection.role() == NetSession::Role::kHost;
-        game = std::make_unique<NetworkSession>(connection, 2, host ? static_cast<Seat&>(here) : there,
-                                                host ? static_cast<Seat&>(there) : here);
-        game->recorder = &recorder;
-        game->begin(now);
-    }
-    void frame(double now) {
-        if (!game) return connection.service();
-        if (presses() % 6 == 0) game->press(0, static_cast<InputEvent>(2 * (presses() % 4) + presses() % 2));
-        game->update(now);
-    }
-    bool playing() const {
-        return game && (game->state() == Session::State::kPlaying || game->state() == Session::State::kWaiting);
-    }
-};
+using Player = NetworkPlayer;
 
 // A watcher's machine, as `--watch 127.0.0.1:PORT CODE` makes one: its title starts the
 // watching game once the host's game is on.
