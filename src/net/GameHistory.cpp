@@ -31,6 +31,15 @@ bool GameHistory::take(const Message& past) {
     return true;
 }
 
+std::uint32_t GameHistory::packEach(std::uint32_t from, const std::function<void(const Message&)>& send) const {
+    Message past;
+    while (from < steps()) {
+        from = pack(from, steps(), past);
+        send(past);
+    }
+    return steps();
+}
+
 std::uint32_t GameHistory::pack(std::uint32_t from, std::uint32_t to, Message& past) const {
     past.kind = Message::kPast;
     past.first = from;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "heroinput/StepInputs.h"
@@ -24,6 +25,9 @@ public:
     // A Past message with as many steps from `from` (before `to`) as one holds; returns
     // the step after the last one in it.
     std::uint32_t pack(std::uint32_t from, std::uint32_t to, Message& past) const;
+    // Every step from `from` on, packed into Past messages each handed to `send`, in
+    // order; returns the steps the history holds.
+    std::uint32_t packEach(std::uint32_t from, const std::function<void(const Message&)>& send) const;
 
 private:
     std::vector<StepInputs> inputs;

@@ -410,8 +410,8 @@ void NetSession::handleCandidate(Candidate& candidate, const Message& message) {
         }
         // In a game, a machine that proves the code is the partner come back (its
         // program started again, say, before the old connection was found silent).
-        const bool comingBack = now == State::kHeld || (now == State::kStarted && inPlay && !endedApart);
-        if ((partner && !comingBack) || (now != State::kWaiting && !comingBack)) {
+        const bool comingBack = now == State::kHeld || gameGoesOn();
+        if (!comingBack && (partner || now != State::kWaiting)) {
             refuse(peer, Message::kBusy);
             dropCandidate(peer);
             return;
@@ -685,8 +685,7 @@ void NetSession::forgetPartner() {
 }
 
 void NetSession::lose(const std::string& reason, Goodbye goodbye) {
-    // A game whose two machines came apart is over; any other may go on.
-    if (settings.role == Role::kHost && now == State::kStarted && inPlay && !endedApart) {
+    if (gameGoesOn()) {
         hold(reason);
         return;
     }
@@ -698,6 +697,11 @@ void NetSession::lose(const std::string& reason, Goodbye goodbye) {
         return;
     }
     end(reason, goodbye);
+}
+
+bool NetSession::gameGoesOn() const {
+    // A game whose two machines came apart is over; any other may go on.
+    return settings.role == Role::kHost && now == State::kStarted && inPlay && !endedApart;
 }
 
 void NetSession::hold(const std::string& reason) {
@@ -729,11 +733,7 @@ void NetSession::resumeGame() {
     resume.seed = gameSeed;
     resume.step = history.steps();
     sendNow(resume, true);
-    Message past;
-    for (std::uint32_t from = 0; from < history.steps();) {
-        from = history.pack(from, history.steps(), past);
-        sendNow(past, true);
-    }
+    history.packEach(0, [this](const Message& past) { sendNow(past, true); });
     begin();
     comeBack = true;
     ++returns;

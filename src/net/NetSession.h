@@ -202,6 +202,8 @@ private:
     // back), or before one the host waits for another.
     void lose(const std::string& reason, Goodbye goodbye);
     void hold(const std::string& reason);
+    // Host: a game in play, which a partner gone may come back to.
+    bool gameGoesOn() const;
     // Host: a partner proved the code while the game was held: it is given the game.
     void resumeGame();
     // Joiner: the host's game so far, a Resume and its Past messages.

@@ -75,11 +75,7 @@ void Watchers::send(Watcher& watcher, const Message& what, std::uint32_t now) {
 }
 
 void Watchers::sendHistory(Watcher& watcher, const GameHistory& history, std::uint32_t now) {
-    Message past;
-    while (watcher.sent < history.steps()) {
-        watcher.sent = history.pack(watcher.sent, history.steps(), past);
-        send(watcher, past, now);
-    }
+    watcher.sent = history.packEach(watcher.sent, [&](const Message& past) { send(watcher, past, now); });
     watcher.lastHistory = now;
 }
 

@@ -113,6 +113,13 @@ constexpr float kClockHalfWidth = 64;
 constexpr float kClockTop = 12;
 constexpr float kClockBottom = 76;
 
+// Half a plate's width for `text`, at least `least`: the text with a margin each side,
+// the edges on even screen pixels (whole art pixels).
+int plateHalfWidth(ALLEGRO_FONT* font, const char* text, int least) {
+    if (!font) return least;
+    return std::max(least, (al_get_text_width(font, text) / 2 + kWaitingPlateMargin + 1) / 2 * 2);
+}
+
 }  // namespace
 
 bool Hud::covers(float x0, float y0, float x1, float y1, float* bottom) {
@@ -204,9 +211,7 @@ void Hud::drawTimeUp(int width, int) const {
 void Hud::drawWaiting(int width, const std::string& line) const {
     const int centre = width / 2;
     const char* const text = line.empty() ? kWaitingText : line.c_str();
-    int half = kWaitingPlateHalfWidth;
-    // Whole art pixels: the plate's edges stay on even screen pixels.
-    if (hudFont && !line.empty()) half = std::max(half, (al_get_text_width(hudFont, text) / 2 + kWaitingPlateMargin + 1) / 2 * 2);
+    const int half = line.empty() ? kWaitingPlateHalfWidth : plateHalfWidth(hudFont, text, kWaitingPlateHalfWidth);
     drawPlate(centre - half, kWaitingPlateTop, centre + half, kWaitingPlateBottom);
     if (!hudFont) return;
     al_draw_text(hudFont, al_map_rgb(255, 255, 0), centre, kWaitingY, ALLEGRO_ALIGN_CENTRE, text);
@@ -225,9 +230,7 @@ void Hud::drawMark(const std::string& word, int width, int height) const {
     const int centre = width / 2;
     const int bottom = height - kMarkPlateGap;
     const int top = bottom - kMarkPlateHeight;
-    int half = kMarkPlateHalfWidth;
-    // Whole art pixels, as the waiting plate's.
-    if (hudFont) half = std::max(half, (al_get_text_width(hudFont, word.c_str()) / 2 + kWaitingPlateMargin + 1) / 2 * 2);
+    const int half = plateHalfWidth(hudFont, word.c_str(), kMarkPlateHalfWidth);
     drawPlate(centre - half, top, centre + half, bottom);
     if (!hudFont) return;
     al_draw_text(hudFont, al_map_rgb(255, 255, 255), centre, top + kMarkTextDrop, ALLEGRO_ALIGN_CENTRE, word.c_str());
